@@ -1,0 +1,34 @@
+#pragma once
+// Request and response as the app-origin handler sees them, independent of
+// whichever transport (web view scheme handler, loopback HTTP) carries them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gavelry::serve {
+
+struct Header {
+  std::string name;
+  std::string value;
+  bool operator==(const Header&) const = default;
+};
+
+struct Request {
+  std::string url;  // absolute, e.g. "gavelry://localhost/lots?status=LIVE"
+  std::string method = "GET";
+  std::vector<Header> headers;
+  std::vector<std::uint8_t> body;
+};
+
+struct Response {
+  int status = 200;
+  std::vector<Header> headers;
+  std::vector<std::uint8_t> body;
+
+  // The value of the first header with this name (ASCII case-insensitive).
+  const std::string* header(std::string_view name) const;
+};
+
+}  // namespace gavelry::serve
