@@ -11,10 +11,15 @@ export default defineConfig({
   build: {
     outDir: fileURLToPath(new URL("../dist", import.meta.url)),
     emptyOutDir: true,
+    // One script file: the host packs and hashes exactly the files of dist/.
+    rolldownOptions: { output: { codeSplitting: false } },
   },
   test: {
     environment: "jsdom",
     include: ["**/*.test.{ts,tsx}"],
     exclude: ["node_modules/**", "e2e/**"],
+    setupFiles: ["./testing/setup.ts"],
+    // A zone away from UTC (and off the whole hour) so local-time formatting is really exercised.
+    env: { TZ: "Asia/Kolkata" },
   },
 });

@@ -55,7 +55,4 @@ class AssetStore {
 // Decodes one complete raw Brotli stream; nothing when it is corrupt or truncated.
 std::optional<Bytes> brotli_decompress(std::span<const std::uint8_t> compressed);
 
-// The store generated from the web build at compile time.
-const AssetStore& embedded_store();
-
 }  // namespace gavelry::assets

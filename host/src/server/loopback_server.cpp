@@ -1,0 +1,106 @@
+#include "server/loopback_server.hpp"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace gavelry::server {
+
+// One request while its body arrives; freed when the request completes.
+struct PendingRequest {
+  serve::Request request;
+  bool too_large = false;
+};
+
+struct ConnectionCallbacks {
+  static MHD_Result collect_header(void* cls, MHD_ValueKind, const char* name, const char* value) {
+    auto* request = static_cast<serve::Request*>(cls);
+    request->headers.push_back({name, value ? value : ""});
+    return MHD_YES;
+  }
+
+  static MHD_Result send(MHD_Connection* connection, serve::Response response) {
+    auto* body = new std::vector<std::uint8_t>(std::move(response.body));
+    MHD_Response* reply = MHD_create_response_from_buffer_with_free_callback_cls(
+        body->size(), body->data(), [](void* cls) { delete static_cast<std::vector<std::uint8_t>*>(cls); },
+        body);
+    if (reply == nullptr) {
+      delete body;
+      return MHD_NO;
+    }
+    for (const serve::Header& header : response.headers) {
+      MHD_add_response_header(reply, header.name.c_str(), header.value.c_str());
+    }
+    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), reply);
+    MHD_destroy_response(reply);
+    return queued;
+  }
+
+  static MHD_Result answer(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                           const char*, const char* upload_data, size_t* upload_data_size, void** state) {
+    auto* server = static_cast<LoopbackServer*>(cls);
+    auto* pending = static_cast<PendingRequest*>(*state);
+    if (pending == nullptr) {
+      // First call: headers are complete, the body (if any) follows in later calls.
+      pending = new PendingRequest;
+      pending->request.url = server->handler_.config().origin + url;
+      pending->request.method = method;
+      MHD_get_connection_values(connection, MHD_HEADER_KIND, collect_header, &pending->request);
+      *state = pending;
+      return MHD_YES;
+    }
+    if (*upload_data_size != 0) {
+      auto& body = pending->request.body;
+      if (body.size() + *upload_data_size > LoopbackServer::kMaxBodyBytes) {
+        pending->too_large = true;
+      } else {
+        body.insert(body.end(), upload_data, upload_data + *upload_data_size);
+      }
+      *upload_data_size = 0;
+      return MHD_YES;
+    }
+    if (pending->too_large) {
+      const std::string text = "request body larger than 16 MiB";
+      return send(connection, {413, {{"Content-Type", "text/plain"}}, {text.begin(), text.end()}});
+    }
+    return send(connection, server->handler_(pending->request));
+  }
+
+  static void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
+    delete static_cast<PendingRequest*>(*state);
+    *state = nullptr;
+  }
+
+  // The handler decodes the path itself, exactly as the desktop scheme handler
+  // receives it, so the server passes the raw path on untouched.
+  static size_t keep_escaped(void*, MHD_Connection*, char* text) { return std::strlen(text); }
+};
+
+LoopbackServer::LoopbackServer(serve::AppOriginHandler handler, std::uint16_t port)
+    : handler_(std::move(handler)) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+  daemon_ = MHD_start_daemon(
+      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL, port, nullptr, nullptr, &ConnectionCallbacks::answer,
+      this, MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE, 2u, MHD_OPTION_CONNECTION_LIMIT, 512u,
+      MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_NOTIFY_COMPLETED, &ConnectionCallbacks::completed, nullptr,
+      MHD_OPTION_UNESCAPE_CALLBACK, &ConnectionCallbacks::keep_escaped, nullptr, MHD_OPTION_END);
+  if (daemon_ == nullptr) {
+    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) +
+                             " (is the port in use?)");
+  }
+  const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
+  port_ = info ? info->port : port;
+}
+
+LoopbackServer::~LoopbackServer() {
+  if (daemon_) MHD_stop_daemon(daemon_);
+}
+
+}  // namespace gavelry::server

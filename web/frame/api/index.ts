@@ -1,0 +1,10 @@
+export { API_BASE } from "./apiBase";
+export type { CreateLotRequest } from "./createLotRequest";
+export { serializeCreateLotRequest } from "./createLotRequest";
+export { lotListPath } from "./lotListPath";
+export type { ReadOutcome } from "./readOutcome";
+export { requestJson } from "./requestJson";
+export { fetchBids, fetchLots, fetchStats, postLot } from "./requests";
+export { listOrSamples, statsOrSamples } from "./fallback";
+export { useHeldAnswer } from "./useHeldAnswer";
+export { useBidList, useLotList, useScheduledLots, useStats, type BidList, type LotList } from "./pageRequests";

@@ -1,0 +1,13 @@
+import { ALL, type FilterChoice, type LotStatus, type Platform } from "../vocabulary";
+import { API_BASE } from "./apiBase";
+
+/**
+ * The lot-list path with "status" then "platform" in form-URL encoding; a
+ * filter at "ALL" is left out, so no filters give ".../lots?" with an empty query.
+ */
+export function lotListPath(status: FilterChoice<LotStatus>, platform: FilterChoice<Platform>): string {
+  const query = new URLSearchParams();
+  if (status !== ALL) query.append("status", status);
+  if (platform !== ALL) query.append("platform", platform);
+  return `${API_BASE}/lots?${query.toString()}`;
+}

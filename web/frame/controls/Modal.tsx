@@ -1,0 +1,51 @@
+import type { ReactNode } from "react";
+import { AnimatePresence, motion } from "motion/react";
+import { DIALOG_SPRING, FADE_IN } from "../motion/presets";
+import { mergeClasses } from "../vocabulary";
+import { CloseGlyph } from "./CloseGlyph";
+
+export interface ModalProps {
+  isOpen: boolean;
+  onClose: () => void;
+  children?: ReactNode;
+  className?: string;
+  title?: string;
+}
+
+/**
+ * A dialog over a dimmed, blurred page. A click on the overlay closes it
+ * (including a press that starts in the panel and ends outside); clicks in
+ * the panel stay there. There is no keyboard handling.
+ */
+export function Modal({ isOpen, onClose, children, className, title }: ModalProps) {
+  return (
+    <AnimatePresence>
+      {isOpen && (
+        <motion.div
+          {...FADE_IN}
+          className="fixed inset-0 z-50 flex items-center justify-center bg-black/80 backdrop-blur-sm p-4"
+          onClick={onClose}
+        >
+          <motion.div
+            {...DIALOG_SPRING}
+            className={mergeClasses(
+              "relative bg-dark-card border border-border rounded-2xl shadow-2xl w-full max-w-lg max-h-[90vh] overflow-y-auto",
+              className,
+            )}
+            onClick={(event) => event.stopPropagation()}
+          >
+            {title && (
+              <div className="flex justify-between items-center p-6 border-b border-border">
+                <h2 className="text-xl font-semibold text-white">{title}</h2>
+                <button type="button" onClick={onClose} className="text-zinc-400 hover:text-white transition-colors p-1">
+                  <CloseGlyph />
+                </button>
+              </div>
+            )}
+            <div className="p-6">{children}</div>
+          </motion.div>
+        </motion.div>
+      )}
+    </AnimatePresence>
+  );
+}

@@ -1,0 +1,5 @@
+export { Button, type ButtonProps } from "./Button";
+export type { ButtonSize, ButtonVariant } from "./buttonClasses";
+export { Input, type InputProps } from "./Input";
+export { Label, type LabelProps } from "./Label";
+export { Modal, type ModalProps } from "./Modal";

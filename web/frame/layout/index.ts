@@ -1,0 +1,10 @@
+export { AppLayout } from "./AppLayout";
+export { BrandLogo, type BrandLogoProps } from "./BrandLogo";
+export { NAV_LINKS, type NavLinkEntry } from "./navLinks";
+export { SidebarContent } from "./SidebarContent";
+export { SidebarMobileBar } from "./SidebarMobileBar";
+export { SidebarNavLink, type SidebarNavLinkProps } from "./SidebarNavLink";
+export { SidebarPanels } from "./SidebarPanels";
+export { SidebarRail } from "./SidebarRail";
+export { SidebarShell, type SidebarShellProps } from "./SidebarShell";
+export { SidebarProvider, useSidebar, type SidebarProviderProps, type SidebarState } from "./sidebarContext";

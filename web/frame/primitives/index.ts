@@ -1,0 +1,5 @@
+export { BorderBeam, type BorderBeamProps } from "./BorderBeam";
+export { Card, type CardProps } from "./Card";
+export { SpotlightSurface, type SpotlightSurfaceProps } from "./SpotlightSurface";
+export { TiltCardBody, TiltCardContainer, TiltCardItem } from "./TiltCard";
+export { useMouseEnter } from "./mouseEnterContext";

@@ -1,0 +1,29 @@
+import { vi } from "vitest";
+
+// Test helper: a fetch stub that answers each call from the given list in turn.
+
+export type Answer =
+  | { status: number; body: string; contentType?: string }
+  | { networkError: Error };
+
+export function stubFetch(...answers: Answer[]) {
+  const fetchStub = vi.fn(async (_url: string, _init?: RequestInit) => {
+    const answer = answers.shift();
+    if (answer === undefined) throw new Error("unexpected request");
+    if ("networkError" in answer) throw answer.networkError;
+    return new Response(answer.body, {
+      status: answer.status,
+      headers: { "Content-Type": answer.contentType ?? "application/json" },
+    });
+  });
+  vi.stubGlobal("fetch", fetchStub);
+  return fetchStub;
+}
+
+export const json = (value: unknown, status = 200): Answer => ({ status, body: JSON.stringify(value) });
+
+export const HTML_DOCUMENT: Answer = {
+  status: 200,
+  body: '<!doctype html><html lang="en"><body><div id="root"></div></body></html>',
+  contentType: "text/html",
+};
