@@ -5,6 +5,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --test
-"$root/scripts/build.sh" --sanitized
+"$root/scripts/build.sh" --for-tests
 cd "$root/build/host"
 ctest --output-on-failure --timeout 900
