@@ -10,7 +10,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libbrotli-dev libssl-dev libpng-dev libmicrohttpd-dev libwebkitgtk-6.0-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(chromium xvfb xauth xdotool imagemagick x11-utils openbox wrk
+  packages+=(python3 chromium xvfb xauth xdotool imagemagick x11-utils openbox wrk
              clang libclang-rt-14-dev)
 fi
 
