@@ -1,8 +1,9 @@
 import type { Transition } from "motion/react";
 
 // The recurring motions, spread onto motion elements by name
-// (`<motion.div {...HEADER_ENTRANCE}>`). Presets without a transition move by
-// the library's default transition; add a delay with `withDelay`.
+// (`<motion.div {...HEADER_ENTRANCE}>`). Each leaves the way it came when it
+// sits in a presence group. Presets without a transition move by the
+// library's default transition; add a delay with `withDelay`.
 
 export interface MotionPreset {
   initial: Record<string, number | string>;
@@ -14,6 +15,7 @@ export interface MotionPreset {
 export const HEADER_ENTRANCE = {
   initial: { opacity: 0, y: -20 },
   animate: { opacity: 1, y: 0 },
+  exit: { opacity: 0, y: -20 },
 } satisfies MotionPreset;
 
 export const FADE_IN = {
@@ -25,26 +27,31 @@ export const FADE_IN = {
 export const SLIDE_IN_FROM_LEFT = {
   initial: { opacity: 0, x: -20 },
   animate: { opacity: 1, x: 0 },
+  exit: { opacity: 0, x: -20 },
 } satisfies MotionPreset;
 
 export const SLIDE_IN_FROM_RIGHT = {
   initial: { opacity: 0, x: 20 },
   animate: { opacity: 1, x: 0 },
+  exit: { opacity: 0, x: 20 },
 } satisfies MotionPreset;
 
 export const RISE_IN = {
   initial: { opacity: 0, y: 20 },
   animate: { opacity: 1, y: 0 },
+  exit: { opacity: 0, y: 20 },
 } satisfies MotionPreset;
 
 export const SMALL_RISE_IN = {
   initial: { opacity: 0, y: 10 },
   animate: { opacity: 1, y: 0 },
+  exit: { opacity: 0, y: 10 },
 } satisfies MotionPreset;
 
 export const CELL_POP_IN = {
   initial: { opacity: 0, scale: 0.9 },
   animate: { opacity: 1, scale: 1 },
+  exit: { opacity: 0, scale: 0.9 },
 } satisfies MotionPreset;
 
 export const MENU_POP_IN = {

@@ -8,6 +8,5 @@ const OPTIONS: Intl.DateTimeFormatOptions = {
 
 /** Shows an ISO 8601 date-time in the machine's local time zone. */
 export function formatDateTime(isoDateTime: string): string {
-  // Built per call, not cached, so a change of the local zone is honoured.
   return new Date(isoDateTime).toLocaleString("en-US", OPTIONS);
 }

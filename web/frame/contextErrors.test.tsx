@@ -1,8 +1,8 @@
 import { render, renderHook } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { SidebarProvider, useSidebar } from "../layout/sidebarContext";
-import { useMouseEnter } from "./mouseEnterContext";
-import { TiltCardContainer, TiltCardItem } from "./TiltCard";
+import { SidebarProvider, useSidebar } from "./layout/sidebarContext";
+import { useMouseEnter } from "./primitives/mouseEnterContext";
+import { TiltCardContainer, TiltCardItem } from "./primitives/TiltCard";
 
 beforeEach(() => {
   // React reports the thrown render error on the console as well.

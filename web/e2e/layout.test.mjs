@@ -1,0 +1,149 @@
+import assert from "node:assert/strict";
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { startApp } from "./harness.mjs";
+import {
+  RAIL,
+  assertHighlighted,
+  waitForRailTexts,
+  waitForHeading,
+  waitForRailWidth,
+} from "./layoutProbes.mjs";
+
+const NV_BLACK = "rgb(10, 10, 10)";
+
+let app;
+let page;
+let pageErrors;
+
+before(async () => {
+  app = await startApp();
+});
+
+after(async () => {
+  await app?.stop();
+});
+
+beforeEach(async () => {
+  page = await app.context.newPage();
+  pageErrors = [];
+  page.on("pageerror", (error) => pageErrors.push(error));
+});
+
+afterEach(async () => {
+  await page.close();
+  assert.deepEqual(pageErrors, [], "the page threw");
+});
+
+describe("sidebar rail", () => {
+  it("is drawn 300 px wide and narrows to 70 px after load, hiding labels, word mark and version", async () => {
+    // Record every width the rail takes from its first layout on.
+    await page.addInitScript(() => {
+      window.__railWidths = [];
+      new MutationObserver((_, observer) => {
+        const rail = document.querySelector("#root > div > div:first-child");
+        if (!rail) return;
+        observer.disconnect();
+        new ResizeObserver(([entry]) => window.__railWidths.push(entry.borderBoxSize[0].inlineSize)).observe(rail);
+      }).observe(document, { childList: true, subtree: true });
+    });
+    await page.goto(app.url("/"));
+    await waitForRailWidth(page, 70);
+
+    const widths = await page.evaluate(() => window.__railWidths);
+    assert.equal(Math.round(widths[0]), 300, "first drawn at its class width");
+    assert.equal(Math.round(widths.at(-1)), 70);
+
+    await waitForRailTexts(page, false);
+    assert.equal(await page.locator(RAIL).getByText("Gavelry v1.0.0").isVisible(), false, "version text is gone");
+    const footer = await page.$eval(`${RAIL} nav + div`, (box) => ({
+      borderTop: getComputedStyle(box).borderTopWidth,
+      paddingTop: getComputedStyle(box).paddingTop,
+    }));
+    assert.deepEqual(footer, { borderTop: "1px", paddingTop: "16px" }, "footer border and padding remain");
+  });
+
+  it("widens to 300 px under the pointer, pushing the main area, and narrows again when it leaves", async () => {
+    await page.goto(app.url("/"));
+    await waitForRailWidth(page, 70);
+
+    await page.mouse.move(35, 400);
+    await waitForRailWidth(page, 300);
+    await waitForRailTexts(page, true);
+    assert.equal(await page.locator(RAIL).getByText("Gavelry v1.0.0").isVisible(), true);
+    assert.equal(await page.locator(RAIL).getByRole("link", { name: "Auction Lots" }).isVisible(), true);
+    const mainLeft = await page.$eval("main", (main) => main.getBoundingClientRect().left);
+    assert.equal(Math.round(mainLeft), 300, "the rail pushes the main area, it does not overlay it");
+
+    await page.mouse.move(900, 400);
+    await waitForRailWidth(page, 70);
+    await waitForRailTexts(page, false);
+  });
+});
+
+describe("routing", () => {
+  it("the first screen is the Dashboard with its link highlighted in yellow on nv-black", async () => {
+    await page.goto(app.url("/"));
+    await waitForHeading(page, "Dashboard");
+    await assertHighlighted(page, ["Dashboard"]);
+    const colours = await page.$eval(`${RAIL} nav a[href="/"]`, (link) => ({
+      text: getComputedStyle(link).color,
+      icon: getComputedStyle(link.querySelector("svg")).color,
+    }));
+    assert.deepEqual(colours, { text: NV_BLACK, icon: NV_BLACK });
+  });
+
+  it("a link swaps the page without loading the document again and moves the highlight", async () => {
+    await page.goto(app.url("/"));
+    await page.evaluate(() => {
+      window.__sameDocument = true;
+    });
+
+    await page.locator(`${RAIL} nav a[href="/lots"]`).click();
+    await page.waitForURL(app.url("/lots"));
+    await waitForHeading(page, "Auction Lots");
+    await assertHighlighted(page, ["Auction Lots"]);
+
+    await page.locator(`${RAIL} nav a[href="/settings"]`).click();
+    await page.waitForURL(app.url("/settings"));
+    await waitForHeading(page, "Settings");
+    await assertHighlighted(page, ["Settings"]);
+
+    await page.goBack();
+    await page.waitForURL(app.url("/lots"));
+    await waitForHeading(page, "Auction Lots");
+    assert.equal(await page.evaluate(() => window.__sameDocument), true, "the document was not reloaded");
+  });
+
+  for (const route of ["/LOTS", "/lots/"]) {
+    it(`${route} shows the lots page with no link highlighted`, async () => {
+      await page.goto(app.url(route));
+      await waitForHeading(page, "Auction Lots");
+      await assertHighlighted(page, []);
+    });
+  }
+
+  it("/reports shows only the dark body: no sidebar, no page", async () => {
+    // The router's no-match warning shows the bundle ran and rendered nothing on purpose.
+    const noMatch = page.waitForEvent("console", (message) =>
+      message.text().includes('No routes matched location "/reports"'),
+    );
+    await page.goto(app.url("/reports"));
+    await noMatch;
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    const view = await page.evaluate(() => ({
+      mounted: document.getElementById("root").childElementCount,
+      text: document.body.innerText.trim(),
+      background: getComputedStyle(document.body).backgroundColor,
+    }));
+    assert.deepEqual(view, { mounted: 0, text: "", background: NV_BLACK });
+  });
+
+  it("a reload on /settings keeps the route", async () => {
+    await page.goto(app.url("/settings"));
+    await waitForHeading(page, "Settings");
+    await page.reload();
+    assert.equal(new URL(page.url()).pathname, "/settings");
+    await waitForHeading(page, "Settings");
+    await assertHighlighted(page, ["Settings"]);
+  });
+});

@@ -1,0 +1,70 @@
+import { render, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { describe, expect, it, vi } from "vitest";
+import { Modal } from "./Modal";
+
+function renderModal(props: { title?: string; isOpen?: boolean } = {}) {
+  const onClose = vi.fn();
+  const view = render(
+    <Modal isOpen={props.isOpen ?? true} onClose={onClose} title={props.title}>
+      <p>Body text</p>
+    </Modal>,
+  );
+  const panel = () => screen.getByText("Body text").parentElement!.parentElement!;
+  const overlay = () => panel().parentElement!;
+  return { ...view, onClose, panel, overlay };
+}
+
+describe("Modal", () => {
+  it("a click on the overlay closes it; clicks in the panel do not", async () => {
+    const { onClose, panel, overlay } = renderModal({ title: "Create Auction Lot" });
+    await userEvent.click(screen.getByText("Body text"));
+    await userEvent.click(panel());
+    expect(onClose).not.toHaveBeenCalled();
+
+    await userEvent.click(overlay());
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it("a press that starts in the panel and ends over the overlay closes it", async () => {
+    const { onClose, panel, overlay } = renderModal();
+    const user = userEvent.setup();
+    await user.pointer([
+      { keys: "[MouseLeft>]", target: panel() },
+      { keys: "[/MouseLeft]", target: overlay() },
+    ]);
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it("with a title shows a level-2 heading and a close button that closes it", async () => {
+    const { onClose } = renderModal({ title: "Create Auction Lot" });
+    expect(screen.getByRole("heading", { level: 2, name: "Create Auction Lot" })).toBeInTheDocument();
+    await userEvent.click(screen.getByRole("button"));
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it("without a title has no title bar and no close button", () => {
+    renderModal();
+    expect(screen.queryByRole("heading")).toBeNull();
+    expect(screen.queryByRole("button")).toBeNull();
+  });
+
+  it("renders nothing while closed and goes away when isOpen turns false", async () => {
+    const { rerender, onClose } = renderModal({ isOpen: false });
+    expect(screen.queryByText("Body text")).toBeNull();
+
+    rerender(
+      <Modal isOpen onClose={onClose}>
+        <p>Body text</p>
+      </Modal>,
+    );
+    expect(screen.getByText("Body text")).toBeInTheDocument();
+
+    rerender(
+      <Modal isOpen={false} onClose={onClose}>
+        <p>Body text</p>
+      </Modal>,
+    );
+    await waitFor(() => expect(screen.queryByText("Body text")).toBeNull());
+  });
+});
