@@ -86,10 +86,12 @@ LoopbackServer::LoopbackServer(serve::AppOriginHandler handler, std::uint16_t po
   address.sin_port = htons(port);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 
-  // The inter-thread channel lets a stop wake workers that took the listen
-  // socket out of their poll set after reaching the connection limit.
+  // poll() rather than epoll: with epoll, a worker that reached the connection
+  // limit was seen to leave the listen socket unwatched long after the
+  // connections had closed. The inter-thread channel lets a stop wake workers
+  // that are not watching the listen socket.
   daemon_ = MHD_start_daemon(
-      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC, port, nullptr, nullptr, &ConnectionCallbacks::answer,
+      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC, port, nullptr, nullptr, &ConnectionCallbacks::answer,
       this, MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE, 2u, MHD_OPTION_CONNECTION_LIMIT, 512u,
       MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_NOTIFY_COMPLETED, &ConnectionCallbacks::completed, nullptr,
       MHD_OPTION_UNESCAPE_CALLBACK, &ConnectionCallbacks::keep_escaped, nullptr, MHD_OPTION_END);
