@@ -52,6 +52,7 @@ AppContext make_app_context() {
   context.package_info = PackageInfo{context.config.product_name, *version, "you",
                                      "Gavelry - Auction Lot Management", "gavelry"};
   context.page_pattern = PagePattern::Plain;
+  context.permissions = make_permission_authority();
   return context;
 }
 

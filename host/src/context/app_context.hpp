@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assets/asset_store.hpp"
+#include "context/permissions.hpp"
 #include "context/semver.hpp"
 
 namespace gavelry::context {
@@ -81,6 +82,7 @@ struct AppContext {
   std::optional<Image> app_icon;
   PackageInfo package_info;
   PagePattern page_pattern = PagePattern::Plain;
+  PermissionAuthority permissions;  // the page's command permissions and their definitions
   std::vector<std::string> plugin_global_scripts;
 };
 

@@ -1,0 +1,39 @@
+// The engine by itself: one GTK window of the same size holding a web view
+// that loads an empty page from a custom scheme. What it costs is the floor
+// that our application's start-up is compared with.
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include "startup_probe.hpp"
+
+namespace {
+
+void answer_empty_page(WebKitURISchemeRequest* request, gpointer) {
+  static const char kPage[] = "<!doctype html><html><head><title></title></head><body></body></html>";
+  GInputStream* stream = g_memory_input_stream_new_from_data(kPage, sizeof kPage - 1, nullptr);
+  webkit_uri_scheme_request_finish(request, stream, sizeof kPage - 1, "text/html");
+  g_object_unref(stream);
+}
+
+}  // namespace
+
+int main() {
+  if (!gtk_init_check()) return 1;
+  WebKitWebContext* web_context = webkit_web_context_new();
+  webkit_web_context_register_uri_scheme(web_context, "bare", answer_empty_page, nullptr, nullptr);
+
+  GtkWidget* window = gtk_window_new();
+  gtk_window_set_title(GTK_WINDOW(window), "bare");
+  gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
+  auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, nullptr));
+  gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(web_view));
+  gavelry::bench::attach_startup_probe(web_view);
+  webkit_web_view_load_uri(web_view, "bare://localhost");
+  gtk_window_present(GTK_WINDOW(window));
+
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  g_signal_connect_swapped(window, "destroy", G_CALLBACK(g_main_loop_quit), loop);
+  g_main_loop_run(loop);
+  return 0;
+}

@@ -1,0 +1,46 @@
+# The desktop application: the shell with its platform backend, the start-up
+# routine, the gavelry executable, its window tests and the start-up benchmark.
+# Included by CMakeLists.txt when GAVELRY_WITH_WINDOW is on.
+
+pkg_check_modules(GTK4 REQUIRED IMPORTED_TARGET gtk4)
+pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkitgtk-6.0)
+
+# ---- the shell: one interface, one backend per platform ---------------------
+add_library(gavelry_shell STATIC
+  src/shell/shell.cpp
+  src/shell/fatal.cpp
+  src/shell/default_menu.cpp)
+target_include_directories(gavelry_shell PUBLIC src)
+target_link_libraries(gavelry_shell PUBLIC gavelry_context)
+
+# Linux: GTK 4 and WebKitGTK 6.0.
+add_library(gavelry_shell_gtk STATIC
+  src/shell/gtk/gtk_app.cpp
+  src/shell/gtk/main_window.cpp
+  src/shell/gtk/scheme_bridge.cpp
+  src/shell/gtk/menu_bar.cpp
+  src/shell/gtk/about_dialog.cpp
+  src/shell/gtk/window_icon.cpp)
+target_link_libraries(gavelry_shell_gtk PUBLIC gavelry_shell gavelry_serve PkgConfig::GTK4 PkgConfig::WEBKITGTK)
+set(GAVELRY_SHELL_BACKEND gavelry_shell_gtk)
+
+# ---- start-up and the executable --------------------------------------------
+add_library(gavelry_startup STATIC src/app/context_thread.cpp)
+target_include_directories(gavelry_startup PUBLIC src)
+target_link_libraries(gavelry_startup PUBLIC Threads::Threads)
+
+add_library(gavelry_app STATIC src/app/run.cpp)
+target_link_libraries(gavelry_app PUBLIC gavelry_startup gavelry_context ${GAVELRY_SHELL_BACKEND})
+
+add_executable(gavelry src/app/main.cpp)
+target_link_libraries(gavelry PRIVATE gavelry_app)
+
+# ---- window tests (a display of their own under Xvfb) and desktop unit tests ---
+if(GAVELRY_WITH_TESTS AND NOT GAVELRY_SANITIZE)
+  include(tests/window/window_tests.cmake)
+endif()
+
+# ---- start-up benchmark: a command of its own, not a test -------------------
+if(GAVELRY_WITH_BENCHMARKS AND NOT GAVELRY_SANITIZE)
+  include(bench/startup/startup_bench.cmake)
+endif()

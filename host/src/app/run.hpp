@@ -1,0 +1,31 @@
+#pragma once
+// The start-up routine: builds the application context on its own thread and
+// hands it to the shell, which runs until the application exits.
+
+#include <functional>
+
+#include "context/app_context.hpp"
+#include "shell/shell.hpp"
+
+namespace gavelry::app {
+
+inline constexpr std::size_t kContextThreadStackSize = 8 * 1024 * 1024;
+// Says what the thread does: it creates the generated application context.
+inline constexpr const char* kContextThreadName = "gen-app-context";
+
+inline constexpr const char* kContextFailedLine = "the generated application context failed during its creation";
+
+// What start-up is made of. The shipped program uses the defaults; test
+// programs replace the context construction or the setup step.
+struct Startup {
+  std::function<context::AppContext()> make_context = context::make_app_context;
+  shell::SetupStep setup = [](shell::App&) -> shell::SetupResult { return std::nullopt; };
+};
+
+// Starts the application and runs it. Does not return: the process ends with
+// status 0 when the application exits, or with status 101 after a fatal
+// start-up failure reported on standard error.
+[[noreturn]] void run();
+[[noreturn]] void run(const Startup& startup);
+
+}  // namespace gavelry::app

@@ -1,0 +1,51 @@
+#pragma once
+// The GTK backend's application: what the setup step receives. Test programs
+// of this backend use it to reach the windows and web views it creates.
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "context/app_context.hpp"
+#include "serve/request_handler.hpp"
+#include "shell/gtk/gobject_ptr.hpp"
+#include "shell/shell.hpp"
+
+namespace gavelry::shell {
+
+struct WindowParts {
+  std::string label;
+  GtkApplicationWindow* window = nullptr;
+  WebKitWebView* web_view = nullptr;
+};
+
+class App {
+ public:
+  App(GtkApplication* application, context::AppContext context, serve::AppOriginHandler handler);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  GtkApplication* gtk_application() const { return application_.get(); }
+  const context::AppContext& context() const { return context_; }
+
+  // Called for every window once its web view exists, before it loads anything.
+  using WindowHook = std::function<void(const WindowParts&)>;
+  void on_window_created(WindowHook hook) { window_hooks_.push_back(std::move(hook)); }
+
+  // Creates the configured windows and points their web views at the app
+  // origin. Throws std::runtime_error when a window cannot be created.
+  void create_windows();
+
+ private:
+  gtk::GObjectPtr<GtkApplication> application_;
+  context::AppContext context_;
+  serve::AppOriginHandler handler_;
+  gtk::GObjectPtr<WebKitWebContext> web_context_;
+  std::vector<WindowHook> window_hooks_;
+  bool windows_created_ = false;
+};
+
+}  // namespace gavelry::shell

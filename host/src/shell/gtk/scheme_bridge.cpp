@@ -1,0 +1,116 @@
+#include "shell/gtk/scheme_bridge.hpp"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "shell/gtk/gobject_ptr.hpp"
+
+namespace gavelry::shell::gtk {
+namespace {
+
+// One request in flight while its body is read.
+struct PendingRequest {
+  GObjectPtr<WebKitURISchemeRequest> scheme_request;
+  const RequestHandler* handler;
+  serve::Request request;
+  GObjectPtr<GOutputStream> body_sink;
+};
+
+std::vector<serve::Header> request_headers(WebKitURISchemeRequest* scheme_request) {
+  std::vector<serve::Header> headers;
+  SoupMessageHeaders* soup_headers = webkit_uri_scheme_request_get_http_headers(scheme_request);
+  if (soup_headers == nullptr) return headers;
+  soup_message_headers_foreach(
+      soup_headers,
+      [](const char* name, const char* value, gpointer out) {
+        static_cast<std::vector<serve::Header>*>(out)->push_back({name, value});
+      },
+      &headers);
+  return headers;
+}
+
+void answer(PendingRequest& pending) {
+  WebKitURISchemeRequest* scheme_request = pending.scheme_request.get();
+  try {
+    serve::Response response = (*pending.handler)(pending.request);
+    GObjectPtr<WebKitURISchemeResponse> scheme_response = adopt(to_scheme_response(std::move(response)));
+    webkit_uri_scheme_request_finish_with_response(scheme_request, scheme_response.get());
+  } catch (const std::exception& error) {
+    GError* gerror = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, error.what());
+    webkit_uri_scheme_request_finish_error(scheme_request, gerror);
+    g_error_free(gerror);
+  }
+}
+
+void body_read(GObject* sink, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<PendingRequest> pending(static_cast<PendingRequest*>(data));
+  GError* error = nullptr;
+  if (g_output_stream_splice_finish(G_OUTPUT_STREAM(sink), result, &error) < 0) {
+    webkit_uri_scheme_request_finish_error(pending->scheme_request.get(), error);
+    g_error_free(error);
+    return;
+  }
+  auto* memory = G_MEMORY_OUTPUT_STREAM(sink);
+  const auto* bytes = static_cast<const std::uint8_t*>(g_memory_output_stream_get_data(memory));
+  pending->request.body.assign(bytes, bytes + g_memory_output_stream_get_data_size(memory));
+  answer(*pending);
+}
+
+void on_scheme_request(WebKitURISchemeRequest* scheme_request, gpointer data) {
+  auto pending = std::make_unique<PendingRequest>();
+  pending->scheme_request.reset(static_cast<WebKitURISchemeRequest*>(g_object_ref(scheme_request)));
+  pending->handler = static_cast<const RequestHandler*>(data);
+  pending->request.url = webkit_uri_scheme_request_get_uri(scheme_request);
+  if (const char* method = webkit_uri_scheme_request_get_http_method(scheme_request)) pending->request.method = method;
+  pending->request.headers = request_headers(scheme_request);
+
+  GObjectPtr<GInputStream> body = adopt(webkit_uri_scheme_request_get_http_body(scheme_request));
+  if (!body) {
+    answer(*pending);
+    return;
+  }
+  // The body may arrive from the network process; read it without blocking the loop.
+  pending->body_sink = adopt(g_memory_output_stream_new_resizable());
+  GOutputStream* sink = pending->body_sink.get();
+  g_output_stream_splice_async(sink, body.get(), G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE, G_PRIORITY_DEFAULT, nullptr,
+                               body_read, pending.release());
+}
+
+}  // namespace
+
+WebKitURISchemeResponse* to_scheme_response(serve::Response response) {
+  auto* body = new std::vector<std::uint8_t>(std::move(response.body));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); }, body);
+  GObjectPtr<GInputStream> stream = adopt(g_memory_input_stream_new_from_bytes(bytes));
+  const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
+  g_bytes_unref(bytes);
+
+  WebKitURISchemeResponse* scheme_response = webkit_uri_scheme_response_new(stream.get(), length);
+  webkit_uri_scheme_response_set_status(scheme_response, static_cast<guint>(response.status),
+                                        soup_status_get_phrase(static_cast<guint>(response.status)));
+
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const serve::Header& header : response.headers) {
+    soup_message_headers_append(headers, header.name.c_str(), header.value.c_str());
+  }
+  // The web view reads the content type from here for the page's own view of
+  // the headers, and from set_content_type for its loader: both are needed.
+  if (const std::string* content_type = response.header("Content-Type")) {
+    webkit_uri_scheme_response_set_content_type(scheme_response, content_type->c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(scheme_response, headers);  // takes ownership
+  return scheme_response;
+}
+
+void register_app_scheme(WebKitWebContext* web_context, const char* scheme, RequestHandler handler) {
+  webkit_web_context_register_uri_scheme(web_context, scheme, on_scheme_request, new RequestHandler(std::move(handler)),
+                                         [](gpointer owned) { delete static_cast<RequestHandler*>(owned); });
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+}
+
+}  // namespace gavelry::shell::gtk
