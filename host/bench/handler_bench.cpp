@@ -27,7 +27,7 @@ const context::AppContext& app() {
   return ctx;
 }
 
-void handle(benchmark::State& state, std::string path) {
+void handle(benchmark::State& state, std::string path, std::size_t stored) {
   const serve::AppOriginHandler handler = serve::make_app_origin_handler(app());
   const serve::Request request{"gavelry://localhost" + path, "GET", {}, {}};
   std::size_t bytes = 0;
@@ -37,6 +37,8 @@ void handle(benchmark::State& state, std::string path) {
     benchmark::DoNotOptimize(response);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["stored_bytes"] = static_cast<double>(stored);
+  state.counters["served_bytes"] = static_cast<double>(bytes);
 }
 
 // One-shot decompression into a buffer of the known size: the least any
@@ -72,12 +74,13 @@ int main(int argc, char** argv) {
     stored += entry.brotli.size();
     served += size;
     assets_served.emplace_back(std::string(entry.key), size);
-    benchmark::RegisterBenchmark(("handler " + std::string(entry.key)).c_str(), handle, std::string(entry.key));
+    benchmark::RegisterBenchmark(("handler " + std::string(entry.key)).c_str(), handle, std::string(entry.key),
+                                 entry.brotli.size());
     benchmark::RegisterBenchmark(("brotli  " + std::string(entry.key)).c_str(), decompress, entry.brotli, size);
   }
-  benchmark::RegisterBenchmark("handler /api/stats", handle, std::string("/api/stats"));
   for (const auto& entry : store.entries()) {
     if (entry.key == "/index.html") {
+      benchmark::RegisterBenchmark("handler /api/stats", handle, std::string("/api/stats"), entry.brotli.size());
       benchmark::RegisterBenchmark("brotli  /api/stats", decompress, entry.brotli, store.get(entry.key)->size());
     }
   }

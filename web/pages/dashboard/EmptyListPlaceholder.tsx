@@ -1,0 +1,16 @@
+import type { LucideIcon } from "../../frame/icons";
+
+export interface EmptyListPlaceholderProps {
+  icon: LucideIcon;
+  text: string;
+}
+
+/** Stands in a recent-activity list that has nothing to show. */
+export function EmptyListPlaceholder({ icon: Icon, text }: EmptyListPlaceholderProps) {
+  return (
+    <div className="flex items-center justify-center h-32 text-text-muted text-sm">
+      <Icon className="h-5 w-5 mr-2" />
+      {text}
+    </div>
+  );
+}

@@ -1,0 +1,27 @@
+import { motion } from "motion/react";
+import { SLIDE_IN_FROM_LEFT, formatCurrency, formatDateTime, mergeClasses, type Bid } from "../../frame";
+
+export interface RecentBidRowProps {
+  bid: Bid;
+}
+
+export function RecentBidRow({ bid }: RecentBidRowProps) {
+  return (
+    <motion.div
+      {...SLIDE_IN_FROM_LEFT}
+      className="flex items-center justify-between py-3 border-b border-border last:border-0"
+    >
+      <div className="flex items-center gap-3">
+        <div className={mergeClasses("w-2 h-2 rounded-full", bid.isWinning ? "bg-success" : "bg-text-muted")} />
+        <div>
+          <p className="text-text-primary font-medium text-sm">{bid.bidderName || bid.bidderId}</p>
+          <p className="text-text-muted text-xs">{bid.lotId}</p>
+        </div>
+      </div>
+      <div className="text-right">
+        <p className="text-nv-yellow font-medium">{formatCurrency(bid.amount)}</p>
+        <p className="text-text-muted text-xs">{formatDateTime(bid.bidAt)}</p>
+      </div>
+    </motion.div>
+  );
+}

@@ -1,0 +1,69 @@
+import { useState } from "react";
+import { AnimatePresence, motion } from "motion/react";
+import { MENU_POP_IN, mergeClasses, useMouseEnter, type LotStatus } from "../../frame";
+import { EllipsisVertical } from "../../frame/icons";
+import { lotMenuItems, type LotAction } from "./lotMenu";
+
+export interface LotActionMenuProps {
+  status: LotStatus;
+  onPick: (action: LotAction) => void;
+}
+
+// While the pointer is over the card its parts stand at different depths of
+// one 3-D scene, and the nearer ones (figures, winning bid) would cover a
+// panel left in the head's plane, hiding and blocking its lower items. The
+// panel then stands this far in front of the head. At rest the parts are
+// coplanar and the head's stacking order keeps the panel on top, without
+// the blur a depth offset brings.
+const PANEL_LIFT_PX = 20;
+
+/**
+ * The card's menu of actions. It closes only when an item is picked or its
+ * button is pressed again; open menus of other cards stay open.
+ */
+export function LotActionMenu({ status, onPick }: LotActionMenuProps) {
+  const [open, setOpen] = useState(false);
+  const [cardHovered] = useMouseEnter();
+
+  function pick(action: LotAction) {
+    onPick(action);
+    setOpen(false);
+  }
+
+  return (
+    <div className="relative [transform-style:preserve-3d]">
+      <button
+        type="button"
+        onClick={() => setOpen((wasOpen) => !wasOpen)}
+        className="p-2 rounded-lg hover:bg-bg-tertiary text-text-secondary hover:text-text-primary transition-colors"
+      >
+        <EllipsisVertical className="h-4 w-4" />
+      </button>
+      <AnimatePresence>
+        {open && (
+          <motion.div
+            {...MENU_POP_IN}
+            style={{ z: cardHovered ? PANEL_LIFT_PX : 0 }}
+            className="absolute right-0 top-full mt-1 bg-bg-secondary border border-border rounded-lg shadow-xl z-10 py-1 min-w-[140px]"
+          >
+            {lotMenuItems(status).map(({ action, text, icon: Icon, colour }) => (
+              <button
+                key={action}
+                type="button"
+                onClick={() => pick(action)}
+                className={mergeClasses(
+                  "w-full px-4 py-2 text-left text-sm",
+                  colour,
+                  "hover:bg-bg-tertiary flex items-center gap-2",
+                )}
+              >
+                <Icon className="h-4 w-4" />
+                {text}
+              </button>
+            ))}
+          </motion.div>
+        )}
+      </AnimatePresence>
+    </div>
+  );
+}

@@ -1,0 +1,106 @@
+import {
+  BorderBeam,
+  PLATFORM_LABELS,
+  STATUS_LABELS,
+  TiltCardBody,
+  TiltCardContainer,
+  TiltCardItem,
+  formatCurrency,
+  formatDateTime,
+  mergeClasses,
+  platformBadgeClasses,
+  statusBadgeClasses,
+  type Lot,
+} from "../../frame";
+import { Calendar, Package } from "../../frame/icons";
+import { LotActionMenu } from "./LotActionMenu";
+import type { LotAction } from "./lotMenu";
+
+// White first: the colour family's own text colour wins.
+const BADGE = "px-2 py-0.5 rounded text-xs font-medium text-white";
+const FOOTER_PART = "flex items-center gap-2 text-text-muted text-sm";
+
+export interface LotCardProps {
+  lot: Lot;
+  onAction: (action: LotAction, lot: Lot) => void;
+}
+
+/** One lot on a tilting card; picking a menu item only reports it to `onAction`. */
+export function LotCard({ lot, onAction }: LotCardProps) {
+  return (
+    // The tilting box fills its grid cell so that cards of a row line up in
+    // width and height instead of shrinking to their content.
+    <TiltCardContainer containerClassName="py-2 w-full" className="w-full h-full">
+      <TiltCardBody className="relative bg-bg-card border border-border rounded-xl p-5 hover:border-border-light transition-all group w-full h-full">
+        {lot.status === "LIVE" && <BorderBeam size={150} duration={6} colorFrom="#22c55e" colorTo="#F1C40F" />}
+
+        {/* Stacked above the later parts so that its open menu covers them. */}
+        <TiltCardItem translateZ={10} className="relative z-10 w-full flex items-start justify-between mb-4">
+          <div>
+            <div className="flex items-center gap-2 mb-1">
+              <span className={mergeClasses(BADGE, statusBadgeClasses(lot.status))}>{STATUS_LABELS[lot.status]}</span>
+              <span className={mergeClasses(BADGE, platformBadgeClasses(lot.platform))}>
+                {PLATFORM_LABELS[lot.platform]}
+              </span>
+            </div>
+            <TiltCardItem translateZ={20}>
+              <h3 className="text-text-primary font-semibold text-lg">{lot.title}</h3>
+            </TiltCardItem>
+            <p className="text-text-muted text-sm">{lot.lotId}</p>
+          </div>
+          <LotActionMenu status={lot.status} onPick={(action) => onAction(action, lot)} />
+        </TiltCardItem>
+
+        {lot.description && (
+          <TiltCardItem as="p" translateZ={5} className="text-text-secondary text-sm mb-4 line-clamp-2">
+            {lot.description}
+          </TiltCardItem>
+        )}
+
+        <TiltCardItem translateZ={15} className="w-full grid grid-cols-3 gap-4 mb-4">
+          <Figure label="Starting" value={formatCurrency(lot.startingPrice)} className="text-text-primary" />
+          <Figure
+            label="Current Bid"
+            value={lot.currentBid ? formatCurrency(lot.currentBid) : "-"}
+            className="text-nv-yellow"
+          />
+          <Figure label="Bids" value={String(lot.bidCount)} className="text-text-primary" />
+        </TiltCardItem>
+
+        <TiltCardItem translateZ={10} className="w-full flex items-center justify-between pt-4 border-t border-border">
+          <div className={FOOTER_PART}>
+            <Package className="h-4 w-4" />
+            <span>{lot.itemCount} items</span>
+          </div>
+          {lot.scheduledAt && (
+            <div className={FOOTER_PART}>
+              <Calendar className="h-4 w-4" />
+              <span>{formatDateTime(lot.scheduledAt)}</span>
+            </div>
+          )}
+        </TiltCardItem>
+
+        {lot.winningBid ? (
+          <TiltCardItem translateZ={20} className="w-full">
+            <div className="mt-4 pt-4 border-t border-border">
+              <div className="flex items-center justify-between">
+                <span className="text-text-muted text-sm">Winning Bid</span>
+                <span className="text-success font-bold">{formatCurrency(lot.winningBid)}</span>
+              </div>
+              {lot.winnerName && <p className="text-text-secondary text-sm mt-1">Winner: {lot.winnerName}</p>}
+            </div>
+          </TiltCardItem>
+        ) : null}
+      </TiltCardBody>
+    </TiltCardContainer>
+  );
+}
+
+function Figure({ label, value, className }: { label: string; value: string; className: string }) {
+  return (
+    <div>
+      <p className="text-text-muted text-xs">{label}</p>
+      <p className={mergeClasses("font-medium", className)}>{value}</p>
+    </div>
+  );
+}
