@@ -1,0 +1,29 @@
+import { motion } from "motion/react";
+import { Card, SLIDE_IN_FROM_RIGHT, type Lot } from "../../frame";
+import { Calendar, Gavel } from "../../frame/icons";
+import { ScheduledLotCard } from "./ScheduledLotCard";
+
+export function UpcomingPanel({ lots }: { lots: readonly Lot[] }) {
+  return (
+    <motion.div {...SLIDE_IN_FROM_RIGHT}>
+      <Card className="p-6">
+        <div className="flex items-center gap-2 mb-4">
+          <Calendar className="h-5 w-5 text-nv-yellow" />
+          <h2 className="text-lg font-semibold text-text-primary">Upcoming</h2>
+        </div>
+        {lots.length > 0 ? (
+          <div className="space-y-3">
+            {lots.map((lot) => (
+              <ScheduledLotCard key={lot.id} lot={lot} />
+            ))}
+          </div>
+        ) : (
+          <div className="text-center py-8">
+            <Gavel className="h-12 w-12 text-text-muted mx-auto mb-3" />
+            <p className="text-text-secondary text-sm">No upcoming auctions scheduled</p>
+          </div>
+        )}
+      </Card>
+    </motion.div>
+  );
+}
