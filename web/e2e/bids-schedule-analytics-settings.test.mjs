@@ -2,7 +2,8 @@ import assert from "node:assert/strict";
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import { startApp } from "./harness.mjs";
 import { RAIL, waitForHeading } from "./layoutProbes.mjs";
-import { fixDateInPage, recordApiRequests, recordConsole, textsOf, waitForBackground, waitForTexts } from "./pageProbes.mjs";
+import { fixDateInPage, textsOf, waitForBackground, waitForTexts } from "./pageProbes.mjs";
+import { watchApiRequests, watchConsole } from "./pageWatch.mjs";
 
 // The packaged document answers every /api request with itself, so each
 // request fails to parse and the page falls back to its samples.
@@ -29,8 +30,8 @@ beforeEach(async () => {
   page = await app.context.newPage();
   pageErrors = [];
   page.on("pageerror", (error) => pageErrors.push(error));
-  consoleMessages = recordConsole(page);
-  apiRequests = recordApiRequests(page);
+  consoleMessages = watchConsole(page).messages;
+  apiRequests = watchApiRequests(page, new URL(app.url("/")).origin).sent;
 });
 
 afterEach(async () => {

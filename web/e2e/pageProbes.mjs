@@ -18,29 +18,6 @@ export const waitForAnimations = (page) =>
     return settled;
   }, undefined, { polling: 200 });
 
-/**
- * Records the page's console messages as `{ type, text }`. Chromium's own
- * verbose DOM hints (such as a password field outside a form) are the
- * browser's, not the page's, and are left out.
- */
-export function recordConsole(page) {
-  const messages = [];
-  page.on("console", (message) => {
-    if (message.type() !== "verbose") messages.push({ type: message.type(), text: message.text() });
-  });
-  return messages;
-}
-
-/** Records the URLs of the page's requests under /api. */
-export function recordApiRequests(page) {
-  const requests = [];
-  page.on("request", (request) => {
-    const url = new URL(request.url());
-    if (url.pathname.startsWith("/api")) requests.push({ path: `${url.pathname}${url.search}`, body: request.postData() });
-  });
-  return requests;
-}
-
 /** The texts of the elements matching `selector` inside `main`, in document order. */
 export const textsOf = (page, selector) => page.locator(`main ${selector}`).allInnerTexts();
 
