@@ -1,10 +1,13 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./styles/index.css";
+import { MotionFeatures } from "./frame/motion/MotionFeatures";
 import { AppRouter } from "./router";
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <AppRouter />
+    <MotionFeatures>
+      <AppRouter />
+    </MotionFeatures>
   </StrictMode>,
 );

@@ -1,5 +1,6 @@
 import { forwardRef, type ReactNode } from "react";
-import { motion, type HTMLMotionProps } from "motion/react";
+import { motion } from "../motion/elements";
+import { type HTMLMotionProps } from "motion/react";
 import { buttonClasses, type ButtonSize, type ButtonVariant } from "./buttonClasses";
 import { LoadingSpinner } from "./LoadingSpinner";
 

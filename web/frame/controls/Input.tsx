@@ -1,5 +1,6 @@
 import { forwardRef, type ComponentPropsWithoutRef, type MouseEvent } from "react";
-import { motion, useMotionTemplate, useMotionValue } from "motion/react";
+import { motion } from "../motion/elements";
+import { useMotionTemplate, useMotionValue } from "motion/react";
 import { mergeClasses } from "../vocabulary";
 
 export type InputProps = ComponentPropsWithoutRef<"input">;

@@ -1,5 +1,6 @@
 import type { ReactNode } from "react";
-import { AnimatePresence, motion } from "motion/react";
+import { motion } from "../motion/elements";
+import { AnimatePresence } from "motion/react";
 import { DIALOG_SPRING, FADE_IN } from "../motion/presets";
 import { mergeClasses } from "../vocabulary";
 import { CloseGlyph } from "./CloseGlyph";

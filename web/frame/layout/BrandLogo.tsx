@@ -1,5 +1,5 @@
 import { Fragment } from "react";
-import { motion } from "motion/react";
+import { motion } from "../motion/elements";
 import { Link } from "react-router";
 import { revealed } from "./sidebarMotion";
 

@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../motion/elements";
 import { BrandLogo } from "./BrandLogo";
 import { NAV_LINKS } from "./navLinks";
 import { SidebarNavLink } from "./SidebarNavLink";

@@ -1,4 +1,5 @@
-import { AnimatePresence, motion } from "motion/react";
+import { motion } from "../motion/elements";
+import { AnimatePresence } from "motion/react";
 import { Menu, X } from "../icons";
 import { DRAWER_SLIDE } from "../motion/presets";
 import { mergeClasses } from "../vocabulary";

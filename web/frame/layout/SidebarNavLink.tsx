@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../motion/elements";
 import { Link, useLocation, type LinkProps } from "react-router";
 import { mergeClasses } from "../vocabulary";
 import type { NavLinkEntry } from "./navLinks";

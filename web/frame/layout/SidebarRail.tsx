@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../motion/elements";
 import { mergeClasses } from "../vocabulary";
 import { useSidebar } from "./sidebarContext";
 import { railWidth } from "./sidebarMotion";

@@ -1,5 +1,5 @@
 import { useRef, useState, type MouseEvent, type ReactNode } from "react";
-import { motion } from "motion/react";
+import { motion } from "../motion/elements";
 import { mergeClasses } from "../vocabulary";
 
 export interface SpotlightSurfaceProps {

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { Card, HEADER_ENTRANCE, SpotlightSurface, formatCurrency, useStats } from "../../frame";
 import { Calendar, ChartColumn, DollarSign, Gavel, Target, TrendingUp } from "../../frame/icons";
 import { MetricCard } from "./MetricCard";

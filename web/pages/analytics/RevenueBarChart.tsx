@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { barGrowth, formatCurrency } from "../../frame";
 import type { ChartPoint } from "./analyticsFigures";
 import { scaleMaximum, shareOf } from "./chartScale";

@@ -1,5 +1,5 @@
 import type { Ref } from "react";
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { SMALL_RISE_IN, formatCurrency, formatDateTime, type Bid } from "../../frame";
 import { Clock } from "../../frame/icons";
 import { AutoTag, BidAvatar, BidPlatformBadge, WinningMark } from "./bidMarks";

@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { FADE_IN } from "../../frame";
 import { DollarSign } from "../../frame/icons";
 

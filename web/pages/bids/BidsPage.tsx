@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { ALL, HEADER_ENTRANCE, SpotlightSurface, listOrSamples, useBidList, type FilterChoice, type Platform } from "../../frame";
 import { BidCardGrid } from "./BidCardGrid";
 import { BidSummaryRow } from "./BidSummaryRow";

@@ -1,4 +1,5 @@
-import { AnimatePresence, motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
+import { AnimatePresence } from "motion/react";
 import { Button, FADE_IN, PANEL_COLLAPSE, mergeClasses, type FilterChoice, type Platform } from "../../frame";
 import { ChevronDown, Funnel, Search } from "../../frame/icons";
 import { PlatformFilterField } from "./PlatformFilterField";

@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { barGrowth, mergeClasses } from "../../frame";
 import { breakdownEntries } from "./breakdown";
 

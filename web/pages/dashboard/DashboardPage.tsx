@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { Card, HEADER_ENTRANCE, SpotlightSurface, statsOrSamples, useStats } from "../../frame";
 import { Clock, DollarSign, Gavel, Package, Users } from "../../frame/icons";
 import { EmptyListPlaceholder } from "./EmptyListPlaceholder";

@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { SLIDE_IN_FROM_LEFT, formatCurrency, formatDateTime, mergeClasses, type Bid } from "../../frame";
 
 export interface RecentBidRowProps {

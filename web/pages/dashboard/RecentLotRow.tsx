@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import {
   PLATFORM_LABELS,
   SLIDE_IN_FROM_LEFT,

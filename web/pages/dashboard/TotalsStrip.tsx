@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { FADE_IN, formatCurrency, mergeClasses, withDelay, type AuctionStats } from "../../frame";
 import { saleRate } from "./saleRate";
 

@@ -1,5 +1,6 @@
 import { useState } from "react";
-import { AnimatePresence, motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
+import { AnimatePresence } from "motion/react";
 import {
   ALL,
   Button,

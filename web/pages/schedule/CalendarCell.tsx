@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { CELL_POP_IN, mergeClasses, platformBadgeClasses, withDelay, type Lot } from "../../frame";
 import type { CalendarCell as Cell } from "./monthGrid";
 

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { HEADER_ENTRANCE, SpotlightSurface, listOrSamples, useScheduledLots } from "../../frame";
 import { CalendarCard } from "./CalendarCard";
 import { UpcomingPanel } from "./UpcomingPanel";

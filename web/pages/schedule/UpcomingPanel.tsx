@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { Card, SLIDE_IN_FROM_RIGHT, type Lot } from "../../frame";
 import { Calendar, Gavel } from "../../frame/icons";
 import { ScheduledLotCard } from "./ScheduledLotCard";

@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { Input, Label, PLATFORM_LABELS, SLIDE_IN_FROM_LEFT, mergeClasses, withDelay, type Platform } from "../../frame";
 import { ToggleSwitch } from "./ToggleSwitch";
 import { showsApiKeyField, type PlatformConnection } from "./settingsState";

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { HEADER_ENTRANCE, RISE_IN, SpotlightSurface, withDelay } from "../../frame";
 import { AppearanceSection } from "./AppearanceSection";
 import { DataManagementSection } from "./DataManagementSection";

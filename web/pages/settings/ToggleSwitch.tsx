@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { motion } from "../../frame/motion/elements";
 import { mergeClasses } from "../../frame";
 
 export interface ToggleSwitchProps {
