@@ -40,3 +40,11 @@ gtest_discover_tests(gavelry_window_tests
 add_executable(gavelry_desktop_unit_tests "${GAVELRY_WINDOW_TEST_DIR}/desktop_unit_test.cpp")
 target_link_libraries(gavelry_desktop_unit_tests PRIVATE gavelry_app GTest::gtest_main)
 gtest_discover_tests(gavelry_desktop_unit_tests DISCOVERY_TIMEOUT 60)
+
+# A user's walk through every page, and typing and the clipboard in the lots
+# page's fields, with real pointer and keys.
+target_sources(gavelry_window_tests PRIVATE
+  "${GAVELRY_WINDOW_TEST_DIR}/console_messages.cpp"
+  "${GAVELRY_WINDOW_TEST_DIR}/page_driver.cpp"
+  "${GAVELRY_WINDOW_TEST_DIR}/journey_test.cpp"
+  "${GAVELRY_WINDOW_TEST_DIR}/lots_fields_test.cpp")
