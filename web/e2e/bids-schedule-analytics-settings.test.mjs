@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { startApp } from "./harness.mjs";
+import { beforeEach, describe, it } from "node:test";
+import { pageSuite } from "./pageSuite.mjs";
 import { RAIL, waitForHeading } from "./layoutProbes.mjs";
 import { fixDateInPage, textsOf, waitForBackground, waitForTexts } from "./pageProbes.mjs";
 import { watchApiRequests, watchConsole } from "./pageWatch.mjs";
@@ -12,32 +12,17 @@ const YELLOW = "rgb(241, 196, 15)";
 const SUCCESS = "rgb(34, 197, 94)";
 const DARK_TERTIARY = "rgb(26, 26, 26)";
 
-let app;
+const suite = pageSuite();
 let page;
-let pageErrors;
 let consoleMessages;
 let apiRequests;
 
-before(async () => {
-  app = await startApp();
-});
-
-after(async () => {
-  await app?.stop();
-});
-
 beforeEach(async () => {
-  page = await app.context.newPage();
-  pageErrors = [];
-  page.on("pageerror", (error) => pageErrors.push(error));
+  ({ page } = suite);
   consoleMessages = watchConsole(page).messages;
-  apiRequests = watchApiRequests(page, new URL(app.url("/")).origin).sent;
+  apiRequests = watchApiRequests(page, new URL(suite.app.url("/")).origin).sent;
 });
 
-afterEach(async () => {
-  await page.close();
-  assert.deepEqual(pageErrors, [], "the page threw");
-});
 
 /**
  * Waits until the console holds as many messages as `expected` counts, then
@@ -90,7 +75,7 @@ describe("bids page", () => {
     );
 
   it("shows the sample bids after one failed request and logs only its failure", async () => {
-    await page.goto(app.url("/bids"));
+    await page.goto(suite.app.url("/bids"));
     await waitForHeading(page, "Bids");
     await waitForTexts(page, BIDDERS, ["TechReseller Pro", "ElectronicsHub", "GameDealsUSA", "ValueFinds", "BulkBuyer Inc"]);
     assert.deepEqual(await summary(), SUMMARY);
@@ -100,7 +85,7 @@ describe("bids page", () => {
   });
 
   it("filters by search and platform while the summary still counts every bid", async () => {
-    await page.goto(app.url("/bids"));
+    await page.goto(suite.app.url("/bids"));
     await waitForHeading(page, "Bids");
 
     await page.locator(SEARCH).fill("buyer");
@@ -133,7 +118,7 @@ describe("bids page", () => {
   });
 
   it("switches between table and cards, keeping the search, with outbid marks only in the table", async () => {
-    await page.goto(app.url("/bids"));
+    await page.goto(suite.app.url("/bids"));
     await waitForHeading(page, "Bids");
     await page.locator(SEARCH).fill("0015");
     await waitForTexts(page, BIDDERS, ["GameDealsUSA", "ValueFinds"]);
@@ -169,7 +154,7 @@ describe("schedule page", () => {
 
   it("pages across the year end and back to the current month with Today", async () => {
     await fixDateInPage(page, new Date(2026, 0, 20, 10, 0));
-    await page.goto(app.url("/schedule"));
+    await page.goto(suite.app.url("/schedule"));
     await waitForHeading(page, "Schedule");
     await waitForTexts(page, HEADING, ["January 2026"]);
     // January 2026 begins on a Thursday: four blanks and 31 days.
@@ -203,7 +188,7 @@ describe("schedule page", () => {
 
   it("places the sample lots on today and the two days after, and lists them as upcoming", async () => {
     await fixDateInPage(page, new Date(2026, 1, 9, 14, 0));
-    await page.goto(app.url("/schedule"));
+    await page.goto(suite.app.url("/schedule"));
     await waitForHeading(page, "Schedule");
     await waitForTexts(page, HEADING, ["February 2026"]);
     // February 2026 begins on a Sunday: 28 cells, no blank before the 1st.
@@ -227,7 +212,7 @@ describe("schedule page", () => {
 
 describe("analytics page", () => {
   it("sends one statistics request on show and one per change of period, none for the current period", async () => {
-    await page.goto(app.url("/analytics"));
+    await page.goto(suite.app.url("/analytics"));
     await waitForHeading(page, "Analytics");
     await waitUntil(() => apiRequests.length === 1, "the first request");
     const figures = await page.locator("main").innerText();
@@ -245,7 +230,7 @@ describe("analytics page", () => {
   });
 
   it("grows Week 4 to the top of the plot, the Whatnot fill across its track and Other under 5 %", async () => {
-    await page.goto(app.url("/analytics"));
+    await page.goto(suite.app.url("/analytics"));
     await waitForHeading(page, "Analytics");
     const bars = page.locator("main .bg-gradient-to-t");
     const plot = page.locator("main .h-48");
@@ -282,7 +267,7 @@ describe("settings page", () => {
   const switchFor = (name) => page.getByRole("switch", { name, exact: true });
 
   it("switches flags, keeps a typed key across disable and enable, and forgets it on leaving", async () => {
-    await page.goto(app.url("/settings"));
+    await page.goto(suite.app.url("/settings"));
     await waitForHeading(page, "Settings");
     assert.deepEqual(await keyFields(), ["api-key-WHATNOT", "api-key-HIBID", "api-key-PELLORA"]);
 
@@ -325,7 +310,7 @@ describe("settings page", () => {
   });
 
   it("shows Saved on green after a press and returns to Save Changes afterwards", async () => {
-    await page.goto(app.url("/settings"));
+    await page.goto(suite.app.url("/settings"));
     await waitForHeading(page, "Settings");
     await page.getByRole("button", { name: "Save Changes" }).click();
     const saved = page.getByRole("button", { name: "Saved" });

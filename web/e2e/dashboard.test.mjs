@@ -1,36 +1,23 @@
 import assert from "node:assert/strict";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { startApp } from "./harness.mjs";
+import { afterEach, beforeEach, describe, it } from "node:test";
+import { pageSuite } from "./pageSuite.mjs";
 import { waitForHeading } from "./layoutProbes.mjs";
 import { watchApiRequests, watchConsole } from "./pageWatch.mjs";
 
-let app;
+const suite = pageSuite();
 let page;
-let pageErrors;
 let consoleLog;
 let apiRequests;
 
-before(async () => {
-  app = await startApp();
-});
-
-after(async () => {
-  await app?.stop();
-});
-
 beforeEach(async () => {
-  page = await app.context.newPage();
-  pageErrors = [];
-  page.on("pageerror", (error) => pageErrors.push(error));
+  ({ page } = suite);
   consoleLog = watchConsole(page);
-  apiRequests = watchApiRequests(page, new URL(app.url("/")).origin);
-  await page.goto(app.url("/"));
+  apiRequests = watchApiRequests(page, new URL(suite.app.url("/")).origin);
+  await page.goto(suite.app.url("/"));
   await waitForHeading(page, "Dashboard");
 });
 
-afterEach(async () => {
-  await page.close();
-  assert.deepEqual(pageErrors, [], "the page threw");
+afterEach(() => {
   const unexpected = consoleLog.messages.filter(
     (message) => !(message.type === "error" && /^Failed to fetch stats: SyntaxError/.test(message.text)),
   );

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { startApp } from "./harness.mjs";
+import { beforeEach, describe, it } from "node:test";
+import { pageSuite } from "./pageSuite.mjs";
 import {
   RAIL,
   assertHighlighted,
@@ -11,28 +11,13 @@ import {
 
 const NV_BLACK = "rgb(10, 10, 10)";
 
-let app;
+const suite = pageSuite();
 let page;
-let pageErrors;
-
-before(async () => {
-  app = await startApp();
-});
-
-after(async () => {
-  await app?.stop();
-});
 
 beforeEach(async () => {
-  page = await app.context.newPage();
-  pageErrors = [];
-  page.on("pageerror", (error) => pageErrors.push(error));
+  ({ page } = suite);
 });
 
-afterEach(async () => {
-  await page.close();
-  assert.deepEqual(pageErrors, [], "the page threw");
-});
 
 describe("sidebar rail", () => {
   it("is drawn 300 px wide and narrows to 70 px after load, hiding labels, word mark and version", async () => {
@@ -46,7 +31,7 @@ describe("sidebar rail", () => {
         new ResizeObserver(([entry]) => window.__railWidths.push(entry.borderBoxSize[0].inlineSize)).observe(rail);
       }).observe(document, { childList: true, subtree: true });
     });
-    await page.goto(app.url("/"));
+    await page.goto(suite.app.url("/"));
     await waitForRailWidth(page, 70);
 
     const widths = await page.evaluate(() => window.__railWidths);
@@ -63,7 +48,7 @@ describe("sidebar rail", () => {
   });
 
   it("widens to 300 px under the pointer, pushing the main area, and narrows again when it leaves", async () => {
-    await page.goto(app.url("/"));
+    await page.goto(suite.app.url("/"));
     await waitForRailWidth(page, 70);
 
     await page.mouse.move(35, 400);
@@ -82,7 +67,7 @@ describe("sidebar rail", () => {
 
 describe("routing", () => {
   it("the first screen is the Dashboard with its link highlighted in yellow on nv-black", async () => {
-    await page.goto(app.url("/"));
+    await page.goto(suite.app.url("/"));
     await waitForHeading(page, "Dashboard");
     await assertHighlighted(page, ["Dashboard"]);
     const colours = await page.$eval(`${RAIL} nav a[href="/"]`, (link) => ({
@@ -93,30 +78,30 @@ describe("routing", () => {
   });
 
   it("a link swaps the page without loading the document again and moves the highlight", async () => {
-    await page.goto(app.url("/"));
+    await page.goto(suite.app.url("/"));
     await page.evaluate(() => {
       window.__sameDocument = true;
     });
 
     await page.locator(`${RAIL} nav a[href="/lots"]`).click();
-    await page.waitForURL(app.url("/lots"));
+    await page.waitForURL(suite.app.url("/lots"));
     await waitForHeading(page, "Auction Lots");
     await assertHighlighted(page, ["Auction Lots"]);
 
     await page.locator(`${RAIL} nav a[href="/settings"]`).click();
-    await page.waitForURL(app.url("/settings"));
+    await page.waitForURL(suite.app.url("/settings"));
     await waitForHeading(page, "Settings");
     await assertHighlighted(page, ["Settings"]);
 
     await page.goBack();
-    await page.waitForURL(app.url("/lots"));
+    await page.waitForURL(suite.app.url("/lots"));
     await waitForHeading(page, "Auction Lots");
     assert.equal(await page.evaluate(() => window.__sameDocument), true, "the document was not reloaded");
   });
 
   for (const route of ["/LOTS", "/lots/"]) {
     it(`${route} shows the lots page with no link highlighted`, async () => {
-      await page.goto(app.url(route));
+      await page.goto(suite.app.url(route));
       await waitForHeading(page, "Auction Lots");
       await assertHighlighted(page, []);
     });
@@ -127,7 +112,7 @@ describe("routing", () => {
     const noMatch = page.waitForEvent("console", (message) =>
       message.text().includes('No routes matched location "/reports"'),
     );
-    await page.goto(app.url("/reports"));
+    await page.goto(suite.app.url("/reports"));
     await noMatch;
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
     const view = await page.evaluate(() => ({
@@ -139,7 +124,7 @@ describe("routing", () => {
   });
 
   it("a reload on /settings keeps the route", async () => {
-    await page.goto(app.url("/settings"));
+    await page.goto(suite.app.url("/settings"));
     await waitForHeading(page, "Settings");
     await page.reload();
     assert.equal(new URL(page.url()).pathname, "/settings");

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { startApp } from "./harness.mjs";
+import { afterEach, beforeEach, describe, it } from "node:test";
+import { pageSuite } from "./pageSuite.mjs";
 import { waitForHeading } from "./layoutProbes.mjs";
 import { watchApiRequests, watchConsole } from "./pageWatch.mjs";
 
@@ -18,34 +18,21 @@ const EXPECTED_MESSAGES = [
   { type: "log", text: /^Action: (view|edit|start|end|delete) / },
 ];
 
-let app;
+const suite = pageSuite();
 let page;
-let pageErrors;
 let consoleLog;
 let apiRequests;
 
-before(async () => {
-  app = await startApp();
-});
-
-after(async () => {
-  await app?.stop();
-});
-
 beforeEach(async () => {
-  page = await app.context.newPage();
-  pageErrors = [];
-  page.on("pageerror", (error) => pageErrors.push(error));
+  ({ page } = suite);
   consoleLog = watchConsole(page);
-  apiRequests = watchApiRequests(page, new URL(app.url("/")).origin);
-  await page.goto(app.url("/lots"));
+  apiRequests = watchApiRequests(page, new URL(suite.app.url("/")).origin);
+  await page.goto(suite.app.url("/lots"));
   await waitForHeading(page, "Auction Lots");
   await apiRequests.settled(1);
 });
 
-afterEach(async () => {
-  await page.close();
-  assert.deepEqual(pageErrors, [], "the page threw");
+afterEach(() => {
   const unexpected = consoleLog.messages.filter(
     (message) => !EXPECTED_MESSAGES.some(({ type, text }) => message.type === type && text.test(message.text)),
   );
