@@ -1,23 +1,10 @@
 // Saves screenshots of the bids, schedule, analytics and settings pages for a visual check:
 //   node e2e/captureBidsToSettings.mjs [output directory, default e2e/artifacts]
-// The server comes from $GAVELRY_SERVER as in the browser suite.
-import { mkdir } from "node:fs/promises";
-import path from "node:path";
-import { startApp } from "./harness.mjs";
+import { captureSession } from "./captureSession.mjs";
 import { waitForHeading, waitForRailWidth } from "./layoutProbes.mjs";
 import { waitForAnimations } from "./pageProbes.mjs";
 
-const outputDir = path.resolve(process.argv[2] ?? "e2e/artifacts");
-await mkdir(outputDir, { recursive: true });
-
-const app = await startApp();
-try {
-  const page = await app.context.newPage();
-  const save = async (name, options = {}) => {
-    const file = path.join(outputDir, `${name}.png`);
-    await page.screenshot({ path: file, ...options });
-    console.log(file);
-  };
+await captureSession(async ({ app, page, save }) => {
   const show = async (route, heading) => {
     await page.goto(app.url(route));
     await waitForHeading(page, heading);
@@ -57,6 +44,4 @@ try {
   await page.locator("main").evaluate((main) => main.scrollTo(0, main.scrollHeight));
   await waitForAnimations(page);
   await save("settings-bottom");
-} finally {
-  await app.stop();
-}
+});

@@ -1,23 +1,9 @@
 // Saves screenshots of the layout for a visual check:
 //   node e2e/captureLayout.mjs [output directory, default e2e/artifacts]
-// The server comes from $GAVELRY_SERVER as in the browser suite.
-import { mkdir } from "node:fs/promises";
-import path from "node:path";
-import { startApp } from "./harness.mjs";
+import { captureSession } from "./captureSession.mjs";
 import { waitForRailTexts, waitForRailWidth } from "./layoutProbes.mjs";
 
-const outputDir = path.resolve(process.argv[2] ?? "e2e/artifacts");
-await mkdir(outputDir, { recursive: true });
-
-const app = await startApp();
-try {
-  const page = await app.context.newPage();
-  const save = async (name) => {
-    const file = path.join(outputDir, `${name}.png`);
-    await page.screenshot({ path: file });
-    console.log(file);
-  };
-
+await captureSession(async ({ app, page, save }) => {
   await page.goto(app.url("/"));
   await waitForRailWidth(page, 70);
   await waitForRailTexts(page, false);
@@ -49,6 +35,4 @@ try {
     return style.opacity === "1" && (style.transform === "none" || style.transform === "matrix(1, 0, 0, 1, 0, 0)");
   });
   await save("narrow-drawer");
-} finally {
-  await app.stop();
-}
+});

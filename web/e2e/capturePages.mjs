@@ -1,13 +1,7 @@
 // Saves screenshots of the dashboard and the lots page for a visual check:
 //   node e2e/capturePages.mjs [output directory, default e2e/artifacts]
-// The server comes from $GAVELRY_SERVER as in the browser suite.
-import { mkdir } from "node:fs/promises";
-import path from "node:path";
-import { startApp } from "./harness.mjs";
+import { captureSession } from "./captureSession.mjs";
 import { waitForHeading, waitForRailWidth } from "./layoutProbes.mjs";
-
-const outputDir = path.resolve(process.argv[2] ?? "e2e/artifacts");
-await mkdir(outputDir, { recursive: true });
 
 /** Resolves once no element of the page is animating (motions, not the endless beams). */
 const motionsEnded = (page) =>
@@ -17,14 +11,7 @@ const motionsEnded = (page) =>
 /** Resolves after `ms` of page time: for the motions driven frame by frame from script. */
 const pause = (page, ms) => page.evaluate((delay) => new Promise((resolve) => setTimeout(resolve, delay)), ms);
 
-const app = await startApp();
-try {
-  const page = await app.context.newPage();
-  const save = async (name, options = {}) => {
-    const file = path.join(outputDir, `${name}.png`);
-    await page.screenshot({ path: file, ...options });
-    console.log(file);
-  };
+await captureSession(async ({ app, page, save }) => {
   const settle = async () => {
     await motionsEnded(page);
     await pause(page, 1000);
@@ -74,6 +61,4 @@ try {
   await page.getByRole("button", { name: "Create Lot" }).last().click();
   await pause(page, 500); // the browser's notice fades in
   await save("create-form-refused");
-} finally {
-  await app.stop();
-}
+});
