@@ -33,4 +33,5 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Gavelry developers <dev@gavelry.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # Library dependencies come from the binaries themselves (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
 include(CPack)
