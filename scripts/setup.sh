@@ -30,7 +30,9 @@ if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # With recommends: the web engine wants the Mesa drivers and the desktop portal
+  # it recommends to render and run quietly under a bare X server.
+  apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 if ! node_ok; then
   echo "setup: the web build needs Node.js 20.19 or newer; found $(node --version 2>/dev/null || echo none)" >&2
