@@ -3,3 +3,4 @@ export type { ButtonSize, ButtonVariant } from "./buttonClasses";
 export { Input, type InputProps } from "./Input";
 export { Label, type LabelProps } from "./Label";
 export { Modal, type ModalProps } from "./Modal";
+export { FilterSelect, type FilterSelectProps } from "./FilterSelect";

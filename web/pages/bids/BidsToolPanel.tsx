@@ -1,8 +1,17 @@
 import { motion } from "../../frame/motion/elements";
 import { AnimatePresence } from "motion/react";
-import { Button, FADE_IN, PANEL_COLLAPSE, mergeClasses, type FilterChoice, type Platform } from "../../frame";
+import {
+  Button,
+  FADE_IN,
+  FilterSelect,
+  PANEL_COLLAPSE,
+  PLATFORM_LABELS,
+  PLATFORM_ORDER,
+  mergeClasses,
+  type FilterChoice,
+  type Platform,
+} from "../../frame";
 import { ChevronDown, Funnel, Search } from "../../frame/icons";
-import { PlatformFilterField } from "./PlatformFilterField";
 import { ViewModeSwitch, type BidsViewMode } from "./ViewModeSwitch";
 
 export interface BidsToolPanelProps {
@@ -47,7 +56,14 @@ export function BidsToolPanel(props: BidsToolPanelProps) {
         {props.filtersOpen && (
           <motion.div {...PANEL_COLLAPSE} className="overflow-hidden">
             <div className="grid grid-cols-2 md:grid-cols-4 gap-4 pt-4 mt-4 border-t border-border">
-              <PlatformFilterField value={props.platform} onChange={props.onPlatformChange} />
+              <FilterSelect
+                label="Platform"
+                allLabel="All Platforms"
+                order={PLATFORM_ORDER}
+                labels={PLATFORM_LABELS}
+                value={props.platform}
+                onChange={props.onPlatformChange}
+              />
             </div>
           </motion.div>
         )}
