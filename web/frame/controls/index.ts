@@ -4,3 +4,5 @@ export { Input, type InputProps } from "./Input";
 export { Label, type LabelProps } from "./Label";
 export { Modal, type ModalProps } from "./Modal";
 export { FilterSelect, type FilterSelectProps } from "./FilterSelect";
+export { FiltersButton, type FiltersButtonProps } from "./FiltersButton";
+export { SearchField, type SearchFieldProps } from "./SearchField";

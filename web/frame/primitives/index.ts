@@ -3,3 +3,4 @@ export { Card, type CardProps } from "./Card";
 export { SpotlightSurface, type SpotlightSurfaceProps } from "./SpotlightSurface";
 export { TiltCardBody, TiltCardContainer, TiltCardItem } from "./TiltCard";
 export { useMouseEnter } from "./mouseEnterContext";
+export { EmptyState, type EmptyStateProps } from "./EmptyState";

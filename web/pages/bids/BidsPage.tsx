@@ -1,9 +1,18 @@
 import { useState } from "react";
 import { motion } from "../../frame/motion/elements";
-import { ALL, HEADER_ENTRANCE, SpotlightSurface, listOrSamples, useBidList, type FilterChoice, type Platform } from "../../frame";
+import {
+  ALL,
+  EmptyState,
+  HEADER_ENTRANCE,
+  SpotlightSurface,
+  listOrSamples,
+  useBidList,
+  type FilterChoice,
+  type Platform,
+} from "../../frame";
+import { DollarSign } from "../../frame/icons";
 import { BidCardGrid } from "./BidCardGrid";
 import { BidSummaryRow } from "./BidSummaryRow";
-import { BidsEmptyState } from "./BidsEmptyState";
 import { BidsTable } from "./BidsTable";
 import { BidsToolPanel } from "./BidsToolPanel";
 import type { BidsViewMode } from "./ViewModeSwitch";
@@ -44,7 +53,7 @@ export function BidsPage() {
       />
 
       {viewMode === "table" ? <BidsTable bids={shown} /> : <BidCardGrid bids={shown} />}
-      {shown.length === 0 && !loading && <BidsEmptyState />}
+      {shown.length === 0 && !loading && <EmptyState icon={DollarSign} title="No bids found" />}
     </SpotlightSurface>
   );
 }

@@ -1,7 +1,6 @@
 import { motion } from "../../frame/motion/elements";
 import { AnimatePresence } from "motion/react";
-import { Button, FADE_IN, mergeClasses, type FilterChoice, type LotStatus, type Platform } from "../../frame";
-import { ChevronDown, Funnel, Search } from "../../frame/icons";
+import { FADE_IN, FiltersButton, SearchField, type FilterChoice, type LotStatus, type Platform } from "../../frame";
 import { FilterPanel } from "./FilterPanel";
 
 export interface LotToolPanelProps {
@@ -26,21 +25,8 @@ export function LotToolPanel({
   return (
     <motion.div {...FADE_IN} className="bg-bg-card border border-border rounded-xl p-4 mb-6">
       <div className="flex flex-col md:flex-row gap-4">
-        <div className="flex-1 relative">
-          <Search className="absolute left-3 top-1/2 -translate-y-1/2 h-5 w-5 text-text-muted" />
-          <input
-            type="text"
-            placeholder="Search lots..."
-            value={search}
-            onChange={(event) => onSearchChange(event.target.value)}
-            className="w-full bg-bg-tertiary border border-border rounded-lg pl-10 pr-4 py-2 text-text-primary focus:outline-none focus:border-nv-yellow"
-          />
-        </div>
-        <Button variant={filtersOpen ? "primary" : "secondary"} onClick={onFiltersToggle}>
-          <Funnel className="h-5 w-5" />
-          Filters
-          <ChevronDown className={mergeClasses("h-4 w-4 transition-transform", filtersOpen && "rotate-180")} />
-        </Button>
+        <SearchField value={search} onChange={onSearchChange} placeholder="Search lots..." />
+        <FiltersButton open={filtersOpen} onToggle={onFiltersToggle} />
       </div>
       <AnimatePresence>{filtersOpen && <FilterPanel {...filters} />}</AnimatePresence>
     </motion.div>

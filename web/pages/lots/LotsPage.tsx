@@ -4,6 +4,7 @@ import { AnimatePresence } from "motion/react";
 import {
   ALL,
   Button,
+  EmptyState,
   HEADER_ENTRANCE,
   SpotlightSurface,
   listOrSamples,
@@ -13,12 +14,11 @@ import {
   type LotStatus,
   type Platform,
 } from "../../frame";
-import { Plus } from "../../frame/icons";
+import { Gavel, Plus } from "../../frame/icons";
 import { CreateLotModal } from "./CreateLotModal";
 import { LotCard } from "./LotCard";
 import { filterLots } from "./lotFilter";
 import type { LotAction } from "./lotMenu";
-import { LotsEmptyState } from "./LotsEmptyState";
 import { LotToolPanel } from "./LotToolPanel";
 import { buildSampleLots } from "./sampleLots";
 
@@ -75,7 +75,7 @@ export function LotsPage() {
         </AnimatePresence>
       </div>
 
-      {!loading && shown.length === 0 && <LotsEmptyState />}
+      {!loading && shown.length === 0 && <EmptyState icon={Gavel} title="No lots found" />}
 
       {/* Closing removes the form at once: its modal's exit motion does not play. */}
       <AnimatePresence>
