@@ -11,6 +11,8 @@ export default defineConfig({
   build: {
     outDir: fileURLToPath(new URL("../dist", import.meta.url)),
     emptyOutDir: true,
+    // Nothing is preloaded: the polyfill would only watch every DOM change at start-up.
+    modulePreload: { polyfill: false },
     // One script file: the host packs and hashes exactly the files of dist/.
     rolldownOptions: { output: { codeSplitting: false } },
   },

@@ -1,6 +1,6 @@
 import { forwardRef, type ReactNode } from "react";
 import { motion } from "../motion/elements";
-import { type HTMLMotionProps } from "motion/react";
+import { type HTMLMotionProps } from "motion/react-sync";
 import { buttonClasses, type ButtonSize, type ButtonVariant } from "./buttonClasses";
 import { LoadingSpinner } from "./LoadingSpinner";
 

@@ -1,6 +1,6 @@
 import { forwardRef, type ComponentPropsWithoutRef, type MouseEvent } from "react";
 import { motion } from "../motion/elements";
-import { useMotionTemplate, useMotionValue } from "motion/react";
+import { useMotionTemplate, useMotionValue } from "motion/react-sync";
 import { mergeClasses } from "../vocabulary";
 
 export type InputProps = ComponentPropsWithoutRef<"input">;

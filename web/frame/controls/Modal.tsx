@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 import { motion } from "../motion/elements";
-import { AnimatePresence } from "motion/react";
+import { AnimatePresence } from "motion/react-sync";
 import { DIALOG_SPRING, FADE_IN } from "../motion/presets";
 import { mergeClasses } from "../vocabulary";
 import { CloseGlyph } from "./CloseGlyph";

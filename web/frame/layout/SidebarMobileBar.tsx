@@ -1,5 +1,5 @@
 import { motion } from "../motion/elements";
-import { AnimatePresence } from "motion/react";
+import { AnimatePresence } from "motion/react-sync";
 import { Menu, X } from "../icons";
 import { DRAWER_SLIDE } from "../motion/presets";
 import { mergeClasses } from "../vocabulary";

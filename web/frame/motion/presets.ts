@@ -1,4 +1,4 @@
-import type { Transition } from "motion/react";
+import type { Transition } from "motion/react-sync";
 
 // The recurring motions, spread onto motion elements by name
 // (`<motion.div {...HEADER_ENTRANCE}>`). Each leaves the way it came when it

@@ -1,4 +1,4 @@
-import { AnimatePresence } from "motion/react";
+import { AnimatePresence } from "motion/react-sync";
 import type { Bid } from "../../frame";
 import { BidCard } from "./BidCard";
 

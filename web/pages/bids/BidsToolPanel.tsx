@@ -1,5 +1,5 @@
 import { motion } from "../../frame/motion/elements";
-import { AnimatePresence } from "motion/react";
+import { AnimatePresence } from "motion/react-sync";
 import {
   FADE_IN,
   FiltersButton,

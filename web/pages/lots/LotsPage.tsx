@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { motion } from "../../frame/motion/elements";
-import { AnimatePresence } from "motion/react";
+import { AnimatePresence } from "motion/react-sync";
 import {
   ALL,
   Button,
