@@ -97,6 +97,35 @@ TEST(Pack, RenderedSourceListsEveryEntryAndTheIcon) {
   EXPECT_NE(source.find("std::span(kWindowIcon, 16), 2, 2"), std::string::npos);
 }
 
+TEST(Pack, WindowIsTheSmallestThatHoldsTheWholeFile) {
+  // A window of 2^bits holds 2^bits - 16 bytes.
+  const std::pair<std::size_t, int> cases[] = {
+      {0, 10}, {1008, 10}, {1009, 11}, {463'364, 19}, {524'272, 19}, {524'273, 20}, {std::size_t{1} << 30, 24}};
+  for (const auto& [size, bits] : cases) EXPECT_EQ(window_bits_for(size), bits) << size << " bytes";
+}
+
+TEST(AssetStore, DecodesStreamsOfEveryWindowSizeOneAfterAnotherOnOneThread) {
+  // Each decode may take over the ring buffer the previous one left behind,
+  // whether that is larger or smaller than it needs.
+  std::vector<Bytes> originals;
+  for (std::size_t size : {300'000u, 2'000u, 70'000u, 600'000u, 150'000u, 300'000u}) {
+    Bytes data(size);
+    std::uint32_t state = static_cast<std::uint32_t>(size);
+    for (auto& byte : data) {  // words from a small alphabet, so the match finder has work to do
+      state = state * 1664525u + 1013904223u;
+      byte = static_cast<std::uint8_t>('a' + (state >> 28));
+    }
+    originals.push_back(std::move(data));
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (const Bytes& original : originals) {
+      const auto decoded = assets::brotli_decompress(brotli_compress(original, true));
+      ASSERT_TRUE(decoded.has_value()) << original.size() << " bytes";
+      EXPECT_TRUE(*decoded == original) << original.size() << " bytes";
+    }
+  }
+}
+
 TEST(AssetStore, TruncatedOrTrailingGarbageDoesNotDecompress) {
   Bytes compressed = brotli_compress(bytes(std::string(5000, 'q') + "tail"), true);
   EXPECT_TRUE(assets::brotli_decompress(compressed).has_value());

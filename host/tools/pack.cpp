@@ -65,12 +65,21 @@ void write_byte_array(std::ostringstream& out, const std::string& name, const By
 
 }  // namespace
 
+int window_bits_for(std::size_t size) {
+  // The window holds 2^bits - 16 bytes. One that covers the whole file packs it
+  // as well as the largest, and the decoder's ring buffer is only as big as
+  // the window, so serving an asset does not allocate megabytes it never uses.
+  int bits = BROTLI_MIN_WINDOW_BITS;
+  while (bits < BROTLI_MAX_WINDOW_BITS && (std::size_t{1} << bits) - 16 < size) ++bits;
+  return bits;
+}
+
 Bytes brotli_compress(std::span<const std::uint8_t> data, bool text) {
   std::size_t size = BrotliEncoderMaxCompressedSize(data.size());
   if (size == 0) size = data.size() + 1024;
   Bytes out(size);
   const BrotliEncoderMode mode = text ? BROTLI_MODE_TEXT : BROTLI_MODE_GENERIC;
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, mode, data.size(),
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, window_bits_for(data.size()), mode, data.size(),
                              data.data(), &size, out.data())) {
     throw PackError("Brotli compression failed");
   }

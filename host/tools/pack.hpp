@@ -29,8 +29,12 @@ struct PackedStore {
   std::vector<std::string> documents;         // keys of the HTML files (no own hashes)
 };
 
-// One raw Brotli stream at the highest quality, text mode for text files.
+// One raw Brotli stream at the highest quality, text mode for text files, with
+// the smallest window that still covers the whole file.
 Bytes brotli_compress(std::span<const std::uint8_t> data, bool text);
+
+// The smallest Brotli window (in bits) that holds `size` bytes, 10 to 24.
+int window_bits_for(std::size_t size);
 
 // "'sha256-<Base64 of the SHA-256 digest>'"
 std::string sha256_source(std::span<const std::uint8_t> data);
