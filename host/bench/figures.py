@@ -24,7 +24,9 @@ WRK_SECONDS = 5
 def handler_figures(build):
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         subprocess.run([os.path.join(build, "bench", "gavelry_handler_bench"), "--benchmark_min_time=0.5",
-                        "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true",
+                        "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+                        # interleaved, so a slow spell of this VM hits both sides of a ratio alike
+                        "--benchmark_enable_random_interleaving=true",
                         f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
                        check=True, stdout=subprocess.DEVNULL)
         runs = json.load(open(out.name))["benchmarks"]
