@@ -3,7 +3,7 @@ import { beforeEach, describe, it } from "node:test";
 import { pageSuite } from "./pageSuite.mjs";
 import { RAIL, waitForHeading } from "./layoutProbes.mjs";
 import { fixDateInPage, textsOf, waitForBackground, waitForTexts } from "./pageProbes.mjs";
-import { watchApiRequests, watchConsole } from "./pageWatch.mjs";
+import { watchAppPage } from "./pageWatch.mjs";
 
 // The packaged document answers every /api request with itself, so each
 // request fails to parse and the page falls back to its samples.
@@ -19,8 +19,9 @@ let apiRequests;
 
 beforeEach(async () => {
   ({ page } = suite);
-  consoleMessages = watchConsole(page).messages;
-  apiRequests = watchApiRequests(page, new URL(suite.app.url("/")).origin).sent;
+  const watched = watchAppPage(suite);
+  consoleMessages = watched.console.messages;
+  apiRequests = watched.api.sent;
 });
 
 

@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { afterEach, beforeEach, describe, it } from "node:test";
 import { pageSuite } from "./pageSuite.mjs";
 import { waitForHeading } from "./layoutProbes.mjs";
-import { watchApiRequests, watchConsole } from "./pageWatch.mjs";
+import { watchAppPage } from "./pageWatch.mjs";
 
 const SAMPLE_TITLES = [
   "Mixed Electronics Pallet - 50 Items",
@@ -25,8 +25,7 @@ let apiRequests;
 
 beforeEach(async () => {
   ({ page } = suite);
-  consoleLog = watchConsole(page);
-  apiRequests = watchApiRequests(page, new URL(suite.app.url("/")).origin);
+  ({ console: consoleLog, api: apiRequests } = watchAppPage(suite));
   await page.goto(suite.app.url("/lots"));
   await waitForHeading(page, "Auction Lots");
   await apiRequests.settled(1);

@@ -50,3 +50,8 @@ export function watchApiRequests(page, origin) {
     },
   };
 }
+
+/** Starts both recorders on the suite's current page, counting API requests on the app's own origin. */
+export function watchAppPage({ app, page }) {
+  return { console: watchConsole(page), api: watchApiRequests(page, new URL(app.url("/")).origin) };
+}
