@@ -76,8 +76,7 @@ describe("bids page", () => {
     );
 
   it("shows the sample bids after one failed request and logs only its failure", async () => {
-    await page.goto(suite.app.url("/bids"));
-    await waitForHeading(page, "Bids");
+    await suite.open("/bids", "Bids");
     await waitForTexts(page, BIDDERS, ["TechReseller Pro", "ElectronicsHub", "GameDealsUSA", "ValueFinds", "BulkBuyer Inc"]);
     assert.deepEqual(await summary(), SUMMARY);
     await leaveFor("/analytics", "Analytics", "/api/stats");
@@ -86,8 +85,7 @@ describe("bids page", () => {
   });
 
   it("filters by search and platform while the summary still counts every bid", async () => {
-    await page.goto(suite.app.url("/bids"));
-    await waitForHeading(page, "Bids");
+    await suite.open("/bids", "Bids");
 
     await page.locator(SEARCH).fill("buyer");
     await waitForTexts(page, BIDDERS, ["TechReseller Pro", "ElectronicsHub", "BulkBuyer Inc"]);
@@ -119,8 +117,7 @@ describe("bids page", () => {
   });
 
   it("switches between table and cards, keeping the search, with outbid marks only in the table", async () => {
-    await page.goto(suite.app.url("/bids"));
-    await waitForHeading(page, "Bids");
+    await suite.open("/bids", "Bids");
     await page.locator(SEARCH).fill("0015");
     await waitForTexts(page, BIDDERS, ["GameDealsUSA", "ValueFinds"]);
     assert.deepEqual(await textsOf(page, "tbody tr:not([inert]) td:nth-child(5)"), ["Winning", "Outbid"]);
@@ -155,8 +152,7 @@ describe("schedule page", () => {
 
   it("pages across the year end and back to the current month with Today", async () => {
     await fixDateInPage(page, new Date(2026, 0, 20, 10, 0));
-    await page.goto(suite.app.url("/schedule"));
-    await waitForHeading(page, "Schedule");
+    await suite.open("/schedule", "Schedule");
     await waitForTexts(page, HEADING, ["January 2026"]);
     // January 2026 begins on a Thursday: four blanks and 31 days.
     assert.equal(await page.locator(CELLS).count(), 35);
@@ -189,8 +185,7 @@ describe("schedule page", () => {
 
   it("places the sample lots on today and the two days after, and lists them as upcoming", async () => {
     await fixDateInPage(page, new Date(2026, 1, 9, 14, 0));
-    await page.goto(suite.app.url("/schedule"));
-    await waitForHeading(page, "Schedule");
+    await suite.open("/schedule", "Schedule");
     await waitForTexts(page, HEADING, ["February 2026"]);
     // February 2026 begins on a Sunday: 28 cells, no blank before the 1st.
     assert.equal(await page.locator(CELLS).count(), 28);
@@ -213,8 +208,7 @@ describe("schedule page", () => {
 
 describe("analytics page", () => {
   it("sends one statistics request on show and one per change of period, none for the current period", async () => {
-    await page.goto(suite.app.url("/analytics"));
-    await waitForHeading(page, "Analytics");
+    await suite.open("/analytics", "Analytics");
     await waitUntil(() => apiRequests.length === 1, "the first request");
     const figures = await page.locator("main").innerText();
 
@@ -231,8 +225,7 @@ describe("analytics page", () => {
   });
 
   it("grows Week 4 to the top of the plot, the Whatnot fill across its track and Other under 5 %", async () => {
-    await page.goto(suite.app.url("/analytics"));
-    await waitForHeading(page, "Analytics");
+    await suite.open("/analytics", "Analytics");
     const bars = page.locator("main .bg-gradient-to-t");
     const plot = page.locator("main .h-48");
     await page.waitForFunction(() => {
@@ -268,8 +261,7 @@ describe("settings page", () => {
   const switchFor = (name) => page.getByRole("switch", { name, exact: true });
 
   it("switches flags, keeps a typed key across disable and enable, and forgets it on leaving", async () => {
-    await page.goto(suite.app.url("/settings"));
-    await waitForHeading(page, "Settings");
+    await suite.open("/settings", "Settings");
     assert.deepEqual(await keyFields(), ["api-key-WHATNOT", "api-key-HIBID", "api-key-PELLORA"]);
 
     const digest = switchFor("Daily Email Digest");
@@ -311,8 +303,7 @@ describe("settings page", () => {
   });
 
   it("shows Saved on green after a press and returns to Save Changes afterwards", async () => {
-    await page.goto(suite.app.url("/settings"));
-    await waitForHeading(page, "Settings");
+    await suite.open("/settings", "Settings");
     await page.getByRole("button", { name: "Save Changes" }).click();
     const saved = page.getByRole("button", { name: "Saved" });
     await saved.waitFor();

@@ -1,7 +1,6 @@
 import assert from "node:assert/strict";
 import { afterEach, beforeEach, describe, it } from "node:test";
 import { pageSuite } from "./pageSuite.mjs";
-import { waitForHeading } from "./layoutProbes.mjs";
 import { watchAppPage } from "./pageWatch.mjs";
 
 const suite = pageSuite();
@@ -12,8 +11,7 @@ let apiRequests;
 beforeEach(async () => {
   ({ page } = suite);
   ({ console: consoleLog, api: apiRequests } = watchAppPage(suite));
-  await page.goto(suite.app.url("/"));
-  await waitForHeading(page, "Dashboard");
+  await suite.open("/", "Dashboard");
 });
 
 afterEach(() => {

@@ -67,8 +67,7 @@ describe("sidebar rail", () => {
 
 describe("routing", () => {
   it("the first screen is the Dashboard with its link highlighted in yellow on nv-black", async () => {
-    await page.goto(suite.app.url("/"));
-    await waitForHeading(page, "Dashboard");
+    await suite.open("/", "Dashboard");
     await assertHighlighted(page, ["Dashboard"]);
     const colours = await page.$eval(`${RAIL} nav a[href="/"]`, (link) => ({
       text: getComputedStyle(link).color,
@@ -101,8 +100,7 @@ describe("routing", () => {
 
   for (const route of ["/LOTS", "/lots/"]) {
     it(`${route} shows the lots page with no link highlighted`, async () => {
-      await page.goto(suite.app.url(route));
-      await waitForHeading(page, "Auction Lots");
+      await suite.open(route, "Auction Lots");
       await assertHighlighted(page, []);
     });
   }
@@ -124,8 +122,7 @@ describe("routing", () => {
   });
 
   it("a reload on /settings keeps the route", async () => {
-    await page.goto(suite.app.url("/settings"));
-    await waitForHeading(page, "Settings");
+    await suite.open("/settings", "Settings");
     await page.reload();
     assert.equal(new URL(page.url()).pathname, "/settings");
     await waitForHeading(page, "Settings");

@@ -1,7 +1,6 @@
 import assert from "node:assert/strict";
 import { afterEach, beforeEach, describe, it } from "node:test";
 import { pageSuite } from "./pageSuite.mjs";
-import { waitForHeading } from "./layoutProbes.mjs";
 import { watchAppPage } from "./pageWatch.mjs";
 
 const SAMPLE_TITLES = [
@@ -26,8 +25,7 @@ let apiRequests;
 beforeEach(async () => {
   ({ page } = suite);
   ({ console: consoleLog, api: apiRequests } = watchAppPage(suite));
-  await page.goto(suite.app.url("/lots"));
-  await waitForHeading(page, "Auction Lots");
+  await suite.open("/lots", "Auction Lots");
   await apiRequests.settled(1);
 });
 

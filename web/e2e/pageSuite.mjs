@@ -3,10 +3,21 @@
 import assert from "node:assert/strict";
 import { after, afterEach, before, beforeEach } from "node:test";
 import { startApp } from "./harness.mjs";
+import { waitForHeading } from "./layoutProbes.mjs";
 
-/** Registers the shared hooks; `suite.app` and `suite.page` are live during each test. */
+/**
+ * Registers the shared hooks; `suite.app` and `suite.page` are live during each
+ * test, and `suite.open(path, heading)` loads a route and waits for its page.
+ */
 export function pageSuite() {
-  const suite = { app: undefined, page: undefined };
+  const suite = {
+    app: undefined,
+    page: undefined,
+    async open(path, heading) {
+      await suite.page.goto(suite.app.url(path));
+      await waitForHeading(suite.page, heading);
+    },
+  };
   let pageErrors = [];
 
   before(async () => {
