@@ -1,0 +1,70 @@
+#pragma once
+// The one way the host reports failure: a fallible function returns
+// Result<T>, which holds either its value or an Error (a kind and a message).
+// Exceptions appear only where a library throws them and are caught at the
+// boundary that called the library.
+//
+// tl::expected (Debian's libexpected-dev) is the C++17 original of C++23's
+// std::expected, which g++ 12 lacks: same interface (value(), error(),
+// and_then, map, or_else), so moving to std::expected later is a rename.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+namespace gavelry {
+
+enum class ErrorKind {
+  InvalidArgument,  // the caller's input is wrong: a bad option, a bad field
+  NotFound,         // the thing asked for does not exist
+  Conflict,         // the request is well-formed but the current state forbids it
+  Unavailable,      // a resource (the database, a thread) cannot be had just now
+  Unsupported,      // the data is from a newer program or of an unknown kind
+  System,           // an operating-system or library call failed
+  Internal,         // a broken invariant: a bug, not the user's fault
+};
+
+std::string_view to_string(ErrorKind kind);
+
+// One offending input field, by its name as the caller spelled it ("title",
+// "startingPrice", "/items/2/amount").
+struct FieldError {
+  std::string field;
+  std::string message;
+  bool operator==(const FieldError&) const = default;
+};
+
+struct Error {
+  ErrorKind kind = ErrorKind::Internal;
+  std::string message;             // one line, no trailing newline
+  std::vector<FieldError> fields;  // every offending field, when the input was at fault
+
+  bool operator==(const Error&) const = default;
+};
+
+template <class T>
+using Result = tl::expected<T, Error>;
+
+// A failed result: `return fail(ErrorKind::NotFound, "no lot 42");`
+inline tl::unexpected<Error> fail(ErrorKind kind, std::string message, std::vector<FieldError> fields = {}) {
+  return tl::unexpected<Error>(Error{kind, std::move(message), std::move(fields)});
+}
+inline tl::unexpected<Error> fail(Error error) { return tl::unexpected<Error>(std::move(error)); }
+
+inline std::string_view to_string(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::InvalidArgument: return "invalid argument";
+    case ErrorKind::NotFound: return "not found";
+    case ErrorKind::Conflict: return "conflict";
+    case ErrorKind::Unavailable: return "unavailable";
+    case ErrorKind::Unsupported: return "unsupported";
+    case ErrorKind::System: return "system error";
+    case ErrorKind::Internal: return "internal error";
+  }
+  return "error";
+}
+
+}  // namespace gavelry

@@ -1,0 +1,8 @@
+# The error convention (header-only) and the domain records and rules: pure,
+# no I/O, shared by the stores and the API.
+find_path(TL_EXPECTED_INCLUDE_DIR tl/expected.hpp REQUIRED)
+add_library(gavelry_core INTERFACE)
+target_include_directories(gavelry_core INTERFACE "${CMAKE_CURRENT_LIST_DIR}/.." "${TL_EXPECTED_INCLUDE_DIR}")
+
+add_library(gavelry_domain STATIC "${CMAKE_CURRENT_LIST_DIR}/records.cpp")
+target_link_libraries(gavelry_domain PUBLIC gavelry_core)

@@ -1,0 +1,50 @@
+#pragma once
+// The store: where lots and bids are kept. One interface, one implementation
+// per database (sqlite/, later postgres/), each with its own schema and
+// migrations. Every method is one transaction; a write returns only once it is
+// durable. Methods may be called from several threads at once.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result.hpp"
+#include "domain/records.hpp"
+
+namespace gavelry::store {
+
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  // "sqlite" or "postgresql": the Gavelry-Store header's value.
+  virtual std::string_view kind() const = 0;
+  virtual Result<int> schema_version() = 0;
+
+  // Newest first (created_at, then id, descending).
+  virtual Result<std::vector<domain::Lot>> list_lots(const domain::LotFilter& filter) = 0;
+  virtual Result<domain::Lot> get_lot(domain::RecordId id) = 0;  // NotFound when absent
+
+  // Assigns the id, the lot number (`local_day` is YYYYMMDD; its sequence
+  // starts at 1 and never reuses a number, even after a delete), DRAFT or
+  // SCHEDULED by scheduled_at, and the timestamps.
+  virtual Result<domain::Lot> create_lot(const domain::NewLot& lot, domain::TimeMs now,
+                                         std::string_view local_day) = 0;
+  virtual Result<domain::Lot> update_lot(domain::RecordId id, const domain::LotPatch& patch, domain::TimeMs now) = 0;
+  virtual Result<domain::Lot> change_status(domain::RecordId id, const domain::StatusChange& change,
+                                            domain::TimeMs now) = 0;
+  // Removes the lot and its bids.
+  virtual Result<void> delete_lot(domain::RecordId id) = 0;
+
+  // All bids newest first (bid_at, then id, descending), or one lot's.
+  virtual Result<std::vector<domain::Bid>> list_bids() = 0;
+  virtual Result<std::vector<domain::Bid>> list_lot_bids(domain::RecordId lot_id) = 0;  // NotFound for no lot
+  // Records the bid; it becomes the winning one and the lot's current bid and
+  // count follow, all in one transaction.
+  virtual Result<domain::Bid> place_bid(domain::RecordId lot_id, const domain::NewBid& bid, domain::TimeMs now) = 0;
+
+  virtual Result<domain::Stats> stats(domain::DayWindow today) = 0;
+};
+
+}  // namespace gavelry::store
