@@ -1,7 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./styles/index.css";
-import { MotionFeatures } from "./frame/motion/MotionFeatures";
+import { MotionFeatures } from "./ui/motion/MotionFeatures";
 import { AppRouter } from "./router";
 
 createRoot(document.getElementById("root")!).render(

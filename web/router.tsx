@@ -1,5 +1,5 @@
 import { BrowserRouter, Route, Routes } from "react-router";
-import { AppLayout } from "./frame";
+import { AppLayout } from "./ui";
 import { AnalyticsPage } from "./pages/analytics/AnalyticsPage";
 import { BidsPage } from "./pages/bids/BidsPage";
 import { DashboardPage } from "./pages/dashboard/DashboardPage";

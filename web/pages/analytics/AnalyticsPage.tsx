@@ -1,7 +1,9 @@
 import { useState } from "react";
-import { motion } from "../../frame/motion/elements";
-import { Card, HEADER_ENTRANCE, SpotlightSurface, formatCurrency, useStats } from "../../frame";
-import { Calendar, ChartColumn, DollarSign, Gavel, Target, TrendingUp } from "../../frame/icons";
+import { motion } from "../../ui/motion/elements";
+import { Card, HEADER_ENTRANCE, SpotlightSurface } from "../../ui";
+import { formatCurrency } from "../../domain";
+import { useStats } from "../../data";
+import { Calendar, ChartColumn, DollarSign, Gavel, Target, TrendingUp } from "../../ui/icons";
 import { MetricCard } from "./MetricCard";
 import { PeriodSelector } from "./PeriodSelector";
 import { PlatformPerformanceBars } from "./PlatformPerformanceBars";

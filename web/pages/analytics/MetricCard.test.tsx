@@ -1,6 +1,6 @@
 import { render, screen } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
-import { Gavel } from "../../frame/icons";
+import { Gavel } from "../../ui/icons";
 import { MetricCard } from "./MetricCard";
 
 describe("MetricCard", () => {

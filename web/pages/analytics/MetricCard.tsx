@@ -1,5 +1,5 @@
-import { TiltCardBody, TiltCardContainer, TiltCardItem, mergeClasses } from "../../frame";
-import { ArrowDownRight, ArrowUpRight, type LucideIcon } from "../../frame/icons";
+import { TiltCardBody, TiltCardContainer, TiltCardItem, mergeClasses } from "../../ui";
+import { ArrowDownRight, ArrowUpRight, type LucideIcon } from "../../ui/icons";
 import { trendOf } from "./chartScale";
 
 export interface MetricCardProps {

@@ -1,4 +1,4 @@
-import { mergeClasses } from "../../frame";
+import { mergeClasses } from "../../ui";
 import { ANALYTICS_RANGES, type AnalyticsRange } from "./analyticsFigures";
 
 export interface PeriodSelectorProps {

@@ -1,14 +1,6 @@
-import { motion } from "../../frame/motion/elements";
-import {
-  PLATFORM_LABELS,
-  SLIDE_IN_FROM_LEFT,
-  barGrowth,
-  formatCurrency,
-  mergeClasses,
-  platformBadgeClasses,
-  withDelay,
-  type Platform,
-} from "../../frame";
+import { motion } from "../../ui/motion/elements";
+import { SLIDE_IN_FROM_LEFT, barGrowth, mergeClasses, withDelay } from "../../ui";
+import { PLATFORM_LABELS, formatCurrency, platformBadgeClasses, type Platform } from "../../domain";
 import type { PlatformFigures } from "./analyticsFigures";
 import { scaleMaximum, shareOf } from "./chartScale";
 

@@ -1,6 +1,6 @@
 import { render } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { MotionFeatures } from "../../frame/motion/MotionFeatures";
+import { MotionFeatures } from "../../ui/motion/MotionFeatures";
 import { RevenueBarChart } from "./RevenueBarChart";
 import { WEEKLY_REVENUE } from "./analyticsFigures";
 

@@ -1,5 +1,6 @@
-import { motion } from "../../frame/motion/elements";
-import { barGrowth, formatCurrency } from "../../frame";
+import { motion } from "../../ui/motion/elements";
+import { barGrowth } from "../../ui";
+import { formatCurrency } from "../../domain";
 import type { ChartPoint } from "./analyticsFigures";
 import { scaleMaximum, shareOf } from "./chartScale";
 

@@ -1,5 +1,5 @@
-import { Card, mergeClasses } from "../../frame";
-import type { LucideIcon } from "../../frame/icons";
+import { Card, mergeClasses } from "../../ui";
+import type { LucideIcon } from "../../ui/icons";
 
 export interface TotalTileProps {
   icon: LucideIcon;

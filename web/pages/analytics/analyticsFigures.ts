@@ -1,4 +1,4 @@
-import type { Platform } from "../../frame";
+import type { Platform } from "../../domain";
 
 // The page's figures are fixed; they agree with one another: the platform
 // revenues and the weekly values both add up to the 45,280 total revenue,

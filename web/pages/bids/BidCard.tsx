@@ -1,5 +1,6 @@
-import { TiltCardBody, TiltCardContainer, TiltCardItem, formatCurrency, formatDateTime, type Bid } from "../../frame";
-import { Clock } from "../../frame/icons";
+import { TiltCardBody, TiltCardContainer, TiltCardItem } from "../../ui";
+import { formatCurrency, formatDateTime, type Bid } from "../../domain";
+import { Clock } from "../../ui/icons";
 import { AutoTag, BidAvatar, BidPlatformBadge, WinningMark } from "./bidMarks";
 import { bidderDisplayName } from "./bidFilter";
 

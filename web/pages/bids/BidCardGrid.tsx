@@ -1,5 +1,5 @@
 import { AnimatePresence } from "motion/react-sync";
-import type { Bid } from "../../frame";
+import type { Bid } from "../../domain";
 import { BidCard } from "./BidCard";
 
 export function BidCardGrid({ bids }: { bids: readonly Bid[] }) {

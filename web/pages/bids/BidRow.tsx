@@ -1,7 +1,8 @@
 import type { Ref } from "react";
-import { motion } from "../../frame/motion/elements";
-import { SMALL_RISE_IN, formatCurrency, formatDateTime, type Bid } from "../../frame";
-import { Clock } from "../../frame/icons";
+import { motion } from "../../ui/motion/elements";
+import { SMALL_RISE_IN } from "../../ui";
+import { formatCurrency, formatDateTime, type Bid } from "../../domain";
+import { Clock } from "../../ui/icons";
 import { AutoTag, BidAvatar, BidPlatformBadge, WinningMark } from "./bidMarks";
 import { bidderDisplayName } from "./bidFilter";
 

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
-import { Card, mergeClasses } from "../../frame";
-import type { LucideIcon } from "../../frame/icons";
+import { Card, mergeClasses } from "../../ui";
+import type { LucideIcon } from "../../ui/icons";
 
 export interface BidSummaryCardProps {
   title: string;

@@ -1,5 +1,5 @@
-import { formatCurrency, type Bid } from "../../frame";
-import { ArrowUpRight, DollarSign, TrendingUp, Trophy } from "../../frame/icons";
+import { formatCurrency, type Bid } from "../../domain";
+import { ArrowUpRight, DollarSign, TrendingUp, Trophy } from "../../ui/icons";
 import { BidSummaryCard } from "./BidSummaryCard";
 import { summarizeBids } from "./bidFilter";
 

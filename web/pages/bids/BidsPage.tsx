@@ -1,16 +1,9 @@
 import { useState } from "react";
-import { motion } from "../../frame/motion/elements";
-import {
-  ALL,
-  EmptyState,
-  HEADER_ENTRANCE,
-  SpotlightSurface,
-  listOrSamples,
-  useBidList,
-  type FilterChoice,
-  type Platform,
-} from "../../frame";
-import { DollarSign } from "../../frame/icons";
+import { motion } from "../../ui/motion/elements";
+import { EmptyState, HEADER_ENTRANCE, SpotlightSurface } from "../../ui";
+import { ALL, type FilterChoice, type Platform } from "../../domain";
+import { listOrSamples, useBidList } from "../../data";
+import { DollarSign } from "../../ui/icons";
 import { BidCardGrid } from "./BidCardGrid";
 import { BidSummaryRow } from "./BidSummaryRow";
 import { BidsTable } from "./BidsTable";

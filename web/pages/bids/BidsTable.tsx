@@ -1,5 +1,5 @@
 import { AnimatePresence } from "motion/react-sync";
-import type { Bid } from "../../frame";
+import type { Bid } from "../../domain";
 import { BidRow } from "./BidRow";
 
 const COLUMNS = ["Bidder", "Lot ID", "Platform", "Amount", "Status", "Time"];

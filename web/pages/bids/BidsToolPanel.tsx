@@ -1,16 +1,7 @@
-import { motion } from "../../frame/motion/elements";
+import { motion } from "../../ui/motion/elements";
 import { AnimatePresence } from "motion/react-sync";
-import {
-  FADE_IN,
-  FiltersButton,
-  FilterSelect,
-  PANEL_COLLAPSE,
-  PLATFORM_LABELS,
-  PLATFORM_ORDER,
-  SearchField,
-  type FilterChoice,
-  type Platform,
-} from "../../frame";
+import { FADE_IN, FiltersButton, FilterSelect, PANEL_COLLAPSE, SearchField } from "../../ui";
+import { PLATFORM_LABELS, PLATFORM_ORDER, type FilterChoice, type Platform } from "../../domain";
 import { ViewModeSwitch, type BidsViewMode } from "./ViewModeSwitch";
 
 export interface BidsToolPanelProps {

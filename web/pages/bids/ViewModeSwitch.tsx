@@ -1,5 +1,5 @@
-import { mergeClasses } from "../../frame";
-import { LayoutGrid, List, type LucideIcon } from "../../frame/icons";
+import { mergeClasses } from "../../ui";
+import { LayoutGrid, List, type LucideIcon } from "../../ui/icons";
 
 export type BidsViewMode = "table" | "cards";
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { Bid } from "../../frame";
+import type { Bid } from "../../domain";
 import { bidderDisplayName, filterBids, summarizeBids, type BidFilter } from "./bidFilter";
 import { buildSampleBids } from "./sampleBids";
 

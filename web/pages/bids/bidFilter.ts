@@ -1,4 +1,4 @@
-import { ALL, type Bid, type FilterChoice, type Platform } from "../../frame";
+import { ALL, type Bid, type FilterChoice, type Platform } from "../../domain";
 
 export interface BidFilter {
   /** As typed: neither trimmed nor otherwise cleaned. */

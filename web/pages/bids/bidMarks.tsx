@@ -1,5 +1,6 @@
-import { PLATFORM_LABELS, mergeClasses, platformBadgeClasses, type Bid } from "../../frame";
-import { Trophy, User } from "../../frame/icons";
+import { mergeClasses } from "../../ui";
+import { PLATFORM_LABELS, platformBadgeClasses, type Bid } from "../../domain";
+import { Trophy, User } from "../../ui/icons";
 
 // The small marks that the table row and the card share.
 

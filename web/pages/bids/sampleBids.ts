@@ -1,4 +1,4 @@
-import type { Bid } from "../../frame";
+import type { Bid } from "../../domain";
 
 const MINUTE = 60_000;
 const HOUR = 60 * MINUTE;

@@ -1,5 +1,5 @@
-import { motion } from "../../frame/motion/elements";
-import { barGrowth, mergeClasses } from "../../frame";
+import { motion } from "../../ui/motion/elements";
+import { barGrowth, mergeClasses } from "../../ui";
 import { breakdownEntries } from "./breakdown";
 
 export interface BreakdownListProps<K extends string> {

@@ -1,6 +1,6 @@
 import { render, screen, waitFor, within } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import type { AuctionStats } from "../../frame";
+import type { AuctionStats } from "../../domain";
 import { HTML_DOCUMENT, json, stubFetch } from "../../testing/stubFetch";
 import { DashboardPage } from "./DashboardPage";
 import { SAMPLE_STATS } from "./sampleStats";

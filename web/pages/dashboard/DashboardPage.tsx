@@ -1,6 +1,7 @@
-import { motion } from "../../frame/motion/elements";
-import { Card, HEADER_ENTRANCE, SpotlightSurface, statsOrSamples, useStats } from "../../frame";
-import { Clock, DollarSign, Gavel, Package, Users } from "../../frame/icons";
+import { motion } from "../../ui/motion/elements";
+import { Card, HEADER_ENTRANCE, SpotlightSurface } from "../../ui";
+import { statsOrSamples, useStats } from "../../data";
+import { Clock, DollarSign, Gavel, Package, Users } from "../../ui/icons";
 import { EmptyListPlaceholder } from "./EmptyListPlaceholder";
 import { PanelTitle } from "./PanelTitle";
 import { PlatformBreakdown } from "./PlatformBreakdown";

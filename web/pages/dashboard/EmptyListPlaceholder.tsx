@@ -1,4 +1,4 @@
-import type { LucideIcon } from "../../frame/icons";
+import type { LucideIcon } from "../../ui/icons";
 
 export interface EmptyListPlaceholderProps {
   icon: LucideIcon;

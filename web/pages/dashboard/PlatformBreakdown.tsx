@@ -1,4 +1,4 @@
-import { PLATFORM_LABELS, PLATFORM_ORDER, platformBadgeClasses, type AuctionStats } from "../../frame";
+import { PLATFORM_LABELS, PLATFORM_ORDER, platformBadgeClasses, type AuctionStats } from "../../domain";
 import { BreakdownList } from "./BreakdownList";
 
 export interface PlatformBreakdownProps {

@@ -1,5 +1,6 @@
-import { motion } from "../../frame/motion/elements";
-import { SLIDE_IN_FROM_LEFT, formatCurrency, formatDateTime, mergeClasses, type Bid } from "../../frame";
+import { motion } from "../../ui/motion/elements";
+import { SLIDE_IN_FROM_LEFT, mergeClasses } from "../../ui";
+import { formatCurrency, formatDateTime, type Bid } from "../../domain";
 
 export interface RecentBidRowProps {
   bid: Bid;

@@ -1,14 +1,13 @@
-import { motion } from "../../frame/motion/elements";
+import { motion } from "../../ui/motion/elements";
+import { SLIDE_IN_FROM_LEFT, mergeClasses } from "../../ui";
 import {
   PLATFORM_LABELS,
-  SLIDE_IN_FROM_LEFT,
   STATUS_LABELS,
   formatCurrency,
-  mergeClasses,
   platformBadgeClasses,
   statusBadgeClasses,
   type Lot,
-} from "../../frame";
+} from "../../domain";
 
 const BADGE = "px-2 py-0.5 rounded text-xs";
 

@@ -1,5 +1,5 @@
-import { BorderBeam, TiltCardBody, TiltCardContainer, TiltCardItem, mergeClasses } from "../../frame";
-import { TrendingUp, type LucideIcon } from "../../frame/icons";
+import { BorderBeam, TiltCardBody, TiltCardContainer, TiltCardItem, mergeClasses } from "../../ui";
+import { TrendingUp, type LucideIcon } from "../../ui/icons";
 
 export interface StatCardProps {
   title: string;

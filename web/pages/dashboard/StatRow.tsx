@@ -1,5 +1,5 @@
-import { formatCurrency, type AuctionStats } from "../../frame";
-import { Activity, DollarSign, Gavel, Target } from "../../frame/icons";
+import { formatCurrency, type AuctionStats } from "../../domain";
+import { Activity, DollarSign, Gavel, Target } from "../../ui/icons";
 import { StatCard } from "./StatCard";
 
 export interface StatRowProps {

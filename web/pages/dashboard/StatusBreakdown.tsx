@@ -1,4 +1,4 @@
-import { STATUS_LABELS, STATUS_ORDER, statusBadgeClasses, type AuctionStats } from "../../frame";
+import { STATUS_LABELS, STATUS_ORDER, statusBadgeClasses, type AuctionStats } from "../../domain";
 import { BreakdownList } from "./BreakdownList";
 
 export interface StatusBreakdownProps {

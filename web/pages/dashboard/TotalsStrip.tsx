@@ -1,5 +1,6 @@
-import { motion } from "../../frame/motion/elements";
-import { FADE_IN, formatCurrency, mergeClasses, withDelay, type AuctionStats } from "../../frame";
+import { motion } from "../../ui/motion/elements";
+import { FADE_IN, mergeClasses, withDelay } from "../../ui";
+import { formatCurrency, type AuctionStats } from "../../domain";
 import { saleRate } from "./saleRate";
 
 export interface TotalsStripProps {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { PLATFORM_ORDER, STATUS_ORDER } from "../../frame";
+import { PLATFORM_ORDER, STATUS_ORDER } from "../../domain";
 import { breakdownEntries } from "./breakdown";
 import { SAMPLE_STATS } from "./sampleStats";
 

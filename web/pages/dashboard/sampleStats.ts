@@ -1,4 +1,4 @@
-import type { AuctionStats } from "../../frame";
+import type { AuctionStats } from "../../domain";
 
 /** What the dashboard shows until (and unless) the backend answers. */
 export const SAMPLE_STATS: AuctionStats = {

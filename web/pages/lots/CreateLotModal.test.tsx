@@ -1,7 +1,7 @@
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
-import { PLATFORM_LABELS, PLATFORM_ORDER } from "../../frame";
+import { PLATFORM_LABELS, PLATFORM_ORDER } from "../../domain";
 import { CreateLotModal } from "./CreateLotModal";
 
 function renderForm() {

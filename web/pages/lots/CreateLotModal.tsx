@@ -1,14 +1,7 @@
 import { useState, type FormEvent, type ReactNode } from "react";
-import {
-  Button,
-  Input,
-  Label,
-  Modal,
-  PLATFORM_LABELS,
-  PLATFORM_ORDER,
-  mergeClasses,
-  type CreateLotRequest,
-} from "../../frame";
+import { Button, Input, Label, Modal, mergeClasses } from "../../ui";
+import { PLATFORM_LABELS, PLATFORM_ORDER } from "../../domain";
+import type { CreateLotRequest } from "../../data";
 import { EMPTY_CREATE_LOT_FIELDS, buildCreateLotRequest, type CreateLotFields } from "./createLotForm";
 
 const PLAIN_FIELD =

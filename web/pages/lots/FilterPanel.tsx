@@ -1,7 +1,6 @@
-import { motion } from "../../frame/motion/elements";
+import { motion } from "../../ui/motion/elements";
+import { FilterSelect, PANEL_COLLAPSE } from "../../ui";
 import {
-  FilterSelect,
-  PANEL_COLLAPSE,
   PLATFORM_LABELS,
   PLATFORM_ORDER,
   STATUS_LABELS,
@@ -9,7 +8,7 @@ import {
   type FilterChoice,
   type LotStatus,
   type Platform,
-} from "../../frame";
+} from "../../domain";
 
 export interface FilterPanelProps {
   status: FilterChoice<LotStatus>;

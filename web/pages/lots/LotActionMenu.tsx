@@ -1,8 +1,9 @@
 import { useState } from "react";
-import { motion } from "../../frame/motion/elements";
+import { motion } from "../../ui/motion/elements";
 import { AnimatePresence } from "motion/react-sync";
-import { MENU_POP_IN, mergeClasses, useMouseEnter, type LotStatus } from "../../frame";
-import { EllipsisVertical } from "../../frame/icons";
+import { MENU_POP_IN, mergeClasses, useMouseEnter } from "../../ui";
+import type { LotStatus } from "../../domain";
+import { EllipsisVertical } from "../../ui/icons";
 import { lotMenuItems, type LotAction } from "./lotMenu";
 
 export interface LotActionMenuProps {

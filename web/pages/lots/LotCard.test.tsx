@@ -1,7 +1,7 @@
 import { render, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
-import type { Lot } from "../../frame";
+import type { Lot } from "../../domain";
 import { LotCard } from "./LotCard";
 import { buildSampleLots } from "./sampleLots";
 

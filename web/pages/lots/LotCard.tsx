@@ -1,18 +1,14 @@
+import { BorderBeam, TiltCardBody, TiltCardContainer, TiltCardItem, mergeClasses } from "../../ui";
 import {
-  BorderBeam,
   PLATFORM_LABELS,
   STATUS_LABELS,
-  TiltCardBody,
-  TiltCardContainer,
-  TiltCardItem,
   formatCurrency,
   formatDateTime,
-  mergeClasses,
   platformBadgeClasses,
   statusBadgeClasses,
   type Lot,
-} from "../../frame";
-import { Calendar, Package } from "../../frame/icons";
+} from "../../domain";
+import { Calendar, Package } from "../../ui/icons";
 import { LotActionMenu } from "./LotActionMenu";
 import type { LotAction } from "./lotMenu";
 

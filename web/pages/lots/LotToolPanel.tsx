@@ -1,6 +1,7 @@
-import { motion } from "../../frame/motion/elements";
+import { motion } from "../../ui/motion/elements";
 import { AnimatePresence } from "motion/react-sync";
-import { FADE_IN, FiltersButton, SearchField, type FilterChoice, type LotStatus, type Platform } from "../../frame";
+import { FADE_IN, FiltersButton, SearchField } from "../../ui";
+import type { FilterChoice, LotStatus, Platform } from "../../domain";
 import { FilterPanel } from "./FilterPanel";
 
 export interface LotToolPanelProps {

@@ -1,20 +1,10 @@
 import { useState } from "react";
-import { motion } from "../../frame/motion/elements";
+import { motion } from "../../ui/motion/elements";
 import { AnimatePresence } from "motion/react-sync";
-import {
-  ALL,
-  Button,
-  EmptyState,
-  HEADER_ENTRANCE,
-  SpotlightSurface,
-  listOrSamples,
-  useLotList,
-  type FilterChoice,
-  type Lot,
-  type LotStatus,
-  type Platform,
-} from "../../frame";
-import { Gavel, Plus } from "../../frame/icons";
+import { Button, EmptyState, HEADER_ENTRANCE, SpotlightSurface } from "../../ui";
+import { ALL, type FilterChoice, type Lot, type LotStatus, type Platform } from "../../domain";
+import { listOrSamples, useLotList } from "../../data";
+import { Gavel, Plus } from "../../ui/icons";
 import { CreateLotModal } from "./CreateLotModal";
 import { LotCard } from "./LotCard";
 import { filterLots } from "./lotFilter";

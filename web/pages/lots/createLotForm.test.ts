@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { serializeCreateLotRequest } from "../../frame";
+import { serializeCreateLotRequest } from "../../data";
 import { EMPTY_CREATE_LOT_FIELDS, buildCreateLotRequest, type CreateLotFields } from "./createLotForm";
 
 const fields = (changes: Partial<CreateLotFields>): CreateLotFields => ({ ...EMPTY_CREATE_LOT_FIELDS, ...changes });

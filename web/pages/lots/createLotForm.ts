@@ -1,4 +1,5 @@
-import type { CreateLotRequest, Platform } from "../../frame";
+import type { Platform } from "../../domain";
+import type { CreateLotRequest } from "../../data";
 
 /** The create form's fields, each held as the text its control gives. */
 export interface CreateLotFields {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { ALL, type FilterChoice, type LotStatus, type Platform } from "../../frame";
+import { ALL, type FilterChoice, type LotStatus, type Platform } from "../../domain";
 import { filterLots } from "./lotFilter";
 import { buildSampleLots } from "./sampleLots";
 

@@ -1,4 +1,4 @@
-import { ALL, type FilterChoice, type Lot, type LotStatus, type Platform } from "../../frame";
+import { ALL, type FilterChoice, type Lot, type LotStatus, type Platform } from "../../domain";
 
 export interface LotFilters {
   /** Matched as typed (not trimmed), ignoring case, in the title and lot number. */

@@ -1,5 +1,5 @@
-import type { LotStatus } from "../../frame";
-import { CircleStop, Eye, Play, SquarePen, Trash2, type LucideIcon } from "../../frame/icons";
+import type { LotStatus } from "../../domain";
+import { CircleStop, Eye, Play, SquarePen, Trash2, type LucideIcon } from "../../ui/icons";
 
 /** What a lot card reports when the user picks an item of its menu. */
 export type LotAction = "view" | "edit" | "start" | "end" | "delete";

@@ -1,4 +1,4 @@
-import type { Lot } from "../../frame";
+import type { Lot } from "../../domain";
 
 const DAY_MS = 86_400_000;
 

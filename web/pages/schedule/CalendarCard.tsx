@@ -1,5 +1,6 @@
-import { Button, Card, type Lot } from "../../frame";
-import { ChevronLeft, ChevronRight } from "../../frame/icons";
+import { Button, Card } from "../../ui";
+import type { Lot } from "../../domain";
+import { ChevronLeft, ChevronRight } from "../../ui/icons";
 import { CalendarCell } from "./CalendarCell";
 import { WEEKDAY_NAMES, monthGrid, monthHeading, todayInMonth } from "./monthGrid";
 import { lotsOfDay } from "./scheduledLots";

@@ -1,5 +1,6 @@
-import { motion } from "../../frame/motion/elements";
-import { CELL_POP_IN, mergeClasses, platformBadgeClasses, withDelay, type Lot } from "../../frame";
+import { motion } from "../../ui/motion/elements";
+import { CELL_POP_IN, mergeClasses, withDelay } from "../../ui";
+import { platformBadgeClasses, type Lot } from "../../domain";
 import type { CalendarCell as Cell } from "./monthGrid";
 
 const SHOWN_CHIPS = 2;

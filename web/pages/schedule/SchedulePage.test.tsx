@@ -1,7 +1,7 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { Lot } from "../../frame";
+import type { Lot } from "../../domain";
 import { HTML_DOCUMENT, json, stubFetch } from "../../testing/stubFetch";
 import { SchedulePage } from "./SchedulePage";
 

@@ -1,6 +1,7 @@
 import { useState } from "react";
-import { motion } from "../../frame/motion/elements";
-import { HEADER_ENTRANCE, SpotlightSurface, listOrSamples, useScheduledLots } from "../../frame";
+import { motion } from "../../ui/motion/elements";
+import { HEADER_ENTRANCE, SpotlightSurface } from "../../ui";
+import { listOrSamples, useScheduledLots } from "../../data";
 import { CalendarCard } from "./CalendarCard";
 import { UpcomingPanel } from "./UpcomingPanel";
 import { shiftMonth } from "./monthGrid";

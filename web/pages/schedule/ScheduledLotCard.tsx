@@ -1,17 +1,13 @@
+import { BorderBeam, TiltCardBody, TiltCardContainer, TiltCardItem, mergeClasses } from "../../ui";
 import {
-  BorderBeam,
   PLATFORM_LABELS,
   STATUS_LABELS,
-  TiltCardBody,
-  TiltCardContainer,
-  TiltCardItem,
   formatCurrency,
-  mergeClasses,
   platformBadgeClasses,
   statusBadgeClasses,
   type Lot,
-} from "../../frame";
-import { Clock, Play } from "../../frame/icons";
+} from "../../domain";
+import { Clock, Play } from "../../ui/icons";
 import { formatStartTime, isSameLocalDate, startTime, startsWithinTheHour } from "./scheduledLots";
 
 const BADGE = "px-2 py-0.5 rounded text-xs font-medium text-white";

@@ -1,6 +1,7 @@
-import { motion } from "../../frame/motion/elements";
-import { Card, SLIDE_IN_FROM_RIGHT, type Lot } from "../../frame";
-import { Calendar, Gavel } from "../../frame/icons";
+import { motion } from "../../ui/motion/elements";
+import { Card, SLIDE_IN_FROM_RIGHT } from "../../ui";
+import type { Lot } from "../../domain";
+import { Calendar, Gavel } from "../../ui/icons";
 import { ScheduledLotCard } from "./ScheduledLotCard";
 
 export function UpcomingPanel({ lots }: { lots: readonly Lot[] }) {

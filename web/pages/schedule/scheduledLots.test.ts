@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { Lot } from "../../frame";
+import type { Lot } from "../../domain";
 import { buildSampleScheduledLots } from "./sampleScheduledLots";
 import { formatStartTime, isSameLocalDate, lotsOfDay, startsWithinTheHour, upcomingLots } from "./scheduledLots";
 

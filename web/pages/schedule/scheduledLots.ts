@@ -1,4 +1,4 @@
-import type { Lot } from "../../frame";
+import type { Lot } from "../../domain";
 
 const HOUR = 3_600_000;
 

@@ -1,5 +1,5 @@
-import { Label } from "../../frame";
-import { Palette } from "../../frame/icons";
+import { Label } from "../../ui";
+import { Palette } from "../../ui/icons";
 import { SettingsSection } from "./SettingsSection";
 
 /** Dark is the only theme: shown as chosen; light is shown as not yet available. Neither button acts. */

@@ -1,5 +1,5 @@
-import { Button } from "../../frame";
-import { Database } from "../../frame/icons";
+import { Button } from "../../ui";
+import { Database } from "../../ui/icons";
 import { SettingsSection } from "./SettingsSection";
 
 /** Where the backend service listens on this machine. */

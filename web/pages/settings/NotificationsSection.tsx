@@ -1,4 +1,4 @@
-import { Bell } from "../../frame/icons";
+import { Bell } from "../../ui/icons";
 import { SettingsSection } from "./SettingsSection";
 import { ToggleSwitch } from "./ToggleSwitch";
 import type { NotificationSettings } from "./settingsState";

@@ -1,5 +1,5 @@
-import { PLATFORM_ORDER, type Platform } from "../../frame";
-import { Link } from "../../frame/icons";
+import { PLATFORM_ORDER, type Platform } from "../../domain";
+import { Link } from "../../ui/icons";
 import { PlatformPanel } from "./PlatformPanel";
 import { SettingsSection } from "./SettingsSection";
 import type { PlatformConnections } from "./settingsState";

@@ -1,5 +1,6 @@
-import { motion } from "../../frame/motion/elements";
-import { Input, Label, PLATFORM_LABELS, SLIDE_IN_FROM_LEFT, mergeClasses, withDelay, type Platform } from "../../frame";
+import { motion } from "../../ui/motion/elements";
+import { Input, Label, SLIDE_IN_FROM_LEFT, mergeClasses, withDelay } from "../../ui";
+import { PLATFORM_LABELS, type Platform } from "../../domain";
 import { ToggleSwitch } from "./ToggleSwitch";
 import { showsApiKeyField, type PlatformConnection } from "./settingsState";
 

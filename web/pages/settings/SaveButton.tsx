@@ -1,5 +1,5 @@
-import { Button } from "../../frame";
-import { Check, Save } from "../../frame/icons";
+import { Button } from "../../ui";
+import { Check, Save } from "../../ui/icons";
 
 /** Confirms on screen only: nothing is written, sent or logged. */
 export function SaveButton({ saved, onSave }: { saved: boolean; onSave: () => void }) {

@@ -1,6 +1,6 @@
 import { useState } from "react";
-import { motion } from "../../frame/motion/elements";
-import { HEADER_ENTRANCE, RISE_IN, SpotlightSurface, withDelay } from "../../frame";
+import { motion } from "../../ui/motion/elements";
+import { HEADER_ENTRANCE, RISE_IN, SpotlightSurface, withDelay } from "../../ui";
 import { AppearanceSection } from "./AppearanceSection";
 import { DataManagementSection } from "./DataManagementSection";
 import { NotificationsSection } from "./NotificationsSection";

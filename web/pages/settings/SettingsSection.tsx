@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
-import { Card } from "../../frame";
-import type { LucideIcon } from "../../frame/icons";
+import { Card } from "../../ui";
+import type { LucideIcon } from "../../ui/icons";
 
 export interface SettingsSectionProps {
   title: string;

@@ -1,5 +1,5 @@
-import { motion } from "../../frame/motion/elements";
-import { mergeClasses } from "../../frame";
+import { motion } from "../../ui/motion/elements";
+import { mergeClasses } from "../../ui";
 
 export interface ToggleSwitchProps {
   label: string;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { PLATFORM_ORDER } from "../../frame";
+import { PLATFORM_ORDER } from "../../domain";
 import {
   DEFAULT_NOTIFICATIONS,
   defaultConnections,

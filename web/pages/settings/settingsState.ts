@@ -1,4 +1,4 @@
-import { PLATFORM_ORDER, type Platform } from "../../frame";
+import { PLATFORM_ORDER, type Platform } from "../../domain";
 
 // The page's settings live only in its own state: nothing here is sent,
 // stored or logged (API keys least of all).

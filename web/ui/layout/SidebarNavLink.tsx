@@ -1,6 +1,6 @@
 import { motion } from "../motion/elements";
 import { Link, useLocation, type LinkProps } from "react-router";
-import { mergeClasses } from "../vocabulary";
+import { mergeClasses } from "../mergeClasses";
 import type { NavLinkEntry } from "./navLinks";
 import { useSidebar } from "./sidebarContext";
 import { revealed } from "./sidebarMotion";

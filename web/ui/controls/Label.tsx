@@ -1,6 +1,6 @@
 import { forwardRef, type ComponentPropsWithoutRef, type ElementRef } from "react";
 import * as LabelPrimitive from "@radix-ui/react-label";
-import { mergeClasses } from "../vocabulary";
+import { mergeClasses } from "../mergeClasses";
 
 export type LabelProps = ComponentPropsWithoutRef<typeof LabelPrimitive.Root>;
 

@@ -1,5 +1,5 @@
 import { motion } from "../motion/elements";
-import { mergeClasses } from "../vocabulary";
+import { mergeClasses } from "../mergeClasses";
 import { useSidebar } from "./sidebarContext";
 import { railWidth } from "./sidebarMotion";
 import type { SidebarPanelProps } from "./sidebarPanelProps";

@@ -2,7 +2,7 @@ import { motion } from "../motion/elements";
 import { AnimatePresence } from "motion/react-sync";
 import { Menu, X } from "../icons";
 import { DRAWER_SLIDE } from "../motion/presets";
-import { mergeClasses } from "../vocabulary";
+import { mergeClasses } from "../mergeClasses";
 import { useSidebar } from "./sidebarContext";
 import type { SidebarPanelProps } from "./sidebarPanelProps";
 

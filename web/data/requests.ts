@@ -1,4 +1,4 @@
-import type { AuctionStats, Bid, FilterChoice, Lot, LotStatus, Platform } from "../vocabulary";
+import type { AuctionStats, Bid, FilterChoice, Lot, LotStatus, Platform } from "../domain";
 import { API_BASE } from "./apiBase";
 import { serializeCreateLotRequest, type CreateLotRequest } from "./createLotRequest";
 import { lotListPath } from "./lotListPath";

@@ -2,7 +2,7 @@ import type { ReactNode } from "react";
 import { motion } from "../motion/elements";
 import { AnimatePresence } from "motion/react-sync";
 import { DIALOG_SPRING, FADE_IN } from "../motion/presets";
-import { mergeClasses } from "../vocabulary";
+import { mergeClasses } from "../mergeClasses";
 import { CloseGlyph } from "./CloseGlyph";
 
 export interface ModalProps {

@@ -5,4 +5,3 @@ export type * from "./records";
 export * from "./badgeClasses";
 export * from "./formatCurrency";
 export * from "./formatDateTime";
-export * from "./mergeClasses";

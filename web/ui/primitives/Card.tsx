@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import { mergeClasses } from "../vocabulary";
+import { mergeClasses } from "../mergeClasses";
 import { SpotlightSurface } from "./SpotlightSurface";
 
 export interface CardProps {

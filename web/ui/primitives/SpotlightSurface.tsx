@@ -1,6 +1,6 @@
 import { useRef, useState, type MouseEvent, type ReactNode } from "react";
 import { motion } from "../motion/elements";
-import { mergeClasses } from "../vocabulary";
+import { mergeClasses } from "../mergeClasses";
 
 export interface SpotlightSurfaceProps {
   children?: ReactNode;

@@ -1,4 +1,4 @@
-import { mergeClasses } from "../vocabulary";
+import { mergeClasses } from "../mergeClasses";
 
 export type ButtonVariant = "primary" | "secondary" | "danger" | "ghost" | "outline";
 export type ButtonSize = "sm" | "md" | "lg";

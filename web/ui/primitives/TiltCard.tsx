@@ -7,7 +7,7 @@ import {
   type MouseEvent,
   type ReactNode,
 } from "react";
-import { mergeClasses } from "../vocabulary";
+import { mergeClasses } from "../mergeClasses";
 import { MouseEnterContext, useMouseEnter } from "./mouseEnterContext";
 import { FLAT_TILT, RESTING_ITEM, itemTransform, tiltTransform } from "./tiltTransforms";
 

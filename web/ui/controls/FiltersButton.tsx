@@ -1,5 +1,5 @@
 import { ChevronDown, Funnel } from "../icons";
-import { mergeClasses } from "../vocabulary";
+import { mergeClasses } from "../mergeClasses";
 import { Button } from "./Button";
 
 export interface FiltersButtonProps {

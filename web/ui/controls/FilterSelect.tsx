@@ -1,5 +1,5 @@
 import { useId } from "react";
-import { ALL, type FilterChoice } from "../vocabulary";
+import { ALL, type FilterChoice } from "../../domain";
 
 export interface FilterSelectProps<T extends string> {
   label: string;

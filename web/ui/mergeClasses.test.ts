@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { mergeClasses } from "./mergeClasses";
-import { statusBadgeClasses } from "./badgeClasses";
+import { statusBadgeClasses } from "../domain";
 
 const GREEN_STATUS = statusBadgeClasses("LIVE");
 

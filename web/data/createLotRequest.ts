@@ -1,4 +1,4 @@
-import type { Platform } from "../vocabulary";
+import type { Platform } from "../domain";
 
 /** The body of the create request, as the create-lot form builds it. */
 export interface CreateLotRequest {

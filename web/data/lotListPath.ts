@@ -1,4 +1,4 @@
-import { ALL, type FilterChoice, type LotStatus, type Platform } from "../vocabulary";
+import { ALL, type FilterChoice, type LotStatus, type Platform } from "../domain";
 import { API_BASE } from "./apiBase";
 
 /**

@@ -1,5 +1,5 @@
 import { useCallback } from "react";
-import type { AuctionStats, Bid, FilterChoice, Lot, LotStatus, Platform } from "../vocabulary";
+import type { AuctionStats, Bid, FilterChoice, Lot, LotStatus, Platform } from "../domain";
 import type { CreateLotRequest } from "./createLotRequest";
 import { fetchBids, fetchLots, fetchStats, postLot } from "./requests";
 import { useHeldAnswer } from "./useHeldAnswer";

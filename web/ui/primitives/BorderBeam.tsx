@@ -1,5 +1,5 @@
 import type { CSSProperties } from "react";
-import { mergeClasses } from "../vocabulary";
+import { mergeClasses } from "../mergeClasses";
 
 export interface BorderBeamProps {
   className?: string;

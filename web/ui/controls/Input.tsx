@@ -1,7 +1,7 @@
 import { forwardRef, type ComponentPropsWithoutRef, type MouseEvent } from "react";
 import { motion } from "../motion/elements";
 import { useMotionTemplate, useMotionValue } from "motion/react-sync";
-import { mergeClasses } from "../vocabulary";
+import { mergeClasses } from "../mergeClasses";
 
 export type InputProps = ComponentPropsWithoutRef<"input">;
 

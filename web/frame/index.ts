@@ -1,7 +1,0 @@
-// What pages build on. Icons live in "./icons" (one of them is named Link).
-export * from "./vocabulary";
-export * from "./api";
-export * from "./motion";
-export * from "./primitives";
-export * from "./controls";
-export * from "./layout";
