@@ -76,7 +76,8 @@ auto read_body(const serve::Request& request, Read read) -> BodyOr<typename std:
   auto object = read_json_object(text);
   if (!object) {
     Error& error = object.error();
-    return problem(error.fields.empty() ? 400 : 422, std::move(error.message), std::move(error.fields));
+    const int status = error.fields.empty() ? 400 : 422;
+    return problem(status, std::move(error.message), std::move(error.fields));
   }
   auto value = read(*object);
   if (!value) return problem_for(value.error());

@@ -73,6 +73,11 @@ class FlatObjectSax final : public nlohmann::json_sax<Json> {
 }  // namespace
 
 Result<JsonObject> read_json_object(std::string_view text) {
+  // JSON never holds a raw NUL byte, but the parser takes one for the end of
+  // its input and would ignore whatever follows.
+  if (text.find('\0') != std::string_view::npos) {
+    return fail(ErrorKind::InvalidArgument, "The body is not valid JSON: it holds a NUL byte.");
+  }
   FlatObjectSax sax;
   const bool parsed = Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json,
                                       /*strict=*/true, /*ignore_comments=*/false);
