@@ -57,7 +57,8 @@ void fuzz_body(int which, std::string_view text) {
       const auto lot = api::read_new_lot(*object);
       check_refusal(lot);
       if (!lot) return;
-      check(!lot->title.empty() && api::field::code_points(lot->title) <= api::field::kMaxTitle, "title kept in bounds");
+      check(!lot->title.empty() && api::field::code_points(lot->title) <= api::field::kMaxTitle,
+            "title kept in bounds");
       check_money(lot->starting_price, 0);
       if (lot->reserve_price) check_money(*lot->reserve_price, 0);
       check(lot->item_count >= 1 && lot->item_count <= api::field::kMaxItemCount, "item count in bounds");
@@ -137,7 +138,8 @@ class CannedStore final : public store::Store {
     return found(id);
   }
   Result<domain::Lot> change_status(domain::RecordId id, const domain::StatusChange&, domain::TimeMs) override {
-    return found(id).and_then([](const domain::Lot&) -> Result<domain::Lot> { return fail(ErrorKind::Conflict, "no"); });
+    return found(id).and_then(
+        [](const domain::Lot&) -> Result<domain::Lot> { return fail(ErrorKind::Conflict, "not from here"); });
   }
   Result<void> delete_lot(domain::RecordId id) override {
     return found(id).map([](const domain::Lot&) {});

@@ -5,7 +5,6 @@
 #include <exception>
 #include <optional>
 #include <string_view>
-#include <variant>
 
 #include "api/date_time.hpp"
 #include "api/json_object.hpp"
@@ -61,26 +60,27 @@ ordered_json array_of(const std::vector<Record>& records, Write write) {
   return out;
 }
 
-// The body of a POST or PATCH read as a domain request: 413, 415, 400 or 422
-// as a response, else the request.
+// A POST or PATCH body read as a domain request, or the answer that refuses
+// it: 413, 415, 400 or 422.
 template <class T>
-using BodyOr = std::variant<T, serve::Response>;
+using BodyOr = tl::expected<T, serve::Response>;
 
-template <class Read>
-auto read_body(const serve::Request& request, Read read) -> BodyOr<typename std::invoke_result_t<Read, const JsonObject&>::value_type> {
+template <class Read, class T = typename std::invoke_result_t<Read, const JsonObject&>::value_type>
+BodyOr<T> read_body(const serve::Request& request, Read read) {
+  using Refusal = tl::unexpected<serve::Response>;
   if (request.body.size() > kMaxJsonBody) {
-    return problem(413, "The body is larger than " + std::to_string(kMaxJsonBody) + " bytes.");
+    return Refusal(problem(413, "The body is larger than " + std::to_string(kMaxJsonBody) + " bytes."));
   }
-  if (!has_json_content_type(request)) return problem(415, "The body must be sent as application/json.");
+  if (!has_json_content_type(request)) return Refusal(problem(415, "The body must be sent as application/json."));
   const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
   auto object = read_json_object(text);
   if (!object) {
     Error& error = object.error();
     const int status = error.fields.empty() ? 400 : 422;
-    return problem(status, std::move(error.message), std::move(error.fields));
+    return Refusal(problem(status, std::move(error.message), std::move(error.fields)));
   }
   auto value = read(*object);
-  if (!value) return problem_for(value.error());
+  if (!value) return Refusal(problem_for(value.error()));
   return std::move(*value);
 }
 
@@ -124,10 +124,10 @@ serve::Response Api::route(const serve::Request& request) const {
         return answer(store_.list_lots(*filter), 200, [](const auto& lots) { return array_of(lots, lot_json); });
       }
       if (method == "POST") {
-        auto lot = read_body(request, read_new_lot);
-        if (auto* refused = std::get_if<serve::Response>(&lot)) return std::move(*refused);
+        const auto lot = read_body(request, read_new_lot);
+        if (!lot) return lot.error();
         const domain::TimeMs now = clock_.now();
-        const auto created = store_.create_lot(std::get<domain::NewLot>(lot), now, local_day(now));
+        const auto created = store_.create_lot(*lot, now, local_day(now));
         serve::Response response = answer(created, 201, lot_json);
         if (created) response.headers.push_back({"Location", "/api/lots/" + std::to_string(created->id)});
         return response;
@@ -137,9 +137,9 @@ serve::Response Api::route(const serve::Request& request) const {
     case Resource::Lot:
       if (method == "GET") return answer(store_.get_lot(id), 200, lot_json);
       if (method == "PATCH") {
-        auto patch = read_body(request, read_lot_patch);
-        if (auto* refused = std::get_if<serve::Response>(&patch)) return std::move(*refused);
-        return answer(store_.update_lot(id, std::get<domain::LotPatch>(patch), clock_.now()), 200, lot_json);
+        const auto patch = read_body(request, read_lot_patch);
+        if (!patch) return patch.error();
+        return answer(store_.update_lot(id, *patch, clock_.now()), 200, lot_json);
       }
       if (method == "DELETE") {
         const auto deleted = store_.delete_lot(id);
@@ -150,9 +150,9 @@ serve::Response Api::route(const serve::Request& request) const {
 
     case Resource::LotStatus:
       if (method == "POST") {
-        auto change = read_body(request, read_status_change);
-        if (auto* refused = std::get_if<serve::Response>(&change)) return std::move(*refused);
-        return answer(store_.change_status(id, std::get<domain::StatusChange>(change), clock_.now()), 200, lot_json);
+        const auto change = read_body(request, read_status_change);
+        if (!change) return change.error();
+        return answer(store_.change_status(id, *change, clock_.now()), 200, lot_json);
       }
       break;
 
@@ -165,9 +165,9 @@ serve::Response Api::route(const serve::Request& request) const {
         return answer(store_.list_lot_bids(id), 200, [](const auto& bids) { return array_of(bids, bid_json); });
       }
       if (method == "POST") {
-        auto bid = read_body(request, read_new_bid);
-        if (auto* refused = std::get_if<serve::Response>(&bid)) return std::move(*refused);
-        return answer(store_.place_bid(id, std::get<domain::NewBid>(bid), clock_.now()), 201, bid_json);
+        const auto bid = read_body(request, read_new_bid);
+        if (!bid) return bid.error();
+        return answer(store_.place_bid(id, *bid, clock_.now()), 201, bid_json);
       }
       break;
   }

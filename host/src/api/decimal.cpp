@@ -76,8 +76,8 @@ Result<std::int64_t> read_scaled(std::string_view number_text, const DecimalRang
     return fail(ErrorKind::InvalidArgument, "must be at most " + format_scaled(range.max, range.scale));
   };
   const auto below = [&] {
-    return fail(ErrorKind::InvalidArgument, range.min == 0 ? std::string("must not be negative")
-                                                           : "must be at least " + format_scaled(range.min, range.scale));
+    if (range.min == 0) return fail(ErrorKind::InvalidArgument, "must not be negative");
+    return fail(ErrorKind::InvalidArgument, "must be at least " + format_scaled(range.min, range.scale));
   };
   if (digits.empty()) {
     if (0 < range.min) return below();

@@ -63,7 +63,9 @@ class FieldReader {
   Result<T> finish(T value, std::string_view what) {
     std::set<std::string_view> reported;
     for (const JsonMember& member : body_.members) {
-      if (!known_.contains(member.name) && reported.insert(member.name).second) fault(member.name, "is not a known field");
+      if (!known_.contains(member.name) && reported.insert(member.name).second) {
+        fault(member.name, "is not a known field");
+      }
     }
     if (!faults_.empty()) {
       return fail(ErrorKind::InvalidArgument, std::string(what) + " has invalid fields.", std::move(faults_));

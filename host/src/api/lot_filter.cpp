@@ -13,8 +13,10 @@ constexpr std::int64_t kMaxOffset = 1'000'000'000'000'000;
 
 // Plain decimal digits only: a query is not JSON, so no "1e2" or "-0".
 Result<std::int64_t> read_count(std::string_view text, std::int64_t min, std::int64_t max) {
-  const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!digits) return fail(ErrorKind::InvalidArgument, "must be a whole number");
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.empty() || !std::all_of(text.begin(), text.end(), is_digit)) {
+    return fail(ErrorKind::InvalidArgument, "must be a whole number");
+  }
   text.remove_prefix(std::min(text.find_first_not_of('0'), text.size() - 1));
   return read_scaled(text, {.scale = 0, .min = min, .max = max});
 }
@@ -39,9 +41,11 @@ Result<domain::LotFilter> read_lot_filter(const std::vector<QueryParam>& query) 
       continue;
     }
     if (name == "status") {
-      if (!(filter.status = domain::parse_status(*value))) faults.push_back({"status", field::one_of_statuses()});
+      filter.status = domain::parse_status(*value);
+      if (!filter.status) faults.push_back({"status", field::one_of_statuses()});
     } else if (name == "platform") {
-      if (!(filter.platform = domain::parse_platform(*value))) faults.push_back({"platform", field::one_of_platforms()});
+      filter.platform = domain::parse_platform(*value);
+      if (!filter.platform) faults.push_back({"platform", field::one_of_platforms()});
     } else if (name == "limit") {
       if (auto n = read_count(*value, 1, kMaxListLimit)) filter.limit = *n;
       else faults.push_back({"limit", n.error().message});

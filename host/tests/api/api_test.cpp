@@ -219,6 +219,7 @@ TEST_F(ApiTest, HealthNamesTheStore) {
 }
 
 TEST_F(ApiTest, BadBodiesChangeNothing) {
+  const std::string lot = R"({"title":"T","platform":"HIBID","startingPrice":1})";
   const struct {
     std::string method, path, body, content_type;
     int status;
@@ -233,10 +234,10 @@ TEST_F(ApiTest, BadBodiesChangeNothing) {
       {"PATCH", "/api/lots/1", "nope", "application/json", 400},
       {"POST", "/api/lots/1/status", R"({"status":"GONE"})", "application/json", 422},
       {"POST", "/api/lots/1/bids", R"({"bidderId":"b","amount":"5"})", "application/json", 422},
-      {"POST", "/api/lots", R"({"title":"T","platform":"HIBID","startingPrice":1})", "", 415},
-      {"POST", "/api/lots", R"({"title":"T","platform":"HIBID","startingPrice":1})", "text/plain", 415},
-      {"POST", "/api/lots", R"({"title":"T","platform":"HIBID","startingPrice":1})", "application/jsonp", 415},
-      {"POST", "/api/lots", R"({"title":"T","platform":"HIBID","startingPrice":1})", "application/x-www-form-urlencoded", 415},
+      {"POST", "/api/lots", lot, "", 415},
+      {"POST", "/api/lots", lot, "text/plain", 415},
+      {"POST", "/api/lots", lot, "application/jsonp", 415},
+      {"POST", "/api/lots", lot, "application/x-www-form-urlencoded", 415},
       {"PATCH", "/api/lots/1", R"({"title":"New"})", "text/json", 415},
       {"POST", "/api/lots/1/status", R"({"status":"LIVE"})", "", 415},
       {"POST", "/api/lots/1/bids", R"({"bidderId":"b","amount":5})", "multipart/form-data", 415},

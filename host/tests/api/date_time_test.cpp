@@ -84,7 +84,10 @@ TEST(DateTime, RefusesTextsThatAreNotDateTimes) {
       "0000-01-01T00:00Z",
   };
   TimeZone zone(kNewYork);
-  for (const auto text : bad) EXPECT_TRUE(read_as_utc(text).starts_with("error: ")) << text << " -> " << read_as_utc(text);
+  for (const auto text : bad) {
+    const std::string read = read_as_utc(text);
+    EXPECT_TRUE(read.starts_with("error: ")) << text << " -> " << read;
+  }
 }
 
 TEST(DateTime, LocalTextsFollowTheMachinesZone) {

@@ -88,7 +88,9 @@ class FakeStore final : public store::Store {
   Result<std::vector<domain::Bid>> list_lot_bids(domain::RecordId lot_id) override {
     return check().and_then([&] { return find(lot_id); }).map([&](domain::Lot*) {
       std::vector<domain::Bid> out;
-      std::copy_if(bids.begin(), bids.end(), std::back_inserter(out), [&](const auto& b) { return b.lot_id == lot_id; });
+      for (const auto& bid : bids) {
+        if (bid.lot_id == lot_id) out.push_back(bid);
+      }
       return out;
     });
   }

@@ -64,7 +64,8 @@ TEST(NewLotBody, NullOptionalFieldsAreLeftOut) {
 
 TEST(NewLotBody, ScheduledAtWithoutZoneIsLocalTime) {
   testing::TimeZone zone("Asia/Kolkata");
-  const auto lot = read(read_new_lot, R"({"title":"T","platform":"PELLORA","startingPrice":1,"scheduledAt":"2026-12-15T20:00"})");
+  const auto lot =
+      read(read_new_lot, R"({"title":"T","platform":"PELLORA","startingPrice":1,"scheduledAt":"2026-12-15T20:00"})");
   ASSERT_TRUE(lot) << lot.error().message;
   EXPECT_EQ(lot->scheduled_at, 1797345000000);  // 14:30 UTC
 }
@@ -129,7 +130,8 @@ TEST(NewLotBody, NumbersKeepTheirWrittenPrecision) {
     domain::Cents cents;
   } cases[] = {{"0.29", 29}, {"1.15", 115}, {"19.99", 1999}, {"1e2", 10000}, {"-0", 0}, {"4.35", 435}, {"1.10", 110}};
   for (const auto& c : cases) {
-    const auto lot = read(read_new_lot, R"({"title":"a","platform":"HIBID","startingPrice":)" + std::string(c.price) + "}");
+    const auto lot =
+        read(read_new_lot, R"({"title":"a","platform":"HIBID","startingPrice":)" + std::string(c.price) + "}");
     ASSERT_TRUE(lot) << c.price << ": " << lot.error().message;
     EXPECT_EQ(lot->starting_price, c.cents) << c.price;
   }
@@ -173,7 +175,8 @@ TEST(LotPatchBody, RequiredFieldsCannotBeCleared) {
   const auto patch = read(read_lot_patch,
                           R"({"title":null,"platform":null,"startingPrice":null,"itemCount":null,"status":"LIVE"})");
   ASSERT_FALSE(patch);
-  EXPECT_EQ(fault_fields(patch), (std::vector<std::string>{"title", "platform", "startingPrice", "itemCount", "status"}));
+  EXPECT_EQ(fault_fields(patch),
+            (std::vector<std::string>{"title", "platform", "startingPrice", "itemCount", "status"}));
   EXPECT_EQ(patch.error().fields[0].message, "must not be null");
 }
 
@@ -209,8 +212,8 @@ TEST(NewBidBody, ReadsAndRefuses) {
   EXPECT_FALSE(plain->is_auto_bid);
   EXPECT_FALSE(plain->bidder_name || plain->bid_at);
 
-  const auto full =
-      read(read_new_bid, R"({"bidderId":"b-2","bidderName":"Bo","amount":0.01,"isAutoBid":true,"bidAt":"2026-12-15T14:30Z"})");
+  const auto full = read(read_new_bid, R"({"bidderId":"b-2","bidderName":"Bo","amount":0.01,"isAutoBid":true,)"
+                                       R"("bidAt":"2026-12-15T14:30Z"})");
   ASSERT_TRUE(full) << full.error().message;
   EXPECT_EQ(full->bidder_name, "Bo");
   EXPECT_EQ(full->amount, 1);
