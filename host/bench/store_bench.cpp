@@ -53,24 +53,29 @@ class BigStore {
     sqlite3_open(path.c_str(), &db);
     exec(db, "BEGIN IMMEDIATE");
     exec(db,
-         "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kLots) + ") "
-         "INSERT INTO lots (lot_number, platform, title, item_count, starting_price, current_bid, bid_count, status, "
-         "                  created_at, updated_at, winning_bid) "
-         "SELECT 'AL-BENCH-' || i, "
-         "       CASE i % 5 WHEN 0 THEN 'WHATNOT' WHEN 1 THEN 'HIBID' WHEN 2 THEN 'PROXIBID' WHEN 3 THEN 'PELLORA' "
-         "                  ELSE 'OTHER' END, "
-         "       'Lot ' || i, 1, 1000, 1000 + i, 5, "
-         "       CASE i % 6 WHEN 0 THEN 'DRAFT' WHEN 1 THEN 'SCHEDULED' WHEN 2 THEN 'LIVE' WHEN 3 THEN 'ENDED' "
-         "                  WHEN 4 THEN 'SOLD' ELSE 'NO_SALE' END, "
-         "       " + std::to_string(kStart) + " + i * " + std::to_string(kLotStep) + ", " +
-             std::to_string(kStart) + " + i * " + std::to_string(kLotStep) + ", "
-         "       CASE i % 6 WHEN 4 THEN 1000 + i END "
-         "FROM n");
-    exec(db,
-         "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kBids) + ") "
-         "INSERT INTO bids (lot_id, bidder_id, platform, amount, bid_at, is_winning, is_auto_bid) "
-         "SELECT (i % " + std::to_string(kLots) + ") + 1, 'bidder' || (i % 997), 'HIBID', 1000 + i, " +
-             std::to_string(kStart) + " + i * " + std::to_string(kBidStep) + ", 0, i % 2 FROM n");
+         "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kLots) +
+             ") "
+             "INSERT INTO lots (lot_number, platform, title, item_count, starting_price, current_bid, bid_count, "
+             "status, "
+             "                  created_at, updated_at, winning_bid) "
+             "SELECT 'AL-BENCH-' || i, "
+             "       CASE i % 5 WHEN 0 THEN 'WHATNOT' WHEN 1 THEN 'HIBID' WHEN 2 THEN 'PROXIBID' WHEN 3 THEN 'PELLORA' "
+             "                  ELSE 'OTHER' END, "
+             "       'Lot ' || i, 1, 1000, 1000 + i, 5, "
+             "       CASE i % 6 WHEN 0 THEN 'DRAFT' WHEN 1 THEN 'SCHEDULED' WHEN 2 THEN 'LIVE' WHEN 3 THEN 'ENDED' "
+             "                  WHEN 4 THEN 'SOLD' ELSE 'NO_SALE' END, "
+             "       " +
+             std::to_string(kStart) + " + i * " + std::to_string(kLotStep) + ", " + std::to_string(kStart) + " + i * " +
+             std::to_string(kLotStep) +
+             ", "
+             "       CASE i % 6 WHEN 4 THEN 1000 + i END "
+             "FROM n");
+    exec(db, "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kBids) +
+                 ") "
+                 "INSERT INTO bids (lot_id, bidder_id, platform, amount, bid_at, is_winning, is_auto_bid) "
+                 "SELECT (i % " +
+                 std::to_string(kLots) + ") + 1, 'bidder' || (i % 997), 'HIBID', 1000 + i, " + std::to_string(kStart) +
+                 " + i * " + std::to_string(kBidStep) + ", 0, i % 2 FROM n");
     exec(db, "COMMIT");
     sqlite3_close(db);
     seed_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

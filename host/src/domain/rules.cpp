@@ -68,12 +68,9 @@ std::string trimmed(const std::string& text) { return std::string(trim(text)); }
 
 // Every transition a lot may take; anything else is a conflict.
 constexpr std::pair<LotStatus, LotStatus> kTransitions[] = {
-    {LotStatus::Draft, LotStatus::Scheduled},
-    {LotStatus::Scheduled, LotStatus::Draft},
-    {LotStatus::Draft, LotStatus::Live},
-    {LotStatus::Scheduled, LotStatus::Live},
-    {LotStatus::Live, LotStatus::Ended},
-    {LotStatus::Ended, LotStatus::Sold},
+    {LotStatus::Draft, LotStatus::Scheduled}, {LotStatus::Scheduled, LotStatus::Draft},
+    {LotStatus::Draft, LotStatus::Live},      {LotStatus::Scheduled, LotStatus::Live},
+    {LotStatus::Live, LotStatus::Ended},      {LotStatus::Ended, LotStatus::Sold},
     {LotStatus::Ended, LotStatus::NoSale},
 };
 
@@ -161,8 +158,7 @@ Result<Lot> apply_patch(Lot lot, const LotPatch& patch, TimeMs now) {
 }
 
 Result<Lot> apply_status_change(Lot lot, const StatusChange& change, TimeMs now) {
-  const std::string from_to =
-      "from " + std::string(to_string(lot.status)) + " to " + std::string(to_string(change.to));
+  const std::string from_to = "from " + std::string(to_string(lot.status)) + " to " + std::string(to_string(change.to));
   if (!allowed(lot.status, change.to)) {
     return fail(ErrorKind::Conflict, "a lot cannot go " + from_to);
   }
@@ -179,8 +175,7 @@ Result<Lot> apply_status_change(Lot lot, const StatusChange& change, TimeMs now)
     // No amount (or zero) means "sold at the current bid".
     const Cents price = change.winning_bid.value_or(0) > 0 ? *change.winning_bid : lot.current_bid.value_or(0);
     if (price <= 0) {
-      return fail(ErrorKind::Conflict,
-                  "a lot without bids can be sold only with a winning bid amount above zero",
+      return fail(ErrorKind::Conflict, "a lot without bids can be sold only with a winning bid amount above zero",
                   {{"winningBid", "required when the lot has no bids"}});
     }
     lot.winning_bid = price;
@@ -210,8 +205,8 @@ Result<BidOutcome> apply_bid(Lot lot, const NewBid& bid, TimeMs now) {
   if (auto verdict = std::move(checks).verdict("bid"); !verdict) return fail(std::move(verdict.error()));
 
   if (lot.status != LotStatus::Live) {
-    return fail(ErrorKind::Conflict, "bids are taken only on LIVE lots; this lot is " +
-                                         std::string(to_string(lot.status)));
+    return fail(ErrorKind::Conflict,
+                "bids are taken only on LIVE lots; this lot is " + std::string(to_string(lot.status)));
   }
   if (bid.amount < lot.starting_price) {
     return fail(ErrorKind::Conflict, "the bid is below the starting price", {{"amount", "below the starting price"}});

@@ -17,8 +17,8 @@ namespace gavelry::domain {
 inline constexpr std::size_t kMaxTitleLength = 200;         // characters, after trimming
 inline constexpr std::size_t kMaxDescriptionLength = 5000;  // characters
 inline constexpr std::size_t kMaxBidderIdLength = 100;
-inline constexpr std::size_t kMaxNameLength = 200;          // bidder and winner names
-inline constexpr Cents kMaxMoney = 100'000'000'000;         // 1,000,000,000.00 dollars
+inline constexpr std::size_t kMaxNameLength = 200;   // bidder and winner names
+inline constexpr Cents kMaxMoney = 100'000'000'000;  // 1,000,000,000.00 dollars
 inline constexpr std::int64_t kMaxItemCount = 100'000;
 // Points in time a lot or bid may carry: 1970-01-01 up to the end of 9999,
 // the range an ISO 8601 date with a four-digit year can express.

@@ -1,12 +1,13 @@
+#include "domain/rules.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
-
-#include "domain/rules.hpp"
 
 namespace gavelry::domain {
 namespace {
@@ -56,19 +57,15 @@ TEST(LotNumber, PadsTheSequenceToFourDigitsAndGrowsBeyond) {
   const struct {
     std::int64_t sequence;
     const char* number;
-  } cases[] = {{1, "AL-20261215-0001"},
-               {7, "AL-20261215-0007"},
-               {42, "AL-20261215-0042"},
-               {9999, "AL-20261215-9999"},
-               {10000, "AL-20261215-10000"},
-               {123456, "AL-20261215-123456"}};
+  } cases[] = {{1, "AL-20261215-0001"},    {7, "AL-20261215-0007"},      {42, "AL-20261215-0042"},
+               {9999, "AL-20261215-9999"}, {10000, "AL-20261215-10000"}, {123456, "AL-20261215-123456"}};
   for (const auto& c : cases) EXPECT_EQ(lot_number("20261215", c.sequence), c.number) << c.sequence;
 }
 
 TEST(LocalDay, AcceptsEightDigitCalendarDaysOnly) {
   for (const char* day : {"20261215", "19700101", "99991231", "20260131"}) EXPECT_TRUE(valid_local_day(day)) << day;
-  for (const char* day : {"", "2026121", "202612155", "2026-12-", "20261315", "20261200", "20260132", "2026121a",
-                          " 2026121"}) {
+  for (const char* day :
+       {"", "2026121", "202612155", "2026-12-", "20261315", "20261200", "20260132", "2026121a", " 2026121"}) {
     EXPECT_FALSE(valid_local_day(day)) << day;
   }
 }
@@ -92,6 +89,7 @@ struct NewLotCase {
   std::function<void(NewLot&)> change;
   std::vector<std::string> bad_fields;  // empty: accepted
 };
+void PrintTo(const NewLotCase& c, std::ostream* out) { *out << c.name; }
 
 class CheckNewLot : public ::testing::TestWithParam<NewLotCase> {};
 
@@ -171,6 +169,7 @@ const std::vector<std::pair<LotStatus, LotStatus>> kAllowed = {
 struct Transition {
   LotStatus from, to;
 };
+void PrintTo(const Transition& t, std::ostream* out) { *out << to_string(t.from) << " -> " << to_string(t.to); }
 
 std::vector<Transition> every_pair() {
   std::vector<Transition> pairs;
@@ -235,6 +234,7 @@ struct SaleCase {
   std::optional<ErrorKind> error;
   Cents price = 0;  // the winning bid stored when accepted
 };
+void PrintTo(const SaleCase& c, std::ostream* out) { *out << c.name; }
 
 class Sale : public ::testing::TestWithParam<SaleCase> {};
 
@@ -261,14 +261,15 @@ INSTANTIATE_TEST_SUITE_P(
         SaleCase{"defaults_to_current_bid", 4200, {LotStatus::Sold, std::nullopt, "Ann"}, std::nullopt, 4200},
         SaleCase{"zero_means_current_bid", 4200, {LotStatus::Sold, 0, std::nullopt}, std::nullopt, 4200},
         SaleCase{"explicit_amount_wins", 4200, {LotStatus::Sold, 9900, "Bob"}, std::nullopt, 9900},
-        SaleCase{"explicit_amount_without_bids", std::nullopt, {LotStatus::Sold, 500, std::nullopt}, std::nullopt,
-                 500},
+        SaleCase{"explicit_amount_without_bids", std::nullopt, {LotStatus::Sold, 500, std::nullopt}, std::nullopt, 500},
         SaleCase{"no_bids_no_amount", std::nullopt, {LotStatus::Sold, std::nullopt, "Ann"}, ErrorKind::Conflict, {}},
         SaleCase{"no_bids_zero_amount", std::nullopt, {LotStatus::Sold, 0, std::nullopt}, ErrorKind::Conflict, {}},
         SaleCase{"negative_amount", 4200, {LotStatus::Sold, -1, std::nullopt}, ErrorKind::InvalidArgument},
-        SaleCase{"amount_above_ceiling", 4200, {LotStatus::Sold, kMaxMoney + 1, std::nullopt},
-                 ErrorKind::InvalidArgument},
-        SaleCase{"winner_name_too_long", 4200, {LotStatus::Sold, std::nullopt, repeat("n", 201)},
+        SaleCase{
+            "amount_above_ceiling", 4200, {LotStatus::Sold, kMaxMoney + 1, std::nullopt}, ErrorKind::InvalidArgument},
+        SaleCase{"winner_name_too_long",
+                 4200,
+                 {LotStatus::Sold, std::nullopt, repeat("n", 201)},
                  ErrorKind::InvalidArgument}),
     [](const auto& info) { return info.param.name; });
 
@@ -282,6 +283,7 @@ struct PatchCase {
   std::vector<std::string> fields;  // the named fields of the error
   LotStatus status_after = LotStatus::Draft;
 };
+void PrintTo(const PatchCase& c, std::ostream* out) { *out << c.name; }
 
 class Patch : public ::testing::TestWithParam<PatchCase> {};
 
@@ -361,35 +363,66 @@ std::vector<PatchCase> patch_cases() {
   std::vector<PatchCase> cases = {
       {"draft_changes_everything", S::Draft, everything, {}, {}, S::Scheduled},
       {"scheduled_changes_everything", S::Scheduled, everything, {}, {}, S::Scheduled},
-      {"draft_gains_a_date", S::Draft, [](LotPatch& p) { p.scheduled_at = std::optional<TimeMs>(kNow); }, {}, {},
+      {"draft_gains_a_date",
+       S::Draft,
+       [](LotPatch& p) { p.scheduled_at = std::optional<TimeMs>(kNow); },
+       {},
+       {},
        S::Scheduled},
-      {"draft_keeps_draft_when_date_resent", S::Draft,
-       [](LotPatch& p) { p.scheduled_at = std::optional<TimeMs>(kNow + 3'600'000); }, {}, {}, S::Draft},
-      {"draft_clears_its_date", S::Draft, [](LotPatch& p) { p.scheduled_at = std::optional<TimeMs>(); }, {}, {},
+      {"draft_keeps_draft_when_date_resent",
+       S::Draft,
+       [](LotPatch& p) { p.scheduled_at = std::optional<TimeMs>(kNow + 3'600'000); },
+       {},
+       {},
        S::Draft},
-      {"scheduled_loses_its_date", S::Scheduled, [](LotPatch& p) { p.scheduled_at = std::optional<TimeMs>(); }, {},
-       {}, S::Draft},
-      {"scheduled_moves_its_date", S::Scheduled, [](LotPatch& p) { p.scheduled_at = std::optional<TimeMs>(kNow); },
-       {}, {}, S::Scheduled},
+      {"draft_clears_its_date",
+       S::Draft,
+       [](LotPatch& p) { p.scheduled_at = std::optional<TimeMs>(); },
+       {},
+       {},
+       S::Draft},
+      {"scheduled_loses_its_date",
+       S::Scheduled,
+       [](LotPatch& p) { p.scheduled_at = std::optional<TimeMs>(); },
+       {},
+       {},
+       S::Draft},
+      {"scheduled_moves_its_date",
+       S::Scheduled,
+       [](LotPatch& p) { p.scheduled_at = std::optional<TimeMs>(kNow); },
+       {},
+       {},
+       S::Scheduled},
       {"empty_patch_touches_only_updated_at", S::Live, [](LotPatch&) {}, {}, {}, S::Live},
-      {"bad_values_all_named", S::Draft, bad_values, ErrorKind::InvalidArgument,
+      {"bad_values_all_named",
+       S::Draft,
+       bad_values,
+       ErrorKind::InvalidArgument,
        {"title", "reservePrice", "itemCount"}},
-      {"bad_values_before_status_conflict", S::Sold,
+      {"bad_values_before_status_conflict",
+       S::Sold,
        [](LotPatch& p) {
          p.item_count = 0;
          p.starting_price = 1;
        },
-       ErrorKind::InvalidArgument, {"itemCount"}},
-      {"scheduled_at_out_of_range", S::Draft, [](LotPatch& p) { p.scheduled_at = std::optional<TimeMs>(-5); },
-       ErrorKind::InvalidArgument, {"scheduledAt"}},
+       ErrorKind::InvalidArgument,
+       {"itemCount"}},
+      {"scheduled_at_out_of_range",
+       S::Draft,
+       [](LotPatch& p) { p.scheduled_at = std::optional<TimeMs>(-5); },
+       ErrorKind::InvalidArgument,
+       {"scheduledAt"}},
   };
   for (S status : {S::Live, S::Ended, S::Sold, S::NoSale}) {
     const std::string name = test_name(std::string(to_string(status)));
     cases.push_back({name + "_edits_description_fields", status, descriptive, {}, {}, status});
     cases.push_back({name + "_resends_unchanged_terms", status, same_terms, {}, {}, status});
     cases.push_back({name + "_refuses_new_terms", status, locked_terms, ErrorKind::Conflict, kLockedFields});
-    cases.push_back({name + "_refuses_new_price_alone", status, [](LotPatch& p) { p.starting_price = 1; },
-                     ErrorKind::Conflict, {"startingPrice"}});
+    cases.push_back({name + "_refuses_new_price_alone",
+                     status,
+                     [](LotPatch& p) { p.starting_price = 1; },
+                     ErrorKind::Conflict,
+                     {"startingPrice"}});
   }
   return cases;
 }
@@ -415,6 +448,7 @@ struct BidCase {
   std::optional<ErrorKind> error;
   std::vector<std::string> fields;
 };
+void PrintTo(const BidCase& c, std::ostream* out) { *out << c.name; }
 
 class PlaceBid : public ::testing::TestWithParam<BidCase> {};
 
@@ -449,37 +483,83 @@ TEST_P(PlaceBid, AcceptsOnlyBidsThatLead) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PlaceBid,
     ::testing::Values(
-        BidCase{"first_bid_at_starting_price", LotStatus::Live, std::nullopt,
-                {"buyer1", "Ann", 1000, false, {}}, std::nullopt, {}},
-        BidCase{"beats_current_bid", LotStatus::Live, 2000,
-                {"buyer1", std::nullopt, 2001, true, kNow - 5}, std::nullopt, {}},
-        BidCase{"bidder_id_100", LotStatus::Live, std::nullopt,
-                {repeat("b", 100), {}, 5000, false, {}}, std::nullopt, {}},
-        BidCase{"below_starting_price", LotStatus::Live, std::nullopt,
-                {"buyer1", {}, 999, false, {}}, ErrorKind::Conflict, {"amount"}},
-        BidCase{"equal_to_current_bid", LotStatus::Live, 2000,
-                {"buyer1", {}, 2000, false, {}}, ErrorKind::Conflict, {"amount"}},
-        BidCase{"below_current_bid", LotStatus::Live, 2000,
-                {"buyer1", {}, 1500, false, {}}, ErrorKind::Conflict, {"amount"}},
-        BidCase{"on_draft", LotStatus::Draft, std::nullopt,
-                {"buyer1", {}, 5000, false, {}}, ErrorKind::Conflict, {}},
-        BidCase{"on_scheduled", LotStatus::Scheduled, std::nullopt,
-                {"buyer1", {}, 5000, false, {}}, ErrorKind::Conflict, {}},
+        BidCase{"first_bid_at_starting_price",
+                LotStatus::Live,
+                std::nullopt,
+                {"buyer1", "Ann", 1000, false, {}},
+                std::nullopt,
+                {}},
+        BidCase{"beats_current_bid",
+                LotStatus::Live,
+                2000,
+                {"buyer1", std::nullopt, 2001, true, kNow - 5},
+                std::nullopt,
+                {}},
+        BidCase{
+            "bidder_id_100", LotStatus::Live, std::nullopt, {repeat("b", 100), {}, 5000, false, {}}, std::nullopt, {}},
+        BidCase{"below_starting_price",
+                LotStatus::Live,
+                std::nullopt,
+                {"buyer1", {}, 999, false, {}},
+                ErrorKind::Conflict,
+                {"amount"}},
+        BidCase{"equal_to_current_bid",
+                LotStatus::Live,
+                2000,
+                {"buyer1", {}, 2000, false, {}},
+                ErrorKind::Conflict,
+                {"amount"}},
+        BidCase{"below_current_bid",
+                LotStatus::Live,
+                2000,
+                {"buyer1", {}, 1500, false, {}},
+                ErrorKind::Conflict,
+                {"amount"}},
+        BidCase{"on_draft", LotStatus::Draft, std::nullopt, {"buyer1", {}, 5000, false, {}}, ErrorKind::Conflict, {}},
+        BidCase{"on_scheduled",
+                LotStatus::Scheduled,
+                std::nullopt,
+                {"buyer1", {}, 5000, false, {}},
+                ErrorKind::Conflict,
+                {}},
         BidCase{"on_ended", LotStatus::Ended, 2000, {"buyer1", {}, 5000, false, {}}, ErrorKind::Conflict, {}},
         BidCase{"on_sold", LotStatus::Sold, 2000, {"buyer1", {}, 5000, false, {}}, ErrorKind::Conflict, {}},
         BidCase{"on_no_sale", LotStatus::NoSale, 2000, {"buyer1", {}, 5000, false, {}}, ErrorKind::Conflict, {}},
-        BidCase{"blank_bidder", LotStatus::Live, std::nullopt,
-                {"  ", {}, 5000, false, {}}, ErrorKind::InvalidArgument, {"bidderId"}},
-        BidCase{"bidder_id_101", LotStatus::Live, std::nullopt,
-                {repeat("b", 101), {}, 5000, false, {}}, ErrorKind::InvalidArgument, {"bidderId"}},
-        BidCase{"bidder_name_201", LotStatus::Live, std::nullopt,
-                {"b", repeat("n", 201), 5000, false, {}}, ErrorKind::InvalidArgument, {"bidderName"}},
-        BidCase{"zero_amount", LotStatus::Live, std::nullopt,
-                {"b", {}, 0, false, {}}, ErrorKind::InvalidArgument, {"amount"}},
-        BidCase{"amount_above_ceiling", LotStatus::Live, std::nullopt,
-                {"b", {}, kMaxMoney + 1, false, {}}, ErrorKind::InvalidArgument, {"amount"}},
-        BidCase{"field_errors_all_named_before_status", LotStatus::Draft, std::nullopt,
-                {"", repeat("n", 201), -3, false, -1}, ErrorKind::InvalidArgument,
+        BidCase{"blank_bidder",
+                LotStatus::Live,
+                std::nullopt,
+                {"  ", {}, 5000, false, {}},
+                ErrorKind::InvalidArgument,
+                {"bidderId"}},
+        BidCase{"bidder_id_101",
+                LotStatus::Live,
+                std::nullopt,
+                {repeat("b", 101), {}, 5000, false, {}},
+                ErrorKind::InvalidArgument,
+                {"bidderId"}},
+        BidCase{"bidder_name_201",
+                LotStatus::Live,
+                std::nullopt,
+                {"b", repeat("n", 201), 5000, false, {}},
+                ErrorKind::InvalidArgument,
+                {"bidderName"}},
+        BidCase{"zero_amount",
+                LotStatus::Live,
+                std::nullopt,
+                {"b", {}, 0, false, {}},
+                ErrorKind::InvalidArgument,
+                {"amount"}},
+        BidCase{"amount_above_ceiling",
+                LotStatus::Live,
+                std::nullopt,
+                {"b", {}, kMaxMoney + 1, false, {}},
+                ErrorKind::InvalidArgument,
+                {"amount"}},
+        BidCase{"field_errors_all_named_before_status",
+                LotStatus::Draft,
+                std::nullopt,
+                {"", repeat("n", 201), -3, false, -1},
+                ErrorKind::InvalidArgument,
                 {"bidderId", "bidderName", "amount", "bidAt"}}),
     [](const auto& info) { return info.param.name; });
 

@@ -18,8 +18,8 @@ std::unique_ptr<store::Store> open_fresh_sqlite_store() {
   return must(store::open_sqlite_store((folders.back()->path() / "store.db").string()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, StoreContract,
-                         ::testing::Values(StoreFactory{"sqlite", open_fresh_sqlite_store}), StoreFactoryName);
+INSTANTIATE_TEST_SUITE_P(Sqlite, StoreContract, ::testing::Values(StoreFactory{"sqlite", open_fresh_sqlite_store}),
+                         StoreFactoryName);
 
 }  // namespace
 }  // namespace gavelry::testing

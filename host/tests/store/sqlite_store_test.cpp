@@ -1,6 +1,8 @@
 // What only the SQLite store has: its file on disk, its connection settings,
 // reopening, and the files it must refuse.
 
+#include "store/sqlite/sqlite_store.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,7 +15,6 @@
 #include "raw_sqlite.hpp"
 #include "store/sqlite/connection.hpp"
 #include "store/sqlite/schema.hpp"
-#include "store/sqlite/sqlite_store.hpp"
 #include "store_checks.hpp"
 #include "test_support.hpp"
 
@@ -139,6 +140,7 @@ struct RefusedFile {
   ErrorKind kind;
   std::string says;  // part of the message
 };
+void PrintTo(const RefusedFile& c, std::ostream* out) { *out << c.name; }
 
 void write_file(const fs::path& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary);
@@ -169,7 +171,8 @@ std::vector<RefusedFile> refused_files() {
        ErrorKind::Unsupported, "not an SQLite database"},
       {"another_programs_database",
        [](const fs::path& folder) {
-         RawSqlite(( folder / "other.db").string()).exec("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('hi');");
+         RawSqlite((folder / "other.db").string())
+             .exec("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('hi');");
          return (folder / "other.db").string();
        },
        ErrorKind::Unsupported, "another program"},

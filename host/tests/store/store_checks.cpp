@@ -28,8 +28,10 @@ Stats recount(store::Store& store, DayWindow today) {
     ++stats.total_bids;
     if (bid.bid_at >= today.start && bid.bid_at < today.end) ++stats.bids_today;
   }
-  stats.recent_lots.assign(lots.begin(), lots.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, lots.size())));
-  stats.recent_bids.assign(bids.begin(), bids.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, bids.size())));
+  stats.recent_lots.assign(lots.begin(),
+                           lots.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, lots.size())));
+  stats.recent_bids.assign(bids.begin(),
+                           bids.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, bids.size())));
   return stats;
 }
 

@@ -1,12 +1,13 @@
 // Lots and bids through the Store interface: numbering, listing, edits,
 // transitions, bids and deletes.
 
+#include "store_contract.hpp"
+
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "store_contract.hpp"
 #include "test_support.hpp"
 
 namespace gavelry::testing {

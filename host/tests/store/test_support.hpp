@@ -34,7 +34,8 @@ T must(Result<T> result, std::source_location where = std::source_location::curr
 template <class T>
 Error must_fail(Result<T> result, ErrorKind kind, std::source_location where = std::source_location::current()) {
   if (result) {
-    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "expected " << to_string(kind) << ", got a value";
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "expected " << to_string(kind) << ", got a value";
     throw std::runtime_error("expected an error");
   }
   if (result.error().kind != kind) {

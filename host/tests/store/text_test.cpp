@@ -1,9 +1,9 @@
+#include "domain/text.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-
-#include "domain/text.hpp"
 
 namespace gavelry::domain {
 namespace {
@@ -12,8 +12,12 @@ TEST(Trim, RemovesSurroundingAsciiWhitespaceOnly) {
   const struct {
     std::string in, out;
   } cases[] = {
-      {"", ""},           {"   ", ""},       {"a", "a"},
-      {"  a b  ", "a b"}, {"\t\n\v\f\ra\r\n", "a"}, {"\xC2\xA0x", "\xC2\xA0x"},  // NBSP is content
+      {"", ""},
+      {"   ", ""},
+      {"a", "a"},
+      {"  a b  ", "a b"},
+      {"\t\n\v\f\ra\r\n", "a"},
+      {"\xC2\xA0x", "\xC2\xA0x"},  // NBSP is content
   };
   for (const auto& c : cases) EXPECT_EQ(trim(c.in), c.out) << '"' << c.in << '"';
 }
@@ -25,10 +29,10 @@ TEST(Utf8Length, CountsCodePointsOfWellFormedText) {
   } cases[] = {
       {"", 0},
       {"abc", 3},
-      {"\xC3\xA9t\xC3\xA9", 3},               // été
-      {"\xE2\x82\xAC", 1},                    // €
-      {"\xF0\x9F\x94\xA8!", 2},               // 🔨!
-      {"\xF4\x8F\xBF\xBF", 1},                // U+10FFFF
+      {"\xC3\xA9t\xC3\xA9", 3},  // été
+      {"\xE2\x82\xAC", 1},       // €
+      {"\xF0\x9F\x94\xA8!", 2},  // 🔨!
+      {"\xF4\x8F\xBF\xBF", 1},   // U+10FFFF
       {std::string("a\0b", 3), 3},
   };
   for (const auto& c : cases) EXPECT_EQ(utf8_length(c.text), c.length) << c.text;

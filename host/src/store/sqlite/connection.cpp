@@ -12,13 +12,17 @@ constexpr std::chrono::milliseconds kBusyTimeout{10'000};
 ErrorKind kind_of(int code) {
   switch (code & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return ErrorKind::Unavailable;
-    case SQLITE_NOTADB: return ErrorKind::Unsupported;
+    case SQLITE_LOCKED:
+      return ErrorKind::Unavailable;
+    case SQLITE_NOTADB:
+      return ErrorKind::Unsupported;
     case SQLITE_CONSTRAINT:
     case SQLITE_MISUSE:
     case SQLITE_RANGE:
-    case SQLITE_ERROR: return ErrorKind::Internal;
-    default: return ErrorKind::System;
+    case SQLITE_ERROR:
+      return ErrorKind::Internal;
+    default:
+      return ErrorKind::System;
   }
 }
 

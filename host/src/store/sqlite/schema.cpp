@@ -162,8 +162,8 @@ Result<void> migrate(Connection& connection, const std::string& path) {
     if (auto newer = check_schema_not_newer(*version, path); !newer) return newer;
     if (*version == current_schema_version()) return transaction->commit();
     if (*version < 0) {
-      return fail(ErrorKind::Unsupported, "the store '" + path + "' has an unknown schema version " +
-                                              std::to_string(*version));
+      return fail(ErrorKind::Unsupported,
+                  "the store '" + path + "' has an unknown schema version " + std::to_string(*version));
     }
 
     if (*version == 0) {
@@ -174,7 +174,8 @@ Result<void> migrate(Connection& connection, const std::string& path) {
     const int next = *version + 1;
     if (auto stepped = connection.exec(kSteps[static_cast<std::size_t>(*version)]); !stepped) {
       Error error = std::move(stepped.error());
-      error.message = "cannot upgrade the store '" + path + "' to schema " + std::to_string(next) + ": " + error.message;
+      error.message =
+          "cannot upgrade the store '" + path + "' to schema " + std::to_string(next) + ": " + error.message;
       return fail(std::move(error));
     }
     if (auto stamped = connection.exec("PRAGMA user_version = " + std::to_string(next)); !stamped) return stamped;

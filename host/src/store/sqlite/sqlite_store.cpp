@@ -319,8 +319,8 @@ class SqliteStore final : public Store {
       Stats stats;
       if (auto kept = read_aggregates(connection, stats); !kept) return fail(std::move(kept.error()));
 
-      auto lots_today = single_integer(connection, "SELECT count(*) FROM lots WHERE created_at >= ?1 AND created_at < ?2",
-                                       {today.start, today.end});
+      auto lots_today = single_integer(
+          connection, "SELECT count(*) FROM lots WHERE created_at >= ?1 AND created_at < ?2", {today.start, today.end});
       if (!lots_today) return fail(std::move(lots_today.error()));
       stats.lots_created_today = *lots_today;
       auto bids_today = single_integer(connection, "SELECT count(*) FROM bids WHERE bid_at >= ?1 AND bid_at < ?2",
