@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -147,6 +148,11 @@ void write_file(const fs::path& path, const std::string& content) {
   out << content;
 }
 
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::string random_bytes(std::size_t size) {
   std::mt19937 random(7);
   std::string bytes(size, '\0');
@@ -162,7 +168,19 @@ std::vector<RefusedFile> refused_files() {
          write_file(folder / "notes.txt", "These are my notes, not a database. " + std::string(600, 'x'));
          return (folder / "notes.txt").string();
        },
-       ErrorKind::Unsupported, "not an SQLite database"},
+       ErrorKind::Unsupported, "notes.txt' is not an SQLite database"},
+      {"tiny_text_file",
+       [](const fs::path& folder) {
+         write_file(folder / "hello.txt", "hello\n");
+         return (folder / "hello.txt").string();
+       },
+       ErrorKind::Unsupported, "hello.txt' is not an SQLite database"},
+      {"random_bytes_under_a_page",
+       [](const fs::path& folder) {
+         write_file(folder / "short.db", random_bytes(3000));
+         return (folder / "short.db").string();
+       },
+       ErrorKind::Unsupported, "is not an SQLite database"},
       {"random_bytes",
        [](const fs::path& folder) {
          write_file(folder / "noise.db", random_bytes(8192));
@@ -190,7 +208,7 @@ std::vector<RefusedFile> refused_files() {
          fs::create_directory(folder / "store.db");
          return (folder / "store.db").string();
        },
-       ErrorKind::System, "store.db"},
+       ErrorKind::System, "is a folder"},
       {"file_in_place_of_a_folder",
        [](const fs::path& folder) {
          write_file(folder / "plain", "x");
@@ -206,8 +224,14 @@ class SqliteRefusedFile : public ::testing::TestWithParam<RefusedFile> {};
 TEST_P(SqliteRefusedFile, IsAClearErrorNotACrash) {
   TempDir temp;
   const std::string path = GetParam().make(temp.path());
+  const bool is_file = fs::is_regular_file(path);
+  const std::string before = is_file ? read_file(path) : "";
   const Error error = must_fail(store::open_sqlite_store(path), GetParam().kind);
   EXPECT_NE(error.message.find(GetParam().says), std::string::npos) << error.message;
+  // Someone else's file is left exactly as it was.
+  if (is_file) {
+    EXPECT_TRUE(read_file(path) == before) << "the refused file was changed";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SqliteRefusedFile, ::testing::ValuesIn(refused_files()),

@@ -29,8 +29,15 @@ ErrorKind kind_of(int code) {
 }  // namespace
 
 Error sqlite_error(sqlite3* db, int code, std::string_view doing) {
-  std::string detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  if ((code & 0xFF) == SQLITE_NOTADB) detail = "the file is not an SQLite database";
+  if ((code & 0xFF) == SQLITE_NOTADB) {
+    // Whichever statement first met the file, the news is about the file.
+    const char* file = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+    return Error{ErrorKind::Unsupported,
+                 "the file '" + std::string(file != nullptr ? file : "?") +
+                     "' is not an SQLite database, so it cannot be a Gavelry store",
+                 {}};
+  }
+  const std::string detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
   return Error{kind_of(code), std::string(doing) + ": " + detail, {}};
 }
 

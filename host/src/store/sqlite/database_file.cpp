@@ -45,8 +45,12 @@ Result<void> prepare_database_file(const std::string& path) {
 
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
-    if (errno == EEXIST) return {};
-    return system_error("cannot create the store file", path);
+    if (errno != EEXIST) return system_error("cannot create the store file", path);
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      return fail(ErrorKind::System, "'" + path + "' is a folder, not a store file");
+    }
+    return {};
   }
   const bool moded = ::fchmod(fd, 0600) == 0;
   ::close(fd);

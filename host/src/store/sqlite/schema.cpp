@@ -133,6 +133,21 @@ Result<void> refuse_foreign_database(Connection& connection, const std::string& 
   return {};
 }
 
+// Whether a file at `version` may be written by this program.
+Result<void> check_usable(Connection& connection, int version, const std::string& path) {
+  if (version > current_schema_version()) {
+    return fail(ErrorKind::Unsupported, "the store '" + path + "' was written by a newer Gavelry (schema " +
+                                            std::to_string(version) + ", this program knows up to " +
+                                            std::to_string(current_schema_version()) + ")");
+  }
+  if (version < 0) {
+    return fail(ErrorKind::Unsupported,
+                "the store '" + path + "' has an unknown schema version " + std::to_string(version));
+  }
+  if (version == 0) return refuse_foreign_database(connection, path);
+  return {};
+}
+
 }  // namespace
 
 int current_schema_version() { return static_cast<int>(kSteps.size()); }
@@ -145,11 +160,17 @@ Result<int> read_schema_version(Connection& connection) {
   return *row ? static_cast<int>(pragma->int64(0)) : 0;
 }
 
-Result<void> check_schema_not_newer(int version, const std::string& path) {
-  if (version <= current_schema_version()) return {};
-  return fail(ErrorKind::Unsupported, "the store '" + path + "' was written by a newer Gavelry (schema " +
-                                          std::to_string(version) + ", this program knows up to " +
-                                          std::to_string(current_schema_version()) + ")");
+Result<int> inspect_schema(Connection& connection, const std::string& path) {
+  // One snapshot: another process may be creating the first tables and
+  // stamping their version meanwhile, and a version read before its tables
+  // would make a new store look like another program's database.
+  auto transaction = Transaction::read(connection);
+  if (!transaction) return fail(std::move(transaction.error()));
+  auto version = read_schema_version(connection);
+  if (!version) return version;
+  if (auto usable = check_usable(connection, *version, path); !usable) return fail(std::move(usable.error()));
+  if (auto ended = transaction->commit(); !ended) return fail(std::move(ended.error()));
+  return version;
 }
 
 Result<void> migrate(Connection& connection, const std::string& path) {
@@ -159,17 +180,8 @@ Result<void> migrate(Connection& connection, const std::string& path) {
     // Read under the write lock: another process may have upgraded meanwhile.
     auto version = read_schema_version(connection);
     if (!version) return fail(std::move(version.error()));
-    if (auto newer = check_schema_not_newer(*version, path); !newer) return newer;
+    if (auto usable = check_usable(connection, *version, path); !usable) return usable;
     if (*version == current_schema_version()) return transaction->commit();
-    if (*version < 0) {
-      return fail(ErrorKind::Unsupported,
-                  "the store '" + path + "' has an unknown schema version " + std::to_string(*version));
-    }
-
-    if (*version == 0) {
-      auto foreign = refuse_foreign_database(connection, path);
-      if (!foreign) return fail(std::move(foreign.error()));
-    }
 
     const int next = *version + 1;
     if (auto stepped = connection.exec(kSteps[static_cast<std::size_t>(*version)]); !stepped) {

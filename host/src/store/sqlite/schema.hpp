@@ -16,9 +16,11 @@ int current_schema_version();
 
 Result<int> read_schema_version(Connection& connection);
 
-// Unsupported when the file is newer than this program; `path` names it in
-// the message.
-Result<void> check_schema_not_newer(int version, const std::string& path);
+// The file's schema version, read without writing anything; Unsupported
+// when the file is not ours to write: no database, written by a newer
+// program, or (at version 0) another program's database. `path` names the
+// file in the message.
+Result<int> inspect_schema(Connection& connection, const std::string& path);
 
 // Brings the file up to current_schema_version().
 Result<void> migrate(Connection& connection, const std::string& path);

@@ -388,17 +388,12 @@ Result<std::unique_ptr<Store>> open_sqlite_store(const std::string& path) {
 
   auto connection = Connection::open(path);
   if (!connection) return fail(std::move(connection.error()));
-  // Version first: a file from a newer program, or no database at all, is
-  // refused before anything (the journal mode included) is written to it.
-  auto version = sqlite::read_schema_version(**connection);
-  if (!version) {
-    Error error = std::move(version.error());
-    if (error.kind == ErrorKind::Unsupported) {
-      error.message = "'" + path + "' is not a Gavelry store: it is not an SQLite database";
-    }
-    return fail(std::move(error));
+  // Whose file is it? One that is no database, another program's database or
+  // a newer Gavelry's store is refused before anything (the journal mode
+  // included) is written to it.
+  if (auto inspected = sqlite::inspect_schema(**connection, path); !inspected) {
+    return fail(std::move(inspected.error()));
   }
-  if (auto newer = sqlite::check_schema_not_newer(*version, path); !newer) return fail(std::move(newer.error()));
   if (auto wal = (*connection)->enable_wal(); !wal) return fail(std::move(wal.error()));
   if (auto migrated = sqlite::migrate(**connection, path); !migrated) return fail(std::move(migrated.error()));
   return std::unique_ptr<Store>(std::make_unique<SqliteStore>(path, std::move(*connection)));
