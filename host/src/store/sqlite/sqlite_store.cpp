@@ -15,9 +15,7 @@ namespace gavelry::store {
 namespace {
 
 using namespace domain;
-using sqlite::Connection;
-using sqlite::Transaction;
-using namespace sqlite;  // the queries
+using namespace sqlite;  // the connection, its transactions and the queries
 
 // The dashboard's lists of newest lots and bids.
 constexpr std::int64_t kRecent = 5;
@@ -29,7 +27,7 @@ class SqliteStore final : public Store {
   std::string_view kind() const override { return "sqlite"; }
 
   Result<int> schema_version() override {
-    return with_connection([](Connection& connection) { return sqlite::read_schema_version(connection); });
+    return with_connection([](Connection& connection) { return read_schema_version(connection); });
   }
 
   Result<std::vector<Lot>> list_lots(const LotFilter& filter) override {
@@ -183,7 +181,7 @@ class SqliteStore final : public Store {
     });
   }
 
-  sqlite::ConnectionPool pool_;
+  ConnectionPool pool_;
 };
 
 }  // namespace
