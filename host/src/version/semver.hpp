@@ -2,11 +2,12 @@
 // Semantic versions (MAJOR.MINOR.PATCH with optional pre-release and build parts).
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
-namespace gavelry::context {
+#include "core/result.hpp"
+
+namespace gavelry::version {
 
 struct SemVer {
   std::uint64_t major = 0;
@@ -15,11 +16,12 @@ struct SemVer {
   std::string pre_release;  // without the leading "-"
   std::string build;        // without the leading "+"
 
-  // Nothing unless the whole text is a valid semantic version 2.0.0.
-  static std::optional<SemVer> parse(std::string_view text);
+  // The version, or InvalidArgument unless the whole text is a valid
+  // semantic version 2.0.0.
+  static Result<SemVer> parse(std::string_view text);
   std::string to_string() const;
 
   bool operator==(const SemVer&) const = default;
 };
 
-}  // namespace gavelry::context
+}  // namespace gavelry::version

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
-#include <variant>
 
-namespace gavelry::server {
+#include "core/result.hpp"
+
+namespace gavelry::app {
 
 inline constexpr std::uint16_t kDefaultPort = 3018;
 
@@ -16,14 +16,11 @@ struct ServerArgs {
   bool help = false;
 };
 
-struct ArgsError {
-  std::string message;  // one line, no trailing newline
-};
-
-std::variant<ServerArgs, ArgsError> parse_server_args(std::span<const std::string_view> args);
+// The options, or InvalidArgument with a one-line message (no trailing newline).
+Result<ServerArgs> parse_server_args(std::span<const std::string_view> args);
 
 inline constexpr std::string_view kUsage =
     "usage: gavelry-server [--port N]\n"
     "Serves Gavelry's web document on http://127.0.0.1:N/ (default port 3018; 0 picks a free port).\n";
 
-}  // namespace gavelry::server
+}  // namespace gavelry::app

@@ -1,4 +1,4 @@
-// gavelry-server's argument parsing and the handler over loopback HTTP.
+// The handler over the loopback HTTP transport.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -6,35 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "server/loopback_server.hpp"
-#include "server/server_args.hpp"
+#include "http/loopback_server.hpp"
+#include "serve/request_handler.hpp"
 #include "store_fixture.hpp"
 
-namespace gavelry::server {
+namespace gavelry::http {
 namespace {
-
-std::variant<ServerArgs, ArgsError> parse(std::initializer_list<std::string_view> args) {
-  return parse_server_args(std::span(args.begin(), args.size()));
-}
-
-TEST(ServerArgs, PortDefaultsTo3018AndAcceptsZeroToMax) {
-  EXPECT_EQ(std::get<ServerArgs>(parse({})).port, 3018);
-  EXPECT_EQ(std::get<ServerArgs>(parse({"--port", "0"})).port, 0);
-  EXPECT_EQ(std::get<ServerArgs>(parse({"--port=65535"})).port, 65535);
-  EXPECT_TRUE(std::get<ServerArgs>(parse({"--help"})).help);
-}
-
-TEST(ServerArgs, BadArgumentsGiveAOneLineError) {
-  for (auto args : {std::vector<std::string_view>{"--port"}, {"--port", "65536"}, {"--port", "-1"},
-                    {"--port", "80x"}, {"--port", ""}, {"--prot", "1"}, {"extra"}}) {
-    std::span<const std::string_view> view(args);
-    const auto result = parse_server_args(view);
-    ASSERT_TRUE(std::holds_alternative<ArgsError>(result)) << args.front();
-    const std::string& message = std::get<ArgsError>(result).message;
-    EXPECT_FALSE(message.empty());
-    EXPECT_EQ(message.find('\n'), std::string::npos);
-  }
-}
 
 // Sends raw bytes to the server and reads the whole answer (the request asks
 // the server to close the connection).
@@ -66,12 +43,17 @@ std::string body_of(const std::string& answer) {
   return end == std::string::npos ? "" : answer.substr(end + 4);
 }
 
+constexpr char kOrigin[] = "gavelry://localhost";
+
 class LoopbackServerTest : public ::testing::Test {
  protected:
   testing::StoreFixture fixture{{{"/index.html", "<!doctype html><p>home</p>"}, {"/app.js", "let x = 1;"}}};
-  LoopbackServer server{serve::AppOriginHandler({&fixture.store(), "gavelry://localhost", "default-src 'self'",
-                                                 false, false, [] { return std::uint64_t{7}; }}),
-                        0};
+  std::unique_ptr<LoopbackServer> started =
+      LoopbackServer::start(serve::AppOriginHandler(fixture.store(), {kOrigin, "default-src 'self'", false, false,
+                                                                      [] { return std::uint64_t{7}; }}),
+                            kOrigin, 0)
+          .value();
+  LoopbackServer& server = *started;
 };
 
 TEST_F(LoopbackServerTest, ListensOnAPickedLoopbackPort) {
@@ -117,11 +99,26 @@ TEST_F(LoopbackServerTest, StaysUpAfterMalformedRequests) {
 
 TEST(LoopbackServer, BusyPortIsReported) {
   testing::StoreFixture fixture{{{"/index.html", "<p>"}}};
-  serve::ServeConfig config{&fixture.store(), "gavelry://localhost", std::nullopt, false, false,
-                            [] { return std::uint64_t{1}; }};
-  LoopbackServer first(serve::AppOriginHandler(config), 0);
-  EXPECT_THROW(LoopbackServer(serve::AppOriginHandler(config), first.port()), std::runtime_error);
+  serve::ServeConfig config{kOrigin, std::nullopt, false, false, [] { return std::uint64_t{1}; }};
+  const auto first = LoopbackServer::start(serve::AppOriginHandler(fixture.store(), config), kOrigin, 0).value();
+  const auto second = LoopbackServer::start(serve::AppOriginHandler(fixture.store(), config), kOrigin, first->port());
+  ASSERT_FALSE(second.has_value());
+  EXPECT_EQ(second.error().kind, ErrorKind::Unavailable);
+  EXPECT_NE(second.error().message.find(std::to_string(first->port())), std::string::npos) << second.error().message;
+}
+
+TEST(LoopbackServer, AnAnswerThatFailsIsA500WithItsMessage) {
+  const auto server = LoopbackServer::start(
+                          [](const serve::Request& request) -> Result<serve::Response> {
+                            return fail(ErrorKind::System, "no answer for " + request.url);
+                          },
+                          kOrigin, 0)
+                          .value();
+  const std::string answer = exchange(server->port(), "GET /lots HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 500")) << answer;
+  EXPECT_NE(answer.find("Content-Type: text/plain\r\n"), std::string::npos) << answer;
+  EXPECT_EQ(body_of(answer), "no answer for gavelry://localhost/lots");
 }
 
 }  // namespace
-}  // namespace gavelry::server
+}  // namespace gavelry::http

@@ -1,19 +1,25 @@
-#include "server/loopback_server.hpp"
+#include "http/loopback_server.hpp"
 
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
 
 #include <cstring>
-#include <stdexcept>
 
-namespace gavelry::server {
+namespace gavelry::http {
+namespace {
 
 // One request while its body arrives; freed when the request completes.
 struct PendingRequest {
   serve::Request request;
   bool too_large = false;
 };
+
+serve::Response plain_text(int status, const std::string& text) {
+  return {status, {{"Content-Type", "text/plain"}}, {text.begin(), text.end()}};
+}
+
+}  // namespace
 
 struct ConnectionCallbacks {
   static MHD_Result collect_header(void* cls, MHD_ValueKind, const char* name, const char* value) {
@@ -46,7 +52,7 @@ struct ConnectionCallbacks {
     if (pending == nullptr) {
       // First call: headers are complete, the body (if any) follows in later calls.
       pending = new PendingRequest;
-      pending->request.url = server->handler_.config().origin + url;
+      pending->request.url = server->origin_ + url;
       pending->request.method = method;
       MHD_get_connection_values(connection, MHD_HEADER_KIND, collect_header, &pending->request);
       *state = pending;
@@ -63,10 +69,11 @@ struct ConnectionCallbacks {
       return MHD_YES;
     }
     if (pending->too_large) {
-      const std::string text = "request body larger than 16 MiB";
-      return send(connection, {413, {{"Content-Type", "text/plain"}}, {text.begin(), text.end()}});
+      return send(connection, plain_text(413, "request body larger than 16 MiB"));
     }
-    return send(connection, server->handler_(pending->request));
+    Result<serve::Response> answered = server->answer_(pending->request);
+    if (!answered) return send(connection, plain_text(500, answered.error().message));
+    return send(connection, std::move(*answered));
   }
 
   static void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
@@ -74,13 +81,16 @@ struct ConnectionCallbacks {
     *state = nullptr;
   }
 
-  // The handler decodes the path itself, exactly as the desktop scheme handler
+  // The answer decodes the path itself, exactly as the desktop scheme bridge
   // receives it, so the server passes the raw path on untouched.
   static size_t keep_escaped(void*, MHD_Connection*, char* text) { return std::strlen(text); }
 };
 
-LoopbackServer::LoopbackServer(serve::AppOriginHandler handler, std::uint16_t port)
-    : handler_(std::move(handler)) {
+LoopbackServer::LoopbackServer(Answer answer, std::string origin)
+    : answer_(std::move(answer)), origin_(std::move(origin)) {}
+
+Result<std::unique_ptr<LoopbackServer>> LoopbackServer::start(Answer answer, std::string origin, std::uint16_t port) {
+  std::unique_ptr<LoopbackServer> server(new LoopbackServer(std::move(answer), std::move(origin)));
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
@@ -90,21 +100,22 @@ LoopbackServer::LoopbackServer(serve::AppOriginHandler handler, std::uint16_t po
   // limit was seen to leave the listen socket unwatched long after the
   // connections had closed. The inter-thread channel lets a stop wake workers
   // that are not watching the listen socket.
-  daemon_ = MHD_start_daemon(
+  server->daemon_ = MHD_start_daemon(
       MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC, port, nullptr, nullptr, &ConnectionCallbacks::answer,
-      this, MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE, 2u, MHD_OPTION_CONNECTION_LIMIT, 512u,
+      server.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE, 2u, MHD_OPTION_CONNECTION_LIMIT, 512u,
       MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_NOTIFY_COMPLETED, &ConnectionCallbacks::completed, nullptr,
       MHD_OPTION_UNESCAPE_CALLBACK, &ConnectionCallbacks::keep_escaped, nullptr, MHD_OPTION_END);
-  if (daemon_ == nullptr) {
-    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) +
-                             " (is the port in use?)");
+  if (server->daemon_ == nullptr) {
+    return fail(ErrorKind::Unavailable,
+                "cannot listen on 127.0.0.1:" + std::to_string(port) + " (is the port in use?)");
   }
-  const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
-  port_ = info ? info->port : port;
+  const MHD_DaemonInfo* info = MHD_get_daemon_info(server->daemon_, MHD_DAEMON_INFO_BIND_PORT);
+  server->port_ = info ? info->port : port;
+  return server;
 }
 
 LoopbackServer::~LoopbackServer() {
   if (daemon_) MHD_stop_daemon(daemon_);
 }
 
-}  // namespace gavelry::server
+}  // namespace gavelry::http

@@ -1,11 +1,9 @@
-#include "context/app_context.hpp"
-
-#include <stdexcept>
+#include "config/app_context.hpp"
 
 #include "assets/embedded.hpp"
 #include "build_config.hpp"
 
-namespace gavelry::context {
+namespace gavelry::config {
 namespace {
 
 std::string content_security_policy() {
@@ -39,7 +37,7 @@ Configuration configuration() {
 
 }  // namespace
 
-AppContext make_app_context() {
+Result<AppContext> make_app_context() {
   AppContext context;
   context.config = configuration();
   context.assets = &assets::embedded_store();
@@ -47,13 +45,13 @@ AppContext make_app_context() {
   const assets::EmbeddedImage icon = assets::embedded_window_icon();
   context.default_window_icon = Image{icon.rgba, icon.width, icon.height};
 
-  const auto version = SemVer::parse(context.config.version);
-  if (!version) throw std::runtime_error("the package version \"" + context.config.version + "\" is not a semantic version");
+  const auto version = version::SemVer::parse(context.config.version);
+  if (!version) return fail(ErrorKind::Internal, "the package version " + version.error().message);
   context.package_info = PackageInfo{context.config.product_name, *version, "you",
                                      "Gavelry - Auction Lot Management", "gavelry"};
   context.page_pattern = PagePattern::Plain;
-  context.permissions = make_permission_authority();
+  context.permissions = permissions::make_permission_authority();
   return context;
 }
 
-}  // namespace gavelry::context
+}  // namespace gavelry::config
