@@ -12,7 +12,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libexpected-dev nlohmann-json3-dev libsqlite3-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(python3 chromium xvfb xauth xdotool imagemagick x11-utils openbox dbus-daemon
-             libglib2.0-bin desktop-file-utils wrk
+             libglib2.0-bin desktop-file-utils wrk sqlite3
              clang libclang-rt-14-dev tzdata)
 fi
 
