@@ -78,6 +78,9 @@ Result<void> run(AppDescription description, SetupStep setup) {
 
   // Checked here: GTK's own start-up would end the process with status 1.
   if (!gtk_init_check()) setup_failed("cannot open display");
+  if (description.prefer_dark) {
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  }
 
   g_set_application_name(description.name.c_str());
   // Each start is an application of its own: no single-instance negotiation.
