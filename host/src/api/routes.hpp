@@ -29,7 +29,7 @@ struct QueryParam {
 // pair without "=" has an empty value; empty pairs are skipped.
 std::vector<QueryParam> parse_query(std::string_view query);
 
-enum class Resource { Stats, Health, Lots, Lot, LotStatus, LotBids, Bids };
+enum class Resource { Stats, Health, Lots, Lot, LotStatus, LotBids, Bids, Analytics, ExportLots, ExportBids, ImportLots };
 
 struct Route {
   Resource resource;

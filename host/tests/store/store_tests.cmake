@@ -9,6 +9,7 @@ gtest_discover_tests(gavelry_domain_tests DISCOVERY_TIMEOUT 60)
 
 # The Store contract (any implementation), reusable by the next store.
 add_library(gavelry_store_contract STATIC
+  "${GAVELRY_STORE_TESTS_DIR}/store_analytics_contract_test.cpp"
   "${GAVELRY_STORE_TESTS_DIR}/store_checks.cpp"
   "${GAVELRY_STORE_TESTS_DIR}/store_contract_test.cpp"
   "${GAVELRY_STORE_TESTS_DIR}/store_stats_contract_test.cpp")
