@@ -16,8 +16,12 @@ bool starts_like_formula(std::string_view text) {
   }
 }
 
-// An apostrophe in front of what starts like a formula: the guard's mark.
-bool guarded(std::string_view text) { return text.starts_with('\'') && starts_like_formula(text.substr(1)); }
+// Apostrophes in front of what starts like a formula: the guard's mark on
+// text that needed one, or on text that already looked guarded.
+bool guarded(std::string_view text) {
+  const auto marks = text.find_first_not_of('\'');
+  return marks != 0 && marks != std::string_view::npos && starts_like_formula(text.substr(marks));
+}
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 // Spreadsheets run a cell that starts with =, +, -, @, TAB or CR as a
 // formula. Exported text that starts so gets a leading apostrophe, which the
 // spreadsheet shows as nothing; an import takes it off again. Text that
-// itself starts with an apostrophe and one of those gets a second one, so
+// itself starts with apostrophes and then one of those gets one more, so
 // every text survives export and import unchanged.
 
 #include <string>

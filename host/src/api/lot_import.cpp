@@ -92,7 +92,7 @@ struct Header {
   std::int64_t row = 0;
   std::vector<std::string> names;
   std::vector<std::optional<Column>> columns;  // nullopt for an unusable one
-  bool has_required = true;
+  bool usable = true;                          // has every required column
 };
 
 Header read_header(const CsvRecord& record, FaultList& faults) {
@@ -120,62 +120,83 @@ Header read_header(const CsvRecord& record, FaultList& faults) {
   for (const Column required : kRequired) {
     if (std::find(seen.begin(), seen.end(), required) != seen.end()) continue;
     faults.add(record.row, name_of(required), "is a required column, missing from the header");
-    header.has_required = false;
+    header.usable = false;
   }
   return header;
 }
 
-// One record's cells read into a new lot; faults for the cells that do not
-// convert. Absent and empty cells are alike.
+// One record's cells read into a new lot. Its faults, in the order of the
+// columns: cells that do not convert, then what the domain's checks find in
+// the cells that did.
 class RowReader {
  public:
-  RowReader(const Header& header, const CsvRecord& record, FaultList& faults)
-      : header_(header), record_(record), faults_(faults) {}
+  RowReader(const Header& header, const CsvRecord& record) : header_(header), record_(record) {}
 
-  std::optional<ImportRow> read() {
-    const std::size_t faults_before = faults_.count();
+  std::optional<ImportRow> read(FaultList& faults) {
     ImportRow out;
     out.row = record_.row;
     for (std::size_t i = header_.columns.size(); i < record_.cells.size(); ++i) {
       if (!record_.cells[i].empty()) {
-        faults_.add(record_.row, "", "cell " + std::to_string(i + 1) + " lies beyond the last column of the header");
+        fault(i, "", "cell " + std::to_string(i + 1) + " lies beyond the last column of the header");
         break;
       }
     }
     for (std::size_t i = 0; i < header_.columns.size(); ++i) {
       if (header_.columns[i]) read_cell(*header_.columns[i], i, out);
     }
-    if (faults_.count() != faults_before || !header_.has_required) return std::nullopt;
-
     auto checked = domain::check_new_lot(std::move(out.lot));
     if (!checked) {
+      // Only for cells that are there and read well: a missing column is
+      // the header's fault, a bad cell has said what is wrong with it.
       for (auto& error : checked.error().fields) {
-        faults_.add(record_.row, std::string(column_name(error.field)), error.field, std::move(error.message));
+        const auto i = column_of(error.field);
+        if (i && !faulted(*i)) fault(*i, error.field, std::move(error.message));
       }
-      return std::nullopt;
     }
+    std::stable_sort(faults_.begin(), faults_.end(), [](const auto& a, const auto& b) { return a.cell < b.cell; });
+    for (auto& f : faults_) {
+      faults.add(record_.row, f.cell < header_.names.size() ? header_.names[f.cell] : "", std::move(f.field),
+                 std::move(f.message));
+    }
+    if (!faults_.empty() || !checked || !header_.usable) return std::nullopt;
     out.lot = std::move(*checked);
     return out;
   }
 
  private:
+  struct CellFault {
+    std::size_t cell;
+    std::string field;
+    std::string message;
+  };
+
   std::string_view cell(std::size_t i) const {
     return i < record_.cells.size() ? unguard_formula(record_.cells[i]) : std::string_view{};
   }
 
-  // The column's name as this file's header spells it (a lot field's name
-  // when the domain names a field the file has no column for).
-  std::string_view column_name(std::string_view field) const {
+  // The position of the column that holds a lot field.
+  std::optional<std::size_t> column_of(std::string_view field) const {
     for (std::size_t i = 0; i < header_.columns.size(); ++i) {
-      if (header_.columns[i] && name_of(*header_.columns[i]) == field) return header_.names[i];
+      if (header_.columns[i] && name_of(*header_.columns[i]) == field) return i;
     }
-    return field;
+    return std::nullopt;
+  }
+
+  bool faulted(std::size_t i) const {
+    return std::any_of(faults_.begin(), faults_.end(), [i](const CellFault& f) { return f.cell == i; });
+  }
+
+  void fault(std::size_t i, std::string field, std::string message) {
+    faults_.push_back({i, std::move(field), std::move(message)});
+  }
+  void fault(std::size_t i, std::string message) {
+    fault(i, std::string(name_of(*header_.columns[i])), std::move(message));
   }
 
   template <class T>
   std::optional<T> converted(std::size_t i, Result<T> value) {
     if (value) return std::move(*value);
-    faults_.add(record_.row, header_.names[i], std::move(value.error().message));
+    fault(i, std::move(value.error().message));
     return std::nullopt;
   }
 
@@ -189,12 +210,12 @@ class RowReader {
         if (!text.empty()) out.lot.description = std::string(text);
         return;
       case Column::Platform:
-        if (empty) return faults_.add(record_.row, header_.names[i], "is required");
+        if (empty) return fault(i, "is required");
         if (const auto platform = domain::parse_platform(value)) out.lot.platform = *platform;
-        else faults_.add(record_.row, header_.names[i], field::one_of_platforms());
+        else fault(i, field::one_of_platforms());
         return;
       case Column::StartingPrice:
-        if (empty) return faults_.add(record_.row, header_.names[i], "is required");
+        if (empty) return fault(i, "is required");
         if (auto cents = converted(i, read_cents(value))) out.lot.starting_price = *cents;
         return;
       case Column::ReservePrice:
@@ -218,7 +239,7 @@ class RowReader {
 
   const Header& header_;
   const CsvRecord& record_;
-  FaultList& faults_;
+  std::vector<CellFault> faults_;
 };
 
 }  // namespace
@@ -240,7 +261,7 @@ LotImport read_lot_import(std::string_view csv_text) {
       header = read_header(record, faults);
       continue;
     }
-    if (auto row = RowReader(*header, record, faults).read()) out.rows.push_back(std::move(*row));
+    if (auto row = RowReader(*header, record).read(faults)) out.rows.push_back(std::move(*row));
   }
   if (table.fault) {
     const CsvFault& fault = *table.fault;

@@ -58,6 +58,7 @@ class FakeStore final : public store::Store {
       lot.starting_price = in.starting_price;
       lot.reserve_price = in.reserve_price;
       lot.scheduled_at = in.scheduled_at;
+      lot.status = in.scheduled_at ? domain::LotStatus::Scheduled : domain::LotStatus::Draft;
       lot.created_at = lot.updated_at = at;
       lots.push_back(lot);
       return lot;
