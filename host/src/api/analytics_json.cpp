@@ -40,7 +40,10 @@ Result<int> read_analytics_days(const std::vector<QueryParam>& query) {
   const QueryParam* found = nullptr;
   for (const QueryParam& param : query) {
     if (param.name != "days") continue;
-    if (found) return fail(ErrorKind::InvalidArgument, "The query has invalid parameters.", {{"days", "is given more than once"}});
+    if (found) {
+      return fail(ErrorKind::InvalidArgument, "The query has invalid parameters.",
+                  {{"days", "is given more than once"}});
+    }
     found = &param;
   }
   if (!found || std::find(kDays.begin(), kDays.end(), found->value) == kDays.end()) {

@@ -84,7 +84,9 @@ BodyOr<T> read_body(const serve::Request& request, Read read) {
   if (request.body.size() > kMaxJsonBody) {
     return Refusal(problem(413, "The body is larger than " + std::to_string(kMaxJsonBody) + " bytes."));
   }
-  if (!has_content_type(request, "application/json")) return Refusal(problem(415, "The body must be sent as application/json."));
+  if (!has_content_type(request, "application/json")) {
+    return Refusal(problem(415, "The body must be sent as application/json."));
+  }
   const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
   auto object = read_json_object(text);
   if (!object) {

@@ -51,7 +51,8 @@ std::string bids_csv(const std::vector<domain::Bid>& bids) {
   for (const domain::Bid& bid : bids) {
     out.plain(std::to_string(bid.id)).plain(bid.lot_number).text(bid.bidder_id);
     optional_text(out, bid.bidder_name).plain(domain::to_string(bid.platform)).plain(money(bid.amount));
-    out.plain(format_utc(bid.bid_at)).plain(bid.is_winning ? "true" : "false").plain(bid.is_auto_bid ? "true" : "false");
+    out.plain(format_utc(bid.bid_at)).plain(bid.is_winning ? "true" : "false");
+    out.plain(bid.is_auto_bid ? "true" : "false");
     out.end_row();
   }
   return out.take();

@@ -62,7 +62,8 @@ TEST(FormulaGuard, OnlyTheGuardsApostropheComesOff) {
   const struct {
     std::string cell, unguarded;
   } cases[] = {{"'=1", "=1"},   {"'+1", "+1"}, {"'-1", "-1"},   {"'@a", "@a"},     {"'\tx", "\tx"}, {"'\rx", "\rx"},
-               {"''=1", "'=1"}, {"'''@1", "''@1"}, {"'", "'"},    {"'a", "'a"},    {"''", "''"},      {"=1", "=1"},    {"", ""}};
+               {"''=1", "'=1"}, {"'''@1", "''@1"}, {"'", "'"},  {"'a", "'a"},    {"''", "''"},      {"=1", "=1"},
+               {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(unguard_formula(c.cell), c.unguarded) << c.cell;
 }
 
@@ -94,7 +95,9 @@ TEST(CsvReader, ReadsRecordsAndNumbersThemLikeASpreadsheet) {
       {"a mark inside is data", "a,\xEF\xBB\xBF" "b\r\n", {{1, {"a", "\xEF\xBB\xBF" "b"}}}},
       {"quoted comma, quote and line ends", "\"a,b\",\"say \"\"hi\"\"\",\"x\r\ny\nz\"\r\n",
        {{1, {"a,b", "say \"hi\"", "x\r\ny\nz"}}}},
-      {"a line end inside quotes is one record", "h\r\n\"1\r\n2\"\r\nnext\r\n", {{1, {"h"}}, {2, {"1\r\n2"}}, {3, {"next"}}}},
+      {"a line end inside quotes is one record",
+       "h\r\n\"1\r\n2\"\r\nnext\r\n",
+       {{1, {"h"}}, {2, {"1\r\n2"}}, {3, {"next"}}}},
       {"blank lines count but are skipped", "h\r\n\r\n,,\r\nx\n\ny", {{1, {"h"}}, {4, {"x"}}, {6, {"y"}}}},
       {"spaces are data", " a , \"b\"\r\n", {}},  // a quote after a space is out of place
       {"empty quoted cells", "\"\",\"\",x\r\n", {{1, {"", "", "x"}}}},

@@ -80,8 +80,11 @@ Result<void> sum_period(Connection& connection, Span span, PeriodTotals& totals,
 }
 
 Result<Cents> sum_revenue(Connection& connection, Span span) {
+  // The status is tested in the sum, not the WHERE clause, where it would
+  // tempt the planner onto the status index and the table's rows.
   auto statement = connection.prepare(
-      "SELECT coalesce(sum(winning_bid), 0) FROM lots WHERE ended_at >= ?1 AND ended_at < ?2 AND status = 'SOLD'");
+      "SELECT coalesce(sum(CASE WHEN status = 'SOLD' THEN winning_bid END), 0) "
+      "FROM lots WHERE ended_at >= ?1 AND ended_at < ?2");
   if (!statement) return fail(std::move(statement.error()));
   statement->bind(1, span.from).bind(2, span.to);
   auto row = statement->step();
