@@ -47,7 +47,8 @@ Result<void> serve_until_stopped(const app::ServerArgs& options, const sigset_t&
         origin, options.port,
         [&mode, &own_port](const serve::Request& head) {
           return app::admit_api_request(head, own_port.load(), mode.store_kind());
-        });
+        },
+        app::kStoreServerThreads);
   }
   if (!server) return fail(server.error());
   own_port = (*server)->port();
