@@ -56,19 +56,37 @@ def startup_figures(build):
 
 
 def wrk_figures(build, paths):
+    """Requests/s per (path, accepts Brotli), and the bytes of the whole page
+    (the document and every asset it loads) on the wire without and with
+    Brotli accepted."""
     server = subprocess.Popen([os.path.join(build, "gavelry-server"), "--port", "0"],
                               stdout=subprocess.PIPE, text=True)
     try:
         url = server.stdout.readline().strip().rstrip("/")
         rates = {}
-        for path in paths:
-            out = subprocess.run(["wrk", "-t2", "-c16", f"-d{WRK_SECONDS}s", url + path],
+        for path, brotli in paths:
+            headers = ["-H", "Accept-Encoding: br"] if brotli else []
+            out = subprocess.run(["wrk", "-t2", "-c16", f"-d{WRK_SECONDS}s", *headers, url + path],
                                  check=True, capture_output=True, text=True).stdout
-            rates[path] = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
-        return rates
+            rates[(path, brotli)] = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
+        return rates, (page_bytes(url, False), page_bytes(url, True))
     finally:
         server.terminate()
         server.wait(10)
+
+
+def page_bytes(url, brotli):
+    """Bytes on the wire (head and body) for the document and what it loads."""
+    def fetch(path):
+        command = ["curl", "-s", "-o", "/dev/null", "-w", "%{size_header} %{size_download}"]
+        if brotli:
+            command += ["-H", "Accept-Encoding: br"]
+        head, body = subprocess.run(command + [url + path], check=True, capture_output=True,
+                                    text=True).stdout.split()
+        return int(head) + int(body)
+    document = subprocess.run(["curl", "-s", url + "/"], check=True, capture_output=True, text=True).stdout
+    loaded = set(re.findall(r'(?:src|href)="(/[^"]+)"', document))
+    return fetch("/") + sum(fetch(path) for path in sorted(loaded))
 
 
 def main(build):
@@ -97,8 +115,16 @@ def main(build):
         unit = "MiB" if name.startswith("PSS") else "ms"
         rows.append((name, f"{ours:.0f} {unit}", f"{bare:.0f} {unit} bare WebKitGTK", f"{ours / bare:.2f}",
                      "<= 1.25", ours / bare <= 1.25))
-    for path, rate in wrk_figures(build, ["/", script_key]).items():
-        rows.append((f"gavelry-server GET {path}", f"{rate:,.0f} req/s", "wrk -t2 -c16, loopback", "", "-", None))
+    rates, (plain_bytes, brotli_bytes) = wrk_figures(build, [("/", False), (script_key, False), (script_key, True)])
+    floor = rates[("/", False)]
+    rows.append(("gavelry-server GET /", f"{floor:,.0f} req/s", "wrk -t2 -c16, loopback", "", "-", None))
+    rows.append((f"gavelry-server GET {script_key}", f"{rates[(script_key, False)]:,.0f} req/s", "no Brotli accepted",
+                 "", "-", None))
+    bundle_rate = rates[(script_key, True)]
+    rows.append((f"gavelry-server GET {script_key}, Brotli accepted", f"{bundle_rate:,.0f} req/s",
+                 f"{floor:,.0f} req/s document", f"{bundle_rate / floor:.2f}", ">= 0.5", bundle_rate / floor >= 0.5))
+    rows.append(("whole page on the wire, Brotli accepted", f"{brotli_bytes:,} B", f"{plain_bytes:,} B without",
+                 f"{brotli_bytes / plain_bytes:.2f}", "<= 0.35", brotli_bytes / plain_bytes <= 0.35))
     rows.extend(store_figures.rows(build))
 
     widths = [max(len(str(r[i])) for r in rows + [("figure", "Gavelry", "against", "ratio", "goal")])

@@ -65,14 +65,19 @@ struct ConnectionCallbacks {
   }
 
   static MHD_Result send(MHD_Connection* connection, serve::Response response) {
-    auto* body = new std::vector<std::uint8_t>(std::move(response.body));
-    MHD_Response* reply = MHD_create_response_from_buffer_with_free_callback_cls(
-        body->size(), body->data(), [](void* cls) { delete static_cast<std::vector<std::uint8_t>*>(cls); },
-        body);
-    if (reply == nullptr) {
-      delete body;
-      return MHD_NO;
+    MHD_Response* reply = nullptr;
+    if (response.static_body.data() != nullptr) {
+      // MHD only reads persistent memory; the cast does not make it writable.
+      reply = MHD_create_response_from_buffer(response.static_body.size(),
+                                              const_cast<std::uint8_t*>(response.static_body.data()),
+                                              MHD_RESPMEM_PERSISTENT);
+    } else {
+      auto* body = new std::vector<std::uint8_t>(std::move(response.body));
+      reply = MHD_create_response_from_buffer_with_free_callback_cls(
+          body->size(), body->data(), [](void* cls) { delete static_cast<std::vector<std::uint8_t>*>(cls); }, body);
+      if (reply == nullptr) delete body;
     }
+    if (reply == nullptr) return MHD_NO;
     for (const serve::Header& header : response.headers) {
       MHD_add_response_header(reply, header.name.c_str(), header.value.c_str());
     }
