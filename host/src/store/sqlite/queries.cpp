@@ -34,16 +34,22 @@ Result<std::vector<T>> read_all(Statement& statement, Read read) {
   }
 }
 
+// The first column of the statement's one row; Internal, saying `missing`,
+// when it gives none.
+Result<std::int64_t> first_integer(Statement& statement, std::string_view missing) {
+  auto row = statement.step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return fail(ErrorKind::Internal, std::string(missing));
+  return statement.int64(0);
+}
+
 Result<std::int64_t> single_integer(Connection& connection, std::string_view sql,
                                     std::initializer_list<std::int64_t> parameters = {}) {
   auto statement = connection.prepare(sql);
   if (!statement) return fail(std::move(statement.error()));
   int index = 1;
   for (std::int64_t parameter : parameters) statement->bind(index++, parameter);
-  auto row = statement->step();
-  if (!row) return fail(std::move(row.error()));
-  if (!*row) return fail(ErrorKind::Internal, "a count returned no row");
-  return statement->int64(0);
+  return first_integer(*statement, "a count returned no row");
 }
 
 }  // namespace
@@ -89,10 +95,7 @@ Result<std::int64_t> next_sequence(Connection& connection, std::string_view day)
       "ON CONFLICT (day) DO UPDATE SET last = last + 1 RETURNING last");
   if (!statement) return fail(std::move(statement.error()));
   statement->bind(1, day);
-  auto row = statement->step();
-  if (!row) return fail(std::move(row.error()));
-  if (!*row) return fail(ErrorKind::Internal, "the lot sequence returned no number");
-  return statement->int64(0);
+  return first_integer(*statement, "the lot sequence returned no number");
 }
 
 Result<RecordId> insert_lot(Connection& connection, const Lot& lot) {
@@ -112,10 +115,7 @@ Result<RecordId> insert_lot(Connection& connection, const Lot& lot) {
       .bind(9, lot.scheduled_at)
       .bind(10, lot.created_at)
       .bind(11, lot.updated_at);
-  auto row = statement->step();
-  if (!row) return fail(std::move(row.error()));
-  if (!*row) return fail(ErrorKind::Internal, "inserting a lot returned no id");
-  return statement->int64(0);
+  return first_integer(*statement, "inserting a lot returned no id");
 }
 
 Result<RecordId> insert_bid(Connection& connection, const Bid& bid) {
@@ -137,10 +137,7 @@ Result<RecordId> insert_bid(Connection& connection, const Bid& bid) {
       .bind(6, bid.bid_at)
       .bind(7, std::int64_t{bid.is_winning ? 1 : 0})
       .bind(8, std::int64_t{bid.is_auto_bid ? 1 : 0});
-  auto row = statement->step();
-  if (!row) return fail(std::move(row.error()));
-  if (!*row) return fail(ErrorKind::Internal, "inserting a bid returned no id");
-  return statement->int64(0);
+  return first_integer(*statement, "inserting a bid returned no id");
 }
 
 Result<void> read_kept_figures(Connection& connection, Stats& stats) {
