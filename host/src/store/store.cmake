@@ -27,3 +27,7 @@ add_library(gavelry_store_postgres STATIC
   "${CMAKE_CURRENT_LIST_DIR}/postgres/analytics_queries.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/postgres/postgres_store.cpp")
 target_link_libraries(gavelry_store_postgres PUBLIC gavelry_domain PkgConfig::LIBPQ Threads::Threads)
+
+# One SQLite store copied into an empty PostgreSQL store.
+add_library(gavelry_store_copy STATIC "${CMAKE_CURRENT_LIST_DIR}/copy/sqlite_to_postgres.cpp")
+target_link_libraries(gavelry_store_copy PUBLIC gavelry_store_sqlite gavelry_store_postgres)
