@@ -311,11 +311,15 @@ class ServerRestart(unittest.TestCase):
             for server in servers:
                 in_threads(lambda i, s=server: create_lot(s, title="warm %d" % i), 4)
             pg_ctlcluster("restart")
+            # A write first: a read would go past a failed look at the
+            # generation and hide a lost connection.
             for server in servers:
-                for _ in range(6):  # more than one pooled connection each
+                for i in range(3):
+                    self.assertEqual(create_lot(server, title="after %d" % i)["title"], "after %d" % i)
+                for _ in range(3):
                     status, headers, body = server.call("GET", "/api/lots")
                     self.assertEqual(status, 200, body)
-                self.assertEqual(create_lot(server, title="after")["title"], "after")
+                    self.assertEqual(len(body), 8 + 3 * (servers.index(server) + 1))
 
     def test_an_outage_is_a_503_problem_and_recovery_needs_no_restart(self):
         data = new_database()
