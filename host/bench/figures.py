@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 
+import postgres_figures
 import store_figures
 
 SHIPPED_STORE = (512_847, 1_203_673)   # stored, served bytes of the shipped build
@@ -100,6 +101,7 @@ def main(build):
     for path, rate in wrk_figures(build, ["/", script_key]).items():
         rows.append((f"gavelry-server GET {path}", f"{rate:,.0f} req/s", "wrk -t2 -c16, loopback", "", "-", None))
     rows.extend(store_figures.rows(build))
+    rows.extend(postgres_figures.rows(build))
 
     widths = [max(len(str(r[i])) for r in rows + [("figure", "Gavelry", "against", "ratio", "goal")])
               for i in range(5)]
