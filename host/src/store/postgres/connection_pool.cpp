@@ -4,8 +4,9 @@ namespace gavelry::store::postgres {
 namespace {
 
 // Idle connections kept open beyond this are closed: each is a server
-// process on the database host.
-constexpr std::size_t kMaxIdle = 8;
+// process on the database host. Enough for a busy gavelry-server's threads,
+// which would otherwise connect anew for most requests.
+constexpr std::size_t kMaxIdle = 16;
 
 }  // namespace
 
