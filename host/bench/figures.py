@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 
+import postgres_figures
 import store_figures
 
 SHIPPED_STORE = (512_847, 1_203_673)   # stored, served bytes of the shipped build
@@ -159,6 +160,7 @@ def main(build):
     rows.append(("whole page on the wire, Brotli accepted", f"{brotli_bytes:,} B", f"{plain_bytes:,} B without",
                  f"{brotli_bytes / plain_bytes:.2f}", "<= 0.35", brotli_bytes / plain_bytes <= 0.35))
     rows.extend(store_figures.rows(build))
+    rows.extend(postgres_figures.rows(build))
 
     widths = [max(len(str(r[i])) for r in rows + [("figure", "Gavelry", "against", "ratio", "goal")])
               for i in range(5)]

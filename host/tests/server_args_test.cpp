@@ -27,10 +27,29 @@ TEST(ServerArgs, DataNamesTheStoreAndIsEmptyForTheDemo) {
   EXPECT_EQ(parse({"--data=rel.db"}).value().data, "rel.db");
 }
 
+TEST(ServerArgs, MigrateOnlyAndCopyFromWorkOnTheStoreOfData) {
+  const ServerArgs migrate = parse({"--data", "postgresql://db.lan/gavelry", "--migrate-only"}).value();
+  EXPECT_TRUE(migrate.migrate_only);
+  EXPECT_EQ(migrate.data, "postgresql://db.lan/gavelry");
+  EXPECT_EQ(migrate.copy_from, "");
+
+  const ServerArgs copy = parse({"--copy-from", "/home/a/gavelry.db", "--data=dbname=gavelry"}).value();
+  EXPECT_EQ(copy.copy_from, "/home/a/gavelry.db");
+  EXPECT_EQ(copy.data, "dbname=gavelry");
+  EXPECT_FALSE(copy.migrate_only);
+  EXPECT_EQ(parse({"--data", "x=y", "--copy-from=old.db"}).value().copy_from, "old.db");
+
+  const ServerArgs serve = parse({"--data", "x.db"}).value();
+  EXPECT_FALSE(serve.migrate_only);
+  EXPECT_EQ(serve.copy_from, "");
+}
+
 TEST(ServerArgs, BadArgumentsGiveAOneLineError) {
   for (auto args : {std::vector<std::string_view>{"--port"}, {"--port", "65536"}, {"--port", "-1"},
                     {"--port", "80x"}, {"--port", ""}, {"--prot", "1"}, {"extra"},
-                    {"--data"}, {"--data="}}) {
+                    {"--data"}, {"--data="}, {"--migrate-only"}, {"--copy-from", "a.db"},
+                    {"--data", "x=y", "--copy-from"}, {"--data", "x=y", "--copy-from="},
+                    {"--data", "x=y", "--migrate-only", "--copy-from", "a.db"}}) {
     std::span<const std::string_view> view(args);
     const auto result = parse_server_args(view);
     ASSERT_FALSE(result.has_value()) << args.front();

@@ -16,6 +16,7 @@
 #include "app/desktop_args.hpp"
 #include "app/store_routing.hpp"
 #include "app/worker_pool.hpp"
+#include "store/postgres/postgres_store.hpp"
 
 namespace gavelry::app {
 namespace {
@@ -172,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"None", {}, {}, "", true},
         ArgsCase{"Data", {"--data", "/tmp/a.db"}, {}, "/tmp/a.db", true},
         ArgsCase{"DataEquals", {"--data=rel/a.db"}, {}, "rel/a.db", true},
+        ArgsCase{"PostgresUri", {"--data", "postgresql://db.lan/gavelry"}, {}, "postgresql://db.lan/gavelry", true},
         ArgsCase{"UserDataHome", {"--user-data"}, {{"HOME", "/home/ann"}}, "/home/ann/.local/share/gavelry/gavelry.db",
                  true},
         ArgsCase{"UserDataXdg",
@@ -189,6 +191,33 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"EmptyData", {"--data="}, {}, "", false},
         ArgsCase{"TwoStores", {"--data", "a.db", "--user-data"}, {{"HOME", "/h"}}, "", false},
         ArgsCase{"Unknown", {"--dat", "a.db"}, {}, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StoreNameCase {
+  const char* name;
+  const char* data;
+  bool postgres;
+};
+
+class StoreKindFromData : public testing::TestWithParam<StoreNameCase> {};
+
+TEST_P(StoreKindFromData, UrisAndConninfoNamePostgresAndPathsNameFiles) {
+  EXPECT_EQ(store::names_postgres_store(GetParam().data), GetParam().postgres) << GetParam().data;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreKindFromData,
+    testing::Values(StoreNameCase{"Uri", "postgresql://ann@db.lan:5433/gavelry?sslmode=require", true},
+                    StoreNameCase{"ShortUri", "postgres://db.lan/gavelry", true},
+                    StoreNameCase{"Conninfo", "host=db.lan dbname=gavelry", true},
+                    StoreNameCase{"ConninfoSocket", "host=/run/postgresql dbname=gavelry", true},
+                    StoreNameCase{"AbsolutePath", "/home/ann/gavelry.db", false},
+                    StoreNameCase{"AbsolutePathWithEquals", "/tmp/a=b/store.db", false},
+                    StoreNameCase{"RelativePathWithEquals", "./a=b.db", false},
+                    StoreNameCase{"HomePath", "~/x=y.db", false},
+                    StoreNameCase{"RelativePath", "data/gavelry.db", false},
+                    StoreNameCase{"UriLookalike", "postgresql.db", false},
+                    StoreNameCase{"OtherScheme", "mysql://db.lan/gavelry", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WorkerPool, RunsWorkOffTheCallingThreadAndFinishesWhatWasQueued) {

@@ -30,9 +30,11 @@ Result<std::string> user_store_path(const GetEnv& getenv);
 Result<DesktopArgs> parse_desktop_args(std::span<const std::string_view> args, const GetEnv& getenv);
 
 inline constexpr std::string_view kDesktopUsage =
-    "usage: gavelry [--data PATH | --user-data]\n"
-    "Opens Gavelry's window. With --data, lots and bids are kept in the SQLite file PATH (created with its\n"
-    "folder when missing); --user-data keeps them in ${XDG_DATA_HOME:-$HOME/.local/share}/gavelry/gavelry.db.\n"
+    "usage: gavelry [--data STORE | --user-data]\n"
+    "Opens Gavelry's window. With --data, lots and bids are kept in STORE: a shared PostgreSQL database\n"
+    "named by a postgresql:// URI or a key=value connection string, or else the SQLite file at that path\n"
+    "(created with its folder when missing); --user-data keeps them in\n"
+    "${XDG_DATA_HOME:-$HOME/.local/share}/gavelry/gavelry.db.\n"
     "Without either, Gavelry shows its built-in sample records.\n";
 
 }  // namespace gavelry::app

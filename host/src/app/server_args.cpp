@@ -22,6 +22,20 @@ Result<ServerArgs> parse_server_args(std::span<const std::string_view> args) {
       if (parsed.data.empty()) return fail(ErrorKind::InvalidArgument, "--data needs a value: the path of the store file");
       continue;
     }
+    if (arg == "--migrate-only") {
+      parsed.migrate_only = true;
+      continue;
+    }
+    if (arg == "--copy-from" || arg.starts_with("--copy-from=")) {
+      if (arg == "--copy-from" && i + 1 == args.size()) {
+        return fail(ErrorKind::InvalidArgument, "--copy-from needs a value: the path of an SQLite store");
+      }
+      parsed.copy_from = std::string(arg == "--copy-from" ? args[++i] : arg.substr(12));
+      if (parsed.copy_from.empty()) {
+        return fail(ErrorKind::InvalidArgument, "--copy-from needs a value: the path of an SQLite store");
+      }
+      continue;
+    }
     if (arg == "--port") {
       if (i + 1 == args.size()) {
         return fail(ErrorKind::InvalidArgument, "--port needs a value: a port number from 0 to 65535");
@@ -31,7 +45,8 @@ Result<ServerArgs> parse_server_args(std::span<const std::string_view> args) {
       value = arg.substr(7);
     } else {
       return fail(ErrorKind::InvalidArgument,
-                  "unknown argument '" + std::string(arg) + "' (usage: gavelry-server [--port N] [--data PATH])");
+                  "unknown argument '" + std::string(arg) +
+                      "' (usage: gavelry-server [--port N] [--data STORE [--migrate-only | --copy-from FILE]])");
     }
     unsigned port = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
@@ -40,6 +55,13 @@ Result<ServerArgs> parse_server_args(std::span<const std::string_view> args) {
                   "invalid port '" + std::string(value) + "': expected a number from 0 to 65535");
     }
     parsed.port = static_cast<std::uint16_t>(port);
+  }
+  if ((parsed.migrate_only || !parsed.copy_from.empty()) && parsed.data.empty()) {
+    return fail(ErrorKind::InvalidArgument, std::string(parsed.migrate_only ? "--migrate-only" : "--copy-from") +
+                                                " needs --data: the store to work on");
+  }
+  if (parsed.migrate_only && !parsed.copy_from.empty()) {
+    return fail(ErrorKind::InvalidArgument, "--migrate-only and --copy-from exclude each other");
   }
   return parsed;
 }

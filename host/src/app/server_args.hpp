@@ -1,5 +1,6 @@
 #pragma once
-// Command line of gavelry-server: [--port N] [--data PATH] [--help].
+// Command line of gavelry-server:
+// [--port N] [--data STORE [--migrate-only | --copy-from FILE]] [--help].
 
 #include <cstdint>
 #include <span>
@@ -15,16 +16,24 @@ inline constexpr std::uint16_t kDefaultPort = 3018;
 struct ServerArgs {
   std::uint16_t port = kDefaultPort;  // 0 lets the system pick a free port
   std::string data;                   // the store; empty: the demo, every "/api" path gets the document
+  std::string copy_from;              // an SQLite store to copy into the (empty) PostgreSQL store, then exit
+  bool migrate_only = false;          // bring the store's schema up to date, then exit
   bool help = false;
 };
 
 // The options, or InvalidArgument with a one-line message (no trailing newline).
+// --migrate-only and --copy-from need --data, and exclude each other.
 Result<ServerArgs> parse_server_args(std::span<const std::string_view> args);
 
 inline constexpr std::string_view kUsage =
-    "usage: gavelry-server [--port N] [--data PATH]\n"
+    "usage: gavelry-server [--port N] [--data STORE [--migrate-only | --copy-from FILE]]\n"
     "Serves Gavelry's web document on http://127.0.0.1:N/ (default port 3018; 0 picks a free port).\n"
-    "With --data, the REST API under /api keeps lots and bids in the SQLite file PATH\n"
-    "(created with its folder when missing); without it, every /api path gets the document.\n";
+    "With --data, the REST API under /api keeps lots and bids in STORE: a PostgreSQL database named by a\n"
+    "postgresql:// URI or a key=value connection string (libpq's PG* variables fill in the rest), or else\n"
+    "the SQLite file at that path (created with its folder when missing). Without it, every /api path gets\n"
+    "the document.\n"
+    "--migrate-only brings STORE's schema up to date and exits.\n"
+    "--copy-from FILE copies the lots, bids and lot numbers of the SQLite store FILE into the empty\n"
+    "PostgreSQL store STORE, in one transaction, and exits.\n";
 
 }  // namespace gavelry::app

@@ -18,6 +18,8 @@
 #include "config/app_context.hpp"
 #include "http/loopback_server.hpp"
 #include "serve/wire_assets.hpp"
+#include "store/copy/sqlite_to_postgres.hpp"
+#include "store/postgres/postgres_store.hpp"
 
 namespace {
 
@@ -74,6 +76,29 @@ Result<void> serve_until_stopped(const app::ServerArgs& options, const sigset_t&
   return {};
 }
 
+// --migrate-only: the store's schema brought up to date, and nothing else.
+Result<void> migrate_only(const app::ServerArgs& options) {
+  Result<std::unique_ptr<store::Store>> store = app::open_store(options.data);
+  if (!store) return fail(store.error().kind, "cannot migrate the store: " + store.error().message);
+  Result<int> version = (*store)->schema_version();
+  if (!version) return fail(version.error().kind, "cannot read the store's schema version: " + version.error().message);
+  std::cout << "gavelry-server: the " << (*store)->kind() << " store is at schema version " << *version << std::endl;
+  return {};
+}
+
+// --copy-from: an SQLite store copied into the empty PostgreSQL store.
+Result<void> copy_from(const app::ServerArgs& options) {
+  if (!store::names_postgres_store(options.data)) {
+    return fail(ErrorKind::InvalidArgument,
+                "--copy-from copies into a PostgreSQL store: --data must be a postgresql:// URI or a conninfo");
+  }
+  Result<store::CopySummary> copied = store::copy_sqlite_to_postgres(options.copy_from, options.data);
+  if (!copied) return fail(copied.error().kind, "cannot copy '" + options.copy_from + "': " + copied.error().message);
+  std::cout << "gavelry-server: copied " << copied->lots << " lots, " << copied->bids << " bids and the lot numbers of "
+            << copied->days << " days" << std::endl;
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +110,15 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::cout << app::kUsage;
+    return 0;
+  }
+
+  if (options->migrate_only || !options->copy_from.empty()) {
+    const Result<void> done = options->migrate_only ? migrate_only(*options) : copy_from(*options);
+    if (!done) {
+      std::cerr << "gavelry-server: " << done.error().message << '\n';
+      return 1;
+    }
     return 0;
   }
 

@@ -4,14 +4,19 @@
 
 #include "app/store_routing.hpp"
 #include "app/worker_pool.hpp"
+#include "store/postgres/postgres_store.hpp"
 #include "store/sqlite/sqlite_store.hpp"
 
 namespace gavelry::app {
 
 StoreMode::StoreMode(std::unique_ptr<store::Store> store) : store_(std::move(store)), api_(*store_, clock_) {}
 
+Result<std::unique_ptr<store::Store>> open_store(const std::string& data) {
+  return store::names_postgres_store(data) ? store::open_postgres_store(data) : store::open_sqlite_store(data);
+}
+
 Result<std::unique_ptr<StoreMode>> StoreMode::open(const std::string& data) {
-  Result<std::unique_ptr<store::Store>> store = store::open_sqlite_store(data);
+  Result<std::unique_ptr<store::Store>> store = open_store(data);
   if (!store) return fail(std::move(store.error()));
   return std::unique_ptr<StoreMode>(new StoreMode(std::move(*store)));
 }

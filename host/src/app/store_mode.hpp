@@ -16,9 +16,14 @@
 
 namespace gavelry::app {
 
+// The store --data names, opened (created or upgraded): a PostgreSQL
+// database for a postgresql:// URI or a key=value conninfo
+// (store::names_postgres_store), else the SQLite file at that path.
+Result<std::unique_ptr<store::Store>> open_store(const std::string& data);
+
 class StoreMode {
  public:
-  // Opens (creating or upgrading) the store named by --data.
+  // Opens the store named by --data (open_store).
   static Result<std::unique_ptr<StoreMode>> open(const std::string& data);
 
   std::string_view store_kind() const { return store_->kind(); }

@@ -14,3 +14,21 @@ add_library(gavelry_store_sqlite STATIC
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/analytics_queries.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/sqlite_store.cpp")
 target_link_libraries(gavelry_store_sqlite PUBLIC gavelry_domain PkgConfig::SQLITE3 Threads::Threads)
+
+# The shared store on PostgreSQL, through the client library only (libpq).
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+
+add_library(gavelry_store_postgres STATIC
+  "${CMAKE_CURRENT_LIST_DIR}/postgres/connection.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/postgres/connection_pool.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/postgres/transaction.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/postgres/schema.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/postgres/rows.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/postgres/queries.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/postgres/analytics_queries.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/postgres/postgres_store.cpp")
+target_link_libraries(gavelry_store_postgres PUBLIC gavelry_domain PkgConfig::LIBPQ Threads::Threads)
+
+# One SQLite store copied into an empty PostgreSQL store.
+add_library(gavelry_store_copy STATIC "${CMAKE_CURRENT_LIST_DIR}/copy/sqlite_to_postgres.cpp")
+target_link_libraries(gavelry_store_copy PUBLIC gavelry_store_sqlite gavelry_store_postgres)

@@ -4,7 +4,10 @@ temporary store: every request of the API and every class of bad input.
 The server runs in a zone far from UTC, so a mix-up of local and UTC time
 shows in the lot numbers and the scheduled times.
 
-usage: api_contract.py PATH/TO/gavelry-server
+usage: api_contract.py PATH/TO/gavelry-server [--store postgresql://...]
+
+By default the store is a new SQLite file; --store names an empty PostgreSQL
+database to run the same table against instead.
 """
 import decimal
 import http.client
@@ -20,6 +23,7 @@ from store_server import StoreServer  # noqa: E402
 
 ZONE = "Asia/Kolkata"  # UTC+05:30, no daylight saving
 SERVER = None
+STORE = None  # a PostgreSQL store's URI or conninfo; None: a new SQLite file
 
 
 def local_today():
@@ -32,7 +36,9 @@ class Contract(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        cls.server = StoreServer(SERVER, os.path.join(cls.tmp.name, "nested", "store.db"), env={"TZ": ZONE})
+        cls.kind = "postgresql" if STORE else "sqlite"
+        data = STORE or os.path.join(cls.tmp.name, "nested", "store.db")
+        cls.server = StoreServer(SERVER, data, env={"TZ": ZONE})
 
     @classmethod
     def tearDownClass(cls):
@@ -53,7 +59,7 @@ class Contract(unittest.TestCase):
         got_status, headers, data = answer
         self.assertEqual(got_status, status, data)
         self.assertEqual(headers.get("content-type"), "application/problem+json")
-        self.assertEqual(headers.get("gavelry-store"), "sqlite")
+        self.assertEqual(headers.get("gavelry-store"), self.kind)
         for key in ("type", "title", "status", "detail"):
             self.assertIn(key, data)
         self.assertEqual(data["status"], status)
@@ -62,6 +68,8 @@ class Contract(unittest.TestCase):
     # ---- the requests of the API -------------------------------------------------
 
     def test_store_file_and_folder_are_private(self):
+        if STORE:
+            self.skipTest("a PostgreSQL store has no file")
         path = self.server.data
         self.assertEqual(os.stat(path).st_mode & 0o777, 0o600)
         self.assertEqual(os.stat(os.path.dirname(path)).st_mode & 0o777, 0o700)
@@ -69,9 +77,9 @@ class Contract(unittest.TestCase):
     def test_health(self):
         status, headers, data = self.call("GET", "/api/health")
         self.assertEqual(status, 200)
-        self.assertEqual(data["store"], "sqlite")
+        self.assertEqual(data["store"], self.kind)
         self.assertGreaterEqual(data["schemaVersion"], 1)
-        self.assertEqual(headers.get("gavelry-store"), "sqlite")
+        self.assertEqual(headers.get("gavelry-store"), self.kind)
 
     def test_create_returns_the_whole_lot(self):
         headers, lot = self.create(title="  Vintage cameras ", platform="HIBID", startingPrice=12.5,
@@ -271,4 +279,7 @@ class Contract(unittest.TestCase):
 
 if __name__ == "__main__":
     SERVER = sys.argv.pop(1)
+    if len(sys.argv) > 2 and sys.argv[1] == "--store":
+        STORE = sys.argv.pop(2)
+        sys.argv.pop(1)
     unittest.main(verbosity=2)

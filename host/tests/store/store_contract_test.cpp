@@ -240,6 +240,20 @@ TEST_P(StoreContract, SearchFindsTitleOrNumberIgnoringCase) {
   EXPECT_EQ(titles_of(must(store().list_lots(live))), Titles{});
 }
 
+TEST_P(StoreContract, SearchFoldsOnlyAsciiLetters) {
+  must(store().create_lot(new_lot("\xC3\x89" "CRAN plat"), kT0, kDay));  // "ÉCRAN plat"
+  const auto search = [&](std::string text) {
+    LotFilter filter;
+    filter.search = std::move(text);
+    return titles_of(must(store().list_lots(filter)));
+  };
+  using Titles = std::vector<std::string>;
+  const Titles found{"\xC3\x89" "CRAN plat"};
+  EXPECT_EQ(search("cran PLAT"), found);
+  EXPECT_EQ(search("\xC3\x89" "cran"), found) << "É is kept as it is, CRAN folded";
+  EXPECT_EQ(search("\xC3\xA9" "cran"), Titles{}) << "é is not É: only A-Z fold";
+}
+
 TEST_P(StoreContract, GenerationMovesWithEveryWriteAndOnlyThen) {
   std::int64_t last = must(store().generation());
   const auto expect_moved = [&](bool moved, const char* after) {

@@ -1,0 +1,165 @@
+#include "store/copy/sqlite_to_postgres.hpp"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "store/postgres/connection.hpp"
+#include "store/postgres/schema.hpp"
+#include "store/postgres/transaction.hpp"
+#include "store/sqlite/connection.hpp"
+#include "store/sqlite/sqlite_store.hpp"
+#include "store/sqlite/transaction.hpp"
+
+namespace gavelry::store {
+namespace {
+
+namespace pg = postgres;
+namespace lite = sqlite;
+
+// Runs a read statement of the SQLite file, handing each row to `row`.
+template <class Row>
+Result<void> each_row(lite::Connection& connection, std::string_view sql, Row row) {
+  auto statement = connection.prepare(sql);
+  if (!statement) return fail(std::move(statement.error()));
+  for (;;) {
+    auto step = statement->step();
+    if (!step) return fail(std::move(step.error()));
+    if (!*step) return {};
+    if (auto done = row(*statement); !done) return done;
+  }
+}
+
+Result<void> refuse_non_empty(pg::Connection& connection) {
+  auto rows = connection.query(
+      "SELECT (SELECT count(*) FROM lots), (SELECT count(*) FROM bids), (SELECT count(*) FROM lot_sequence)");
+  if (!rows) return fail(std::move(rows.error()));
+  for (int column = 0; column < 3; ++column) {
+    auto count = rows->int64(0, column);
+    if (!count) return fail(std::move(count.error()));
+    if (*count > 0) {
+      return fail(ErrorKind::Conflict,
+                  "the PostgreSQL store already holds lots, bids or lot numbers; copy only into an empty one");
+    }
+  }
+  return {};
+}
+
+Result<void> copy_lots(lite::Connection& from, pg::Connection& to, CopySummary& summary) {
+  const std::string insert =
+      "INSERT INTO lots (id, lot_number, platform, title, description, item_count, starting_price, reserve_price, "
+      "current_bid, bid_count, status, scheduled_at, created_at, updated_at, winning_bid, winner_name, started_at, "
+      "ended_at) VALUES ($1::bigint, $2::text, $3::text, $4::text, $5::text, $6::bigint, $7::bigint, $8::bigint, "
+      "$9::bigint, $10::bigint, $11::text, gavelry_time($12::bigint), gavelry_time($13::bigint), "
+      "gavelry_time($14::bigint), $15::bigint, $16::text, gavelry_time($17::bigint), gavelry_time($18::bigint))";
+  return each_row(
+      from,
+      "SELECT id, lot_number, platform, title, description, item_count, starting_price, reserve_price, current_bid, "
+      "bid_count, status, scheduled_at, created_at, updated_at, winning_bid, winner_name, started_at, ended_at "
+      "FROM lots ORDER BY id",
+      [&](const lite::Statement& row) -> Result<void> {
+        pg::Params params;
+        params.add(row.int64(0)).add(row.text(1)).add(row.text(2)).add(row.text(3)).add(row.optional_text(4));
+        params.add(row.int64(5)).add(row.int64(6)).add(row.optional_int64(7)).add(row.optional_int64(8));
+        params.add(row.int64(9)).add(row.text(10)).add(row.optional_int64(11)).add(row.int64(12));
+        params.add(row.int64(13)).add(row.optional_int64(14)).add(row.optional_text(15));
+        params.add(row.optional_int64(16)).add(row.optional_int64(17));
+        auto inserted = to.query(insert, params);
+        if (!inserted) return fail(std::move(inserted.error()));
+        ++summary.lots;
+        return {};
+      });
+}
+
+Result<void> copy_bids(lite::Connection& from, pg::Connection& to, CopySummary& summary) {
+  const std::string insert =
+      "INSERT INTO bids (id, lot_id, bidder_id, bidder_name, platform, amount, bid_at, is_winning, is_auto_bid) "
+      "VALUES ($1::bigint, $2::bigint, $3::text, $4::text, $5::text, $6::bigint, gavelry_time($7::bigint), "
+      "$8::boolean, $9::boolean)";
+  return each_row(from,
+                  "SELECT id, lot_id, bidder_id, bidder_name, platform, amount, bid_at, is_winning, is_auto_bid "
+                  "FROM bids ORDER BY id",
+                  [&](const lite::Statement& row) -> Result<void> {
+                    pg::Params params;
+                    params.add(row.int64(0)).add(row.int64(1)).add(row.text(2)).add(row.optional_text(3));
+                    params.add(row.text(4)).add(row.int64(5)).add(row.int64(6));
+                    params.add(row.int64(7) != 0).add(row.int64(8) != 0);
+                    auto inserted = to.query(insert, params);
+                    if (!inserted) return fail(std::move(inserted.error()));
+                    ++summary.bids;
+                    return {};
+                  });
+}
+
+Result<void> copy_sequences(lite::Connection& from, pg::Connection& to, CopySummary& summary) {
+  return each_row(from, "SELECT day, last FROM lot_sequence ORDER BY day", [&](const lite::Statement& row) -> Result<void> {
+    auto inserted = to.query("INSERT INTO lot_sequence (day, last) VALUES ($1::text, $2::bigint)",
+                             pg::Params().add(row.text(0)).add(row.int64(1)));
+    if (!inserted) return fail(std::move(inserted.error()));
+    ++summary.days;
+    return {};
+  });
+}
+
+// The highest id the SQLite file has ever given out in `table`: AUTOINCREMENT
+// keeps it in sqlite_sequence, beyond the rows still there.
+Result<std::int64_t> highest_id(lite::Connection& from, std::string_view table) {
+  std::int64_t highest = 0;
+  const std::string sql = table == "lots"
+                              ? "SELECT max(coalesce((SELECT max(id) FROM lots), 0), "
+                                "coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'lots'), 0))"
+                              : "SELECT max(coalesce((SELECT max(id) FROM bids), 0), "
+                                "coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'bids'), 0))";
+  auto read = each_row(from, sql, [&](const lite::Statement& row) -> Result<void> {
+    highest = row.int64(0);
+    return {};
+  });
+  if (!read) return fail(std::move(read.error()));
+  return highest;
+}
+
+// The next id the PostgreSQL table gives is one past the highest copied.
+Result<void> continue_ids(lite::Connection& from, pg::Connection& to) {
+  for (const char* table : {"lots", "bids"}) {
+    auto highest = highest_id(from, table);
+    if (!highest) return fail(std::move(highest.error()));
+    // setval(.., n, false): the next value is n.
+    auto set = to.query("SELECT setval(pg_get_serial_sequence($1::text, 'id'), $2::bigint, false)",
+                        pg::Params().add(table).add(*highest + 1));
+    if (!set) return fail(std::move(set.error()));
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<CopySummary> copy_sqlite_to_postgres(const std::string& sqlite_path, const std::string& conninfo) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(sqlite_path, error)) {
+    return fail(ErrorKind::NotFound, "there is no SQLite store at '" + sqlite_path + "'");
+  }
+  // Checks the file is a Gavelry store and brings it to the current schema.
+  if (auto opened = open_sqlite_store(sqlite_path); !opened) return fail(std::move(opened.error()));
+
+  auto source = lite::Connection::open(sqlite_path);
+  if (!source) return fail(std::move(source.error()));
+  auto snapshot = lite::Transaction::read(**source);
+  if (!snapshot) return fail(std::move(snapshot.error()));
+
+  auto target = pg::Connection::open(conninfo);
+  if (!target) return fail(std::move(target.error()));
+  if (auto migrated = pg::migrate(**target); !migrated) return fail(std::move(migrated.error()));
+  auto transaction = pg::Transaction::write(**target);
+  if (!transaction) return fail(std::move(transaction.error()));
+  if (auto empty = refuse_non_empty(**target); !empty) return fail(std::move(empty.error()));
+
+  CopySummary summary;
+  if (auto lots = copy_lots(**source, **target, summary); !lots) return fail(std::move(lots.error()));
+  if (auto bids = copy_bids(**source, **target, summary); !bids) return fail(std::move(bids.error()));
+  if (auto days = copy_sequences(**source, **target, summary); !days) return fail(std::move(days.error()));
+  if (auto ids = continue_ids(**source, **target); !ids) return fail(std::move(ids.error()));
+  if (auto committed = transaction->commit(); !committed) return fail(std::move(committed.error()));
+  return summary;
+}
+
+}  // namespace gavelry::store

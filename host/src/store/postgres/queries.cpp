@@ -1,0 +1,236 @@
+#include "store/postgres/queries.hpp"
+
+#include <string>
+#include <utility>
+
+#include "domain/text.hpp"
+#include "store/postgres/rows.hpp"
+
+namespace gavelry::store::postgres {
+
+using namespace domain;
+
+namespace {
+
+const std::string kSelectLot = "SELECT " + std::string(kLotColumns) + " FROM lots";
+const std::string kSelectBid = "SELECT " + std::string(kBidColumns) + " FROM bids JOIN lots ON lots.id = bids.lot_id";
+constexpr std::string_view kBidsNewestFirst = " ORDER BY bids.bid_at DESC, bids.id DESC";
+constexpr std::string_view kLotsNewestFirst = " ORDER BY lots.created_at DESC, lots.id DESC";
+// lower() would fold every letter the database's locale knows; the search
+// folds A-Z only, as ascii_lower does for the text sought.
+constexpr std::string_view kAsciiLower = "translate(%s, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')";
+
+std::string ascii_lowered(std::string_view column) {
+  std::string sql(kAsciiLower);
+  sql.replace(sql.find("%s"), 2, column);
+  return sql;
+}
+
+template <class T, class Read>
+Result<std::vector<T>> read_all(const Rows& rows, Read read) {
+  std::vector<T> records;
+  records.reserve(static_cast<std::size_t>(rows.size()));
+  for (int i = 0; i < rows.size(); ++i) {
+    auto record = read(rows, i);
+    if (!record) return fail(std::move(record.error()));
+    records.push_back(std::move(*record));
+  }
+  return records;
+}
+
+Result<std::int64_t> single_integer(Connection& connection, const std::string& sql, const Params& params = {}) {
+  auto rows = connection.query(sql, params);
+  if (!rows) return fail(std::move(rows.error()));
+  if (rows->size() != 1) return fail(ErrorKind::Internal, "a count returned no row");
+  return rows->int64(0, 0);
+}
+
+}  // namespace
+
+Result<Lot> find_lot(Connection& connection, RecordId id, bool for_update) {
+  static const std::string kPlain = kSelectLot + " WHERE lots.id = $1::bigint";
+  static const std::string kLocked = kPlain + " FOR UPDATE";
+  auto rows = connection.query(for_update ? kLocked : kPlain, Params().add(id));
+  if (!rows) return fail(std::move(rows.error()));
+  if (rows->size() == 0) return fail(ErrorKind::NotFound, "there is no lot with id " + std::to_string(id));
+  return read_lot(*rows, 0);
+}
+
+Result<bool> lot_exists(Connection& connection, RecordId id) {
+  auto count = single_integer(connection, "SELECT count(*) FROM lots WHERE id = $1::bigint", Params().add(id));
+  if (!count) return fail(std::move(count.error()));
+  return *count > 0;
+}
+
+Result<std::vector<Lot>> select_lots(Connection& connection, const LotFilter& filter) {
+  // One statement text per combination of filters, so each is prepared once
+  // and planned for its own index.
+  std::string sql = kSelectLot;
+  std::vector<std::string> conditions;
+  Params params;
+  if (filter.status) {
+    params.add(to_string(*filter.status));
+    conditions.push_back("lots.status = $" + std::to_string(params.size()));
+  }
+  if (filter.platform) {
+    params.add(to_string(*filter.platform));
+    conditions.push_back("lots.platform = $" + std::to_string(params.size()));
+  }
+  if (filter.search) {
+    params.add(ascii_lower(*filter.search));
+    const std::string n = "$" + std::to_string(params.size());
+    conditions.push_back("(strpos(" + ascii_lowered("lots.title") + ", " + n + ") > 0 OR strpos(" +
+                         ascii_lowered("lots.lot_number") + ", " + n + ") > 0)");
+  }
+  for (std::size_t i = 0; i < conditions.size(); ++i) sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
+  sql += kLotsNewestFirst;
+  params.add(filter.limit).add(filter.offset);
+  sql += " LIMIT $" + std::to_string(params.size() - 1) + "::bigint OFFSET $" + std::to_string(params.size()) +
+         "::bigint";
+  auto rows = connection.query(sql, params);
+  if (!rows) return fail(std::move(rows.error()));
+  return read_all<Lot>(*rows, read_lot);
+}
+
+Result<std::vector<Bid>> select_bids(Connection& connection, std::optional<RecordId> lot_id, const Page& page) {
+  static const std::string kAll = kSelectBid + std::string(kBidsNewestFirst) + " LIMIT $1::bigint OFFSET $2::bigint";
+  static const std::string kOfLot = kSelectBid + " WHERE bids.lot_id = $3::bigint" + std::string(kBidsNewestFirst) +
+                                    " LIMIT $1::bigint OFFSET $2::bigint";
+  Params params;
+  params.add(page.limit).add(page.offset);
+  if (lot_id) params.add(*lot_id);
+  auto rows = connection.query(lot_id ? kOfLot : kAll, params);
+  if (!rows) return fail(std::move(rows.error()));
+  return read_all<Bid>(*rows, read_bid);
+}
+
+Result<std::int64_t> read_generation(Connection& connection) {
+  return single_integer(connection, "SELECT value FROM store_generation");
+}
+
+Result<std::int64_t> next_sequence(Connection& connection, std::string_view day) {
+  return single_integer(connection,
+                        "INSERT INTO lot_sequence (day, last) VALUES ($1::text, 1) "
+                        "ON CONFLICT (day) DO UPDATE SET last = lot_sequence.last + 1 RETURNING last",
+                        Params().add(day));
+}
+
+Result<RecordId> insert_lot(Connection& connection, const Lot& lot) {
+  return single_integer(
+      connection,
+      "INSERT INTO lots (lot_number, platform, title, description, item_count, starting_price, reserve_price, "
+      "bid_count, status, scheduled_at, created_at, updated_at) "
+      "VALUES ($1::text, $2::text, $3::text, $4::text, $5::bigint, $6::bigint, $7::bigint, 0, $8::text, "
+      "gavelry_time($9::bigint), gavelry_time($10::bigint), gavelry_time($11::bigint)) RETURNING id",
+      Params()
+          .add(lot.lot_number)
+          .add(to_string(lot.platform))
+          .add(lot.title)
+          .add(lot.description)
+          .add(lot.item_count)
+          .add(lot.starting_price)
+          .add(lot.reserve_price)
+          .add(to_string(lot.status))
+          .add(lot.scheduled_at)
+          .add(lot.created_at)
+          .add(lot.updated_at));
+}
+
+Result<void> write_lot(Connection& connection, const Lot& lot) {
+  auto rows = connection.query(
+      "UPDATE lots SET platform = $2::text, title = $3::text, description = $4::text, item_count = $5::bigint, "
+      "starting_price = $6::bigint, reserve_price = $7::bigint, current_bid = $8::bigint, bid_count = $9::bigint, "
+      "status = $10::text, scheduled_at = gavelry_time($11::bigint), updated_at = gavelry_time($12::bigint), "
+      "winning_bid = $13::bigint, winner_name = $14::text, started_at = gavelry_time($15::bigint), "
+      "ended_at = gavelry_time($16::bigint) WHERE id = $1::bigint",
+      Params()
+          .add(lot.id)
+          .add(to_string(lot.platform))
+          .add(lot.title)
+          .add(lot.description)
+          .add(lot.item_count)
+          .add(lot.starting_price)
+          .add(lot.reserve_price)
+          .add(lot.current_bid)
+          .add(lot.bid_count)
+          .add(to_string(lot.status))
+          .add(lot.scheduled_at)
+          .add(lot.updated_at)
+          .add(lot.winning_bid)
+          .add(lot.winner_name)
+          .add(lot.started_at)
+          .add(lot.ended_at));
+  if (!rows) return fail(std::move(rows.error()));
+  if (rows->affected() != 1) return fail(ErrorKind::Internal, "the lot " + std::to_string(lot.id) + " was not written");
+  return {};
+}
+
+Result<bool> delete_lot_row(Connection& connection, RecordId id) {
+  // The bids go by ON DELETE CASCADE; the triggers count both.
+  auto rows = connection.query("DELETE FROM lots WHERE id = $1::bigint", Params().add(id));
+  if (!rows) return fail(std::move(rows.error()));
+  return rows->affected() > 0;
+}
+
+Result<RecordId> insert_bid(Connection& connection, const Bid& bid) {
+  // The new bid leads: whichever bid led before no longer does.
+  auto outbid = connection.query("UPDATE bids SET is_winning = false WHERE lot_id = $1::bigint AND is_winning",
+                                 Params().add(bid.lot_id));
+  if (!outbid) return fail(std::move(outbid.error()));
+  return single_integer(
+      connection,
+      "INSERT INTO bids (lot_id, bidder_id, bidder_name, platform, amount, bid_at, is_winning, is_auto_bid) "
+      "VALUES ($1::bigint, $2::text, $3::text, $4::text, $5::bigint, gavelry_time($6::bigint), $7::boolean, "
+      "$8::boolean) RETURNING id",
+      Params()
+          .add(bid.lot_id)
+          .add(bid.bidder_id)
+          .add(bid.bidder_name)
+          .add(to_string(bid.platform))
+          .add(bid.amount)
+          .add(bid.bid_at)
+          .add(bid.is_winning)
+          .add(bid.is_auto_bid));
+}
+
+Result<void> read_kept_figures(Connection& connection, Stats& stats) {
+  auto rows = connection.query("SELECT status, platform, lots, revenue FROM lot_counts");
+  if (!rows) return fail(std::move(rows.error()));
+  for (int i = 0; i < rows->size(); ++i) {
+    const auto status = parse_status(rows->text(i, 0));
+    const auto platform = parse_platform(rows->text(i, 1));
+    if (!status || !platform) return fail(ErrorKind::Internal, "the lot counts hold an unknown status or platform");
+    auto lots = rows->int64(i, 2);
+    if (!lots) return fail(std::move(lots.error()));
+    auto revenue = rows->int64(i, 3);
+    if (!revenue) return fail(std::move(revenue.error()));
+    stats.by_status[static_cast<std::size_t>(*status)] += *lots;
+    stats.by_platform[static_cast<std::size_t>(*platform)] += *lots;
+    stats.total_lots += *lots;
+    stats.total_revenue += *revenue;
+  }
+  stats.active_lots = stats.by_status[static_cast<std::size_t>(LotStatus::Live)];
+  stats.total_sold = stats.by_status[static_cast<std::size_t>(LotStatus::Sold)];
+  stats.total_no_sale = stats.by_status[static_cast<std::size_t>(LotStatus::NoSale)];
+
+  auto bids = single_integer(connection, "SELECT bids FROM bid_totals WHERE one = 1");
+  if (!bids) return fail(std::move(bids.error()));
+  stats.total_bids = *bids;
+  return {};
+}
+
+Result<std::int64_t> count_lots_created(Connection& connection, DayWindow window) {
+  return single_integer(connection,
+                        "SELECT count(*) FROM lots "
+                        "WHERE created_at >= gavelry_time($1::bigint) AND created_at < gavelry_time($2::bigint)",
+                        Params().add(window.start).add(window.end));
+}
+
+Result<std::int64_t> count_bids_placed(Connection& connection, DayWindow window) {
+  return single_integer(connection,
+                        "SELECT count(*) FROM bids "
+                        "WHERE bid_at >= gavelry_time($1::bigint) AND bid_at < gavelry_time($2::bigint)",
+                        Params().add(window.start).add(window.end));
+}
+
+}  // namespace gavelry::store::postgres

@@ -1,0 +1,29 @@
+#pragma once
+// Lots and bids from their rows. Times leave the database as milliseconds
+// since the epoch (gavelry_ms), so nothing here parses a date.
+
+#include <string_view>
+
+#include "core/result.hpp"
+#include "domain/records.hpp"
+#include "store/postgres/connection.hpp"
+
+namespace gavelry::store::postgres {
+
+// The columns read_lot() expects, in order, for "SELECT <kLotColumns> FROM lots".
+inline constexpr std::string_view kLotColumns =
+    "lots.id, lots.lot_number, lots.platform, lots.title, lots.description, lots.item_count, lots.starting_price, "
+    "lots.reserve_price, lots.current_bid, lots.bid_count, lots.status, gavelry_ms(lots.scheduled_at), "
+    "gavelry_ms(lots.created_at), gavelry_ms(lots.updated_at), lots.winning_bid, lots.winner_name, "
+    "gavelry_ms(lots.started_at), gavelry_ms(lots.ended_at)";
+
+// The columns read_bid() expects, for "SELECT <kBidColumns> FROM bids JOIN lots ON lots.id = bids.lot_id".
+inline constexpr std::string_view kBidColumns =
+    "bids.id, bids.lot_id, lots.lot_number, bids.bidder_id, bids.bidder_name, bids.platform, bids.amount, "
+    "gavelry_ms(bids.bid_at), bids.is_winning, bids.is_auto_bid";
+
+// Internal when a stored status or platform is not one this program knows.
+Result<domain::Lot> read_lot(const Rows& rows, int row);
+Result<domain::Bid> read_bid(const Rows& rows, int row);
+
+}  // namespace gavelry::store::postgres
