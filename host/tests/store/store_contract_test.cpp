@@ -193,22 +193,22 @@ TEST_P(StoreContract, ListsNewestFirstThroughEveryFilter) {
   const auto whatnot = Platform::Whatnot;
   const ListCase cases[] = {
       {"all", {}, {"E", "D", "C", "B", "A", "F"}},
-      {"live", {live, {}, {}, 0}, {"E", "C", "B"}},
-      {"whatnot", {{}, whatnot, {}, 0}, {"E", "C", "A"}},
-      {"live_whatnot", {live, whatnot, {}, 0}, {"E", "C"}},
-      {"sold", {LotStatus::Sold, {}, {}, 0}, {}},
-      {"first_two", {{}, {}, 2, 0}, {"E", "D"}},
-      {"next_two", {{}, {}, 2, 2}, {"C", "B"}},
-      {"past_the_end", {{}, {}, 2, 6}, {}},
-      {"offset_without_limit", {{}, {}, {}, 4}, {"A", "F"}},
-      {"limit_zero", {{}, {}, 0, 0}, {}},
-      {"live_page", {live, {}, 1, 1}, {"C"}},
+      {"live", {live, {}, {}, 0, {}}, {"E", "C", "B"}},
+      {"whatnot", {{}, whatnot, {}, 0, {}}, {"E", "C", "A"}},
+      {"live_whatnot", {live, whatnot, {}, 0, {}}, {"E", "C"}},
+      {"sold", {LotStatus::Sold, {}, {}, 0, {}}, {}},
+      {"first_two", {{}, {}, 2, 0, {}}, {"E", "D"}},
+      {"next_two", {{}, {}, 2, 2, {}}, {"C", "B"}},
+      {"past_the_end", {{}, {}, 2, 6, {}}, {}},
+      {"offset_without_limit", {{}, {}, {}, 4, {}}, {"A", "F"}},
+      {"limit_zero", {{}, {}, 0, 0, {}}, {}},
+      {"live_page", {live, {}, 1, 1, {}}, {"C"}},
   };
   for (const ListCase& c : cases) {
     EXPECT_EQ(titles_of(must(store().list_lots(c.filter))), c.titles) << c.name;
   }
-  must_fail(store().list_lots({{}, {}, -1, 0}), ErrorKind::InvalidArgument);
-  must_fail(store().list_lots({{}, {}, {}, -1}), ErrorKind::InvalidArgument);
+  must_fail(store().list_lots({{}, {}, -1, 0, {}}), ErrorKind::InvalidArgument);
+  must_fail(store().list_lots({{}, {}, {}, -1, {}}), ErrorKind::InvalidArgument);
 }
 
 TEST_P(StoreContract, SearchFindsTitleOrNumberIgnoringCase) {

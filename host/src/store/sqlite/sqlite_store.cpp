@@ -175,7 +175,7 @@ class SqliteStore final : public Store {
       if (!bids_today) return fail(std::move(bids_today.error()));
       stats.bids_today = *bids_today;
 
-      auto recent_lots = select_lots(connection, LotFilter{{}, {}, kRecent, 0});
+      auto recent_lots = select_lots(connection, LotFilter{{}, {}, kRecent, 0, {}});
       if (!recent_lots) return fail(std::move(recent_lots.error()));
       stats.recent_lots = std::move(*recent_lots);
       auto recent_bids = select_bids(connection, std::nullopt, Page{kRecent, 0});
