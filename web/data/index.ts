@@ -27,3 +27,4 @@ export { callStore, failureMessage, type StoreFailure, type StoreOutcome } from 
 export * from "./storeRequests";
 export { useStoreAnswer, type StoreAnswer } from "./useStoreAnswer";
 export * from "./storePageRequests";
+export { useStoreSave, type StoreSave } from "./useStoreSave";

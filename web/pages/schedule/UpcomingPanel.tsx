@@ -1,10 +1,17 @@
 import { motion } from "../../ui/motion/elements";
 import { Card, SLIDE_IN_FROM_RIGHT } from "../../ui";
+import type { ReactNode } from "react";
 import type { Lot } from "../../domain";
 import { Calendar, Gavel } from "../../ui/icons";
 import { ScheduledLotCard } from "./ScheduledLotCard";
 
-export function UpcomingPanel({ lots }: { lots: readonly Lot[] }) {
+export interface UpcomingPanelProps {
+  lots: readonly Lot[];
+  /** A next step under the note that nothing is coming up. */
+  emptyAction?: ReactNode;
+}
+
+export function UpcomingPanel({ lots, emptyAction }: UpcomingPanelProps) {
   return (
     <motion.div {...SLIDE_IN_FROM_RIGHT}>
       <Card className="p-6">
@@ -22,6 +29,7 @@ export function UpcomingPanel({ lots }: { lots: readonly Lot[] }) {
           <div className="text-center py-8">
             <Gavel className="h-12 w-12 text-text-muted mx-auto mb-3" />
             <p className="text-text-secondary text-sm">No upcoming auctions scheduled</p>
+            {emptyAction}
           </div>
         )}
       </Card>

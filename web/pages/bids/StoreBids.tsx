@@ -1,0 +1,36 @@
+import { Button, ButtonLink, EmptyState, FailureNotice, LoadingState } from "../../ui";
+import { useStoreBids } from "../../data";
+import { DollarSign, Gavel } from "../../ui/icons";
+import { BidsView } from "./BidsView";
+
+/** The store's bids; with none yet, the way to where bids are recorded. */
+export function StoreBids() {
+  const { value: bids, loading, failure, reload } = useStoreBids();
+  return (
+    <>
+      {failure && (
+        <FailureNotice message={failure.message} className="mb-6">
+          <Button variant="secondary" size="sm" onClick={reload}>
+            Try again
+          </Button>
+        </FailureNotice>
+      )}
+      {bids ? (
+        <BidsView
+          source={bids}
+          loading={false}
+          noBids={
+            <EmptyState icon={DollarSign} title="No bids yet" line="Bids appear here once they are recorded on a live lot.">
+              <ButtonLink to="/lots">
+                <Gavel className="h-5 w-5" />
+                Go to Auction Lots
+              </ButtonLink>
+            </EmptyState>
+          }
+        />
+      ) : (
+        loading && <LoadingState text="Loading bids…" />
+      )}
+    </>
+  );
+}
