@@ -11,7 +11,8 @@ export function stubFetch(...answers: Answer[]) {
     const answer = answers.shift();
     if (answer === undefined) throw new Error("unexpected request");
     if ("networkError" in answer) throw answer.networkError;
-    return new Response(answer.body, {
+    // A 204 answer may carry no body at all.
+    return new Response(answer.status === 204 ? null : answer.body, {
       status: answer.status,
       headers: { "Content-Type": answer.contentType ?? "application/json" },
     });

@@ -1,0 +1,40 @@
+import { screen, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { renderInStore } from "../../testing/renderInStore";
+import { json } from "../../testing/stubFetch";
+import { stubStore } from "../../testing/stubStore";
+import { storeLot } from "../../testing/storeRecords";
+import { SchedulePage } from "./SchedulePage";
+
+const NOW = new Date(2026, 11, 15, 10, 0);
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ["Date"] });
+  vi.setSystemTime(NOW);
+  vi.spyOn(console, "error").mockImplementation(() => {});
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+const upcoming = () => screen.getByRole("heading", { name: "Upcoming" }).parentElement!.parentElement!;
+
+describe("SchedulePage with a store", () => {
+  it("with nothing scheduled shows an empty calendar and the way to schedule a lot", async () => {
+    const { sent } = stubStore({ "GET /api/lots?status=SCHEDULED": json([]) });
+    renderInStore(<SchedulePage />);
+    expect(await screen.findByRole("link", { name: "Schedule a Lot" })).toHaveAttribute("href", "/lots");
+    expect(within(upcoming()).getByText("No upcoming auctions scheduled")).toBeInTheDocument();
+    expect(screen.queryByText("Mixed Electronics Pallet")).toBeNull();
+    expect(sent().map((call) => call.request)).toEqual(["GET /api/lots?status=SCHEDULED"]);
+  });
+
+  it("places the store's scheduled lots and lists the next ones", async () => {
+    const at = new Date(2026, 11, 16, 9, 0).toISOString();
+    stubStore({ "GET /api/lots?status=SCHEDULED": json([storeLot("1", { status: "SCHEDULED", title: "Coins", scheduledAt: at })]) });
+    renderInStore(<SchedulePage />);
+    await screen.findByRole("heading", { name: "Upcoming" });
+    expect(within(upcoming()).getByRole("heading", { level: 3, name: "Coins" })).toBeInTheDocument();
+    expect(screen.queryByRole("link", { name: "Schedule a Lot" })).toBeNull();
+  });
+});
