@@ -42,7 +42,7 @@ export function StoreLotsPage() {
     else setActionFailure(outcome.failure.message);
   }
 
-  function act(action: LotAction, lot: Lot) {
+  function handleAction(action: LotAction, lot: Lot) {
     console.log(`Action: ${action}`, lot);
     const step = STATUS_STEPS[action];
     if (step) void changeStatus(lot, step);
@@ -54,11 +54,13 @@ export function StoreLotsPage() {
   const shown = filterLots(lots, filters);
   const filtered = filters.status !== ALL || filters.platform !== ALL;
   const openCreate = () => setDialog({ kind: "create" });
+  // A failed action is the newer news; a failed load stays until a load succeeds.
+  const notice = actionFailure ?? failure?.message;
 
   return (
     <LotsFrame onCreate={openCreate} toolPanel={toolPanel}>
-      {(failure || actionFailure) && (
-        <FailureNotice message={(actionFailure ?? failure?.message)!} className="mb-6">
+      {notice && (
+        <FailureNotice message={notice} className="mb-6">
           {actionFailure ? (
             <Button variant="ghost" size="sm" onClick={() => setActionFailure(null)}>
               Dismiss
@@ -75,7 +77,7 @@ export function StoreLotsPage() {
         loading && <LoadingState text="Loading lots…" />
       ) : (
         <>
-          <LotGrid lots={shown} onAction={act} />
+          <LotGrid lots={shown} onAction={handleAction} />
           {lots.length === 0 && !filtered ? (
             <EmptyState icon={Gavel} title="No lots yet" line="Create your first auction lot to start selling.">
               <Button onClick={openCreate}>
