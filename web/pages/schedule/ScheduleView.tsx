@@ -11,10 +11,12 @@ export interface ScheduleViewProps {
   now: Date;
   /** The next step shown when nothing is coming up. */
   nothingUpcoming?: ReactNode;
+  /** Starts an upcoming lot's auction (store mode). */
+  onStart?: (lot: Lot) => void;
 }
 
 /** The month calendar with its navigation, and the next lots to start beside it. */
-export function ScheduleView({ lots, now, nothingUpcoming }: ScheduleViewProps) {
+export function ScheduleView({ lots, now, nothingUpcoming, onStart }: ScheduleViewProps) {
   // Only the year and month of the viewed date count.
   const [viewed, setViewed] = useState(() => new Date());
   return (
@@ -27,7 +29,7 @@ export function ScheduleView({ lots, now, nothingUpcoming }: ScheduleViewProps) 
         onToday={() => setViewed(new Date())}
         onNext={() => setViewed((date) => shiftMonth(date, 1))}
       />
-      <UpcomingPanel lots={upcomingLots(lots, now.getTime())} emptyAction={nothingUpcoming} />
+      <UpcomingPanel lots={upcomingLots(lots, now.getTime())} emptyAction={nothingUpcoming} onStart={onStart} />
     </div>
   );
 }

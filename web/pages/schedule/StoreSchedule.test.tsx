@@ -1,4 +1,5 @@
 import { screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { renderInStore } from "../../testing/renderInStore";
 import { json } from "../../testing/stubFetch";
@@ -36,5 +37,19 @@ describe("SchedulePage with a store", () => {
     await screen.findByRole("heading", { name: "Upcoming" });
     expect(within(upcoming()).getByRole("heading", { level: 3, name: "Coins" })).toBeInTheDocument();
     expect(screen.queryByRole("link", { name: "Schedule a Lot" })).toBeNull();
+  });
+
+  it("the play button starts the lot, which then leaves the schedule", async () => {
+    vi.spyOn(console, "log").mockImplementation(() => {});
+    const lot = storeLot("1", { status: "SCHEDULED", title: "Coins", scheduledAt: new Date(2026, 11, 16, 9, 0).toISOString() });
+    const { sent } = stubStore({
+      "GET /api/lots?status=SCHEDULED": json([lot]),
+      "POST /api/lots/1/status": json({ ...lot, status: "LIVE" }),
+    });
+    renderInStore(<SchedulePage />);
+    await userEvent.click(await screen.findByRole("button", { name: "Start" }));
+    expect(await within(upcoming()).findByText("No upcoming auctions scheduled")).toBeInTheDocument();
+    expect(screen.queryByText("Coins")).toBeNull();
+    expect(sent().at(-1)).toEqual({ request: "POST /api/lots/1/status", body: '{"status":"LIVE"}' });
   });
 });

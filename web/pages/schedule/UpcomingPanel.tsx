@@ -9,9 +9,10 @@ export interface UpcomingPanelProps {
   lots: readonly Lot[];
   /** A next step under the note that nothing is coming up. */
   emptyAction?: ReactNode;
+  onStart?: (lot: Lot) => void;
 }
 
-export function UpcomingPanel({ lots, emptyAction }: UpcomingPanelProps) {
+export function UpcomingPanel({ lots, emptyAction, onStart }: UpcomingPanelProps) {
   return (
     <motion.div {...SLIDE_IN_FROM_RIGHT}>
       <Card className="p-6">
@@ -22,7 +23,7 @@ export function UpcomingPanel({ lots, emptyAction }: UpcomingPanelProps) {
         {lots.length > 0 ? (
           <div className="space-y-3">
             {lots.map((lot) => (
-              <ScheduledLotCard key={lot.id} lot={lot} />
+              <ScheduledLotCard key={lot.id} lot={lot} onStart={onStart} />
             ))}
           </div>
         ) : (
