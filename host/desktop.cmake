@@ -6,12 +6,14 @@ pkg_check_modules(GTK4 REQUIRED IMPORTED_TARGET gtk4)
 pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkitgtk-6.0)
 
 # ---- the shell: one interface, one backend per platform ---------------------
+# It sees requests and responses (gavelry_http_types) and nothing else of the
+# application: what it opens comes in as a description from app/.
 add_library(gavelry_shell STATIC
-  src/shell/shell.cpp
   src/shell/fatal.cpp
+  src/shell/menu.cpp
   src/shell/default_menu.cpp)
 target_include_directories(gavelry_shell PUBLIC src)
-target_link_libraries(gavelry_shell PUBLIC gavelry_context)
+target_link_libraries(gavelry_shell PUBLIC gavelry_core gavelry_http_types)
 
 # Linux: GTK 4 and WebKitGTK 6.0.
 add_library(gavelry_shell_gtk STATIC
@@ -21,16 +23,16 @@ add_library(gavelry_shell_gtk STATIC
   src/shell/gtk/menu_bar.cpp
   src/shell/gtk/about_dialog.cpp
   src/shell/gtk/window_icon.cpp)
-target_link_libraries(gavelry_shell_gtk PUBLIC gavelry_shell gavelry_serve PkgConfig::GTK4 PkgConfig::WEBKITGTK)
+target_link_libraries(gavelry_shell_gtk PUBLIC gavelry_shell PkgConfig::GTK4 PkgConfig::WEBKITGTK)
 set(GAVELRY_SHELL_BACKEND gavelry_shell_gtk)
 
-# ---- start-up and the executable --------------------------------------------
+# ---- start-up, the composition of the desktop, and the executable -----------
 add_library(gavelry_startup STATIC src/app/context_thread.cpp)
 target_include_directories(gavelry_startup PUBLIC src)
-target_link_libraries(gavelry_startup PUBLIC Threads::Threads)
+target_link_libraries(gavelry_startup PUBLIC gavelry_core Threads::Threads)
 
-add_library(gavelry_app STATIC src/app/run.cpp)
-target_link_libraries(gavelry_app PUBLIC gavelry_startup gavelry_context ${GAVELRY_SHELL_BACKEND})
+add_library(gavelry_app STATIC src/app/run.cpp src/app/shell_description.cpp)
+target_link_libraries(gavelry_app PUBLIC gavelry_startup gavelry_app_handler ${GAVELRY_SHELL_BACKEND})
 
 add_executable(gavelry src/app/main.cpp)
 target_link_libraries(gavelry PRIVATE gavelry_app)

@@ -10,9 +10,9 @@
 #include <map>
 #include <string>
 
+#include "app/app_handler.hpp"
 #include "assets/embedded.hpp"
-#include "context/app_context.hpp"
-#include "serve/app_handler.hpp"
+#include "config/app_context.hpp"
 
 namespace {
 
@@ -22,17 +22,17 @@ using namespace gavelry;
 constexpr std::size_t kShippedStored = 512847;
 constexpr std::size_t kShippedServed = 1203673;
 
-const context::AppContext& app() {
-  static const context::AppContext ctx = context::make_app_context();
+const config::AppContext& app_context() {
+  static const config::AppContext ctx = config::make_app_context().value();
   return ctx;
 }
 
 void handle(benchmark::State& state, std::string path, std::size_t stored) {
-  const serve::AppOriginHandler handler = serve::make_app_origin_handler(app());
+  const serve::AppOriginHandler handler = app::make_app_origin_handler(app_context()).value();
   const serve::Request request{"gavelry://localhost" + path, "GET", {}, {}};
   std::size_t bytes = 0;
   for (auto _ : state) {
-    serve::Response response = handler(request);
+    serve::Response response = handler(request).value();
     bytes = response.body.size();
     benchmark::DoNotOptimize(response);
   }

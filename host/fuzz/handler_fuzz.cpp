@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "context/app_context.hpp"
-#include "serve/app_handler.hpp"
+#include "app/app_handler.hpp"
+#include "config/app_context.hpp"
 #include "serve/text_decoding.hpp"
 
 namespace {
@@ -24,8 +24,8 @@ void check(bool ok, const char* what) {
 }
 
 const serve::AppOriginHandler& handler() {
-  static const context::AppContext ctx = context::make_app_context();
-  static const serve::AppOriginHandler h = serve::make_app_origin_handler(ctx);
+  static const config::AppContext ctx = config::make_app_context().value();
+  static const serve::AppOriginHandler h = app::make_app_origin_handler(ctx).value();
   return h;
 }
 
@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   request.url = (with_origin ? "gavelry://localhost" : "") + std::string(input);
 
-  const serve::Response response = handler()(request);
+  const Result<serve::Response> answered = handler()(request);
+  check(answered.has_value(), "every request is answered");
+  const serve::Response& response = *answered;
   const std::string* type = response.header("Content-Type");
   const std::string* origin = response.header("Access-Control-Allow-Origin");
   check(type && origin && *origin == "gavelry://localhost", "both headers on every answer");

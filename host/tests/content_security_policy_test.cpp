@@ -26,9 +26,9 @@ TEST(DocumentPolicy, SelfIsAddedOnlyWhenMissing) {
   const std::vector<assets::CspHashSource> hashes{{assets::CspSourceKind::Script, "'sha256-A='"},
                                                   {assets::CspSourceKind::Script, "'sha256-B='"}};
   const auto never = []() -> std::uint64_t { throw std::logic_error("no placeholder, no nonce"); };
-  EXPECT_EQ(apply_document_policy(document, "script-src 'self' x", hashes, never, {}),
+  EXPECT_EQ(apply_document_policy(document, "script-src 'self' x", hashes, never, {}).value(),
             "script-src 'self' x 'sha256-A=' 'sha256-B='");
-  EXPECT_EQ(apply_document_policy(document, "script-src x", hashes, never, {}),
+  EXPECT_EQ(apply_document_policy(document, "script-src x", hashes, never, {}).value(),
             "script-src x 'self' 'sha256-A=' 'sha256-B='");
 }
 

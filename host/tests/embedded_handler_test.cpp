@@ -7,12 +7,12 @@
 #include <iterator>
 #include <string>
 
+#include "app/app_handler.hpp"
 #include "assets/embedded.hpp"
 #include "build_config.hpp"
-#include "context/app_context.hpp"
+#include "config/app_context.hpp"
 #include "pack.hpp"
 #include "png_rgba.hpp"
-#include "serve/app_handler.hpp"
 
 namespace gavelry {
 namespace {
@@ -38,13 +38,14 @@ std::string served_text(const serve::Response& r) { return {r.body.begin(), r.bo
 
 class EmbeddedHandlerTest : public ::testing::Test {
  protected:
-  EmbeddedHandlerTest() : context(context::make_app_context()), handler(serve::make_app_origin_handler(context)) {}
+  EmbeddedHandlerTest()
+      : context(config::make_app_context().value()), handler(app::make_app_origin_handler(context).value()) {}
 
   serve::Response get(const std::string& url, const std::string& method = "GET", const std::string& body = "") {
-    return handler(serve::Request{url, method, {}, {body.begin(), body.end()}});
+    return handler(serve::Request{url, method, {}, {body.begin(), body.end()}}).value();
   }
 
-  context::AppContext context;
+  config::AppContext context;
   serve::AppOriginHandler handler;
   const std::string origin = "gavelry://localhost";
   const std::string document = read_text(fs::path(GAVELRY_DIST_DIR) / "index.html");
@@ -163,11 +164,19 @@ TEST(EmbeddedStore, HoldsEveryBuiltFileAndOneHashPerScript) {
   EXPECT_FALSE(store.get("/INDEX.HTML").has_value());  // keys are case-sensitive
 }
 
+TEST(ApplicationContext, WithoutAnAssetStoreNoHandlerIsMade) {
+  config::AppContext ctx = config::make_app_context().value();
+  ctx.assets = nullptr;
+  const auto handler = app::make_app_origin_handler(ctx);
+  ASSERT_FALSE(handler.has_value());
+  EXPECT_EQ(handler.error(), (Error{ErrorKind::InvalidArgument, "the request handler needs an asset store", {}}));
+}
+
 TEST(ApplicationContext, HoldsTheConfiguredValues) {
-  const context::AppContext ctx = context::make_app_context();
+  const config::AppContext ctx = config::make_app_context().value();
   EXPECT_EQ(ctx.config.product_name, "Gavelry");
   EXPECT_EQ(ctx.config.identifier, "com.norvane.gavelry");
-  EXPECT_EQ(ctx.package_info.version, (context::SemVer{1, 0, 0, "", ""}));
+  EXPECT_EQ(ctx.package_info.version, (version::SemVer{1, 0, 0, "", ""}));
   EXPECT_EQ(ctx.package_info.version.to_string(), "1.0.0");
   EXPECT_EQ(ctx.package_info.description, "Gavelry - Auction Lot Management");
   EXPECT_EQ(ctx.package_info.package_name, "gavelry");
@@ -180,12 +189,12 @@ TEST(ApplicationContext, HoldsTheConfiguredValues) {
   EXPECT_EQ(window.min_width, 900);
   EXPECT_EQ(window.min_height, 600);
   EXPECT_EQ(ctx.config.bundle_icons.front(), "icons/32x32.png");
-  EXPECT_EQ(ctx.page_pattern, context::PagePattern::Plain);
+  EXPECT_EQ(ctx.page_pattern, config::PagePattern::Plain);
   EXPECT_EQ(ctx.assets, &assets::embedded_store());
 }
 
 TEST(ApplicationContext, DefaultWindowIconIsDecoded32By32Rgba) {
-  const context::AppContext ctx = context::make_app_context();
+  const config::AppContext ctx = config::make_app_context().value();
   EXPECT_EQ(ctx.default_window_icon.width, 32u);
   EXPECT_EQ(ctx.default_window_icon.height, 32u);
   EXPECT_EQ(ctx.default_window_icon.rgba.size(), 4096u);

@@ -16,9 +16,8 @@ using assets::CspSourceKind;
 constexpr char kOrigin[] = "gavelry://localhost";
 constexpr char kPolicy[] = "default-src 'self'; script-src 'unsafe-inline'; style-src 'self'";
 
-serve::ServeConfig config_for(const assets::AssetStore& store, std::optional<std::string> csp = kPolicy) {
+serve::ServeConfig config_for(std::optional<std::string> csp = kPolicy) {
   serve::ServeConfig config;
-  config.store = &store;
   config.origin = kOrigin;
   config.csp = std::move(csp);
   config.nonce = [n = std::uint64_t{41}]() mutable { return ++n; };  // 42, 43, ...
@@ -28,7 +27,7 @@ serve::ServeConfig config_for(const assets::AssetStore& store, std::optional<std
 std::string text(const serve::Response& r) { return {r.body.begin(), r.body.end()}; }
 
 serve::Response get(const serve::AppOriginHandler& handler, const std::string& path) {
-  return handler(serve::Request{std::string(kOrigin) + path, "GET", {}, {}});
+  return handler(serve::Request{std::string(kOrigin) + path, "GET", {}, {}}).value();
 }
 
 TEST(RequestHandler, NoncePlaceholdersGetFreshNoncesListedInThePolicy) {
@@ -36,7 +35,7 @@ TEST(RequestHandler, NoncePlaceholdersGetFreshNoncesListedInThePolicy) {
                            "\"></script><script nonce=\"" + std::string(serve::kScriptNoncePlaceholder) +
                            "\"></script><style nonce=\"" + std::string(serve::kStyleNoncePlaceholder) + "\"></style>";
   testing::StoreFixture fixture({{"/index.html", page}}, {{CspSourceKind::Script, "'sha256-AAA='"}});
-  const serve::AppOriginHandler handler(config_for(fixture.store()));
+  const serve::AppOriginHandler handler(fixture.store(), config_for());
 
   const serve::Response response = get(handler, "/");
   EXPECT_EQ(text(response),
@@ -50,7 +49,7 @@ TEST(RequestHandler, DocumentHashesApplyOnlyToTheirOwnDocument) {
   testing::StoreFixture fixture(testing::StoreFixture::Files{{"/index.html", "<html>a</html>"}, {"/other.html", "<html>b</html>"}});
   fixture.add_document_hashes("/other.html", {{CspSourceKind::Style, "'sha256-STYLE='"},
                                               {CspSourceKind::Script, "'sha256-SCRIPT='"}});
-  const serve::AppOriginHandler handler(config_for(fixture.store()));
+  const serve::AppOriginHandler handler(fixture.store(), config_for());
 
   EXPECT_EQ(*get(handler, "/").header("Content-Security-Policy"), kPolicy);  // untouched without sources
   EXPECT_EQ(*get(handler, "/other").header("Content-Security-Policy"),
@@ -61,27 +60,27 @@ TEST(RequestHandler, ExemptDirectivesAndMissingPolicyStayAsConfigured) {
   const std::string page = "<html><script nonce=\"" + std::string(serve::kScriptNoncePlaceholder) + "\"></script>";
   testing::StoreFixture fixture({{"/index.html", page}}, {{CspSourceKind::Script, "'sha256-AAA='"}});
 
-  serve::ServeConfig exempt = config_for(fixture.store());
+  serve::ServeConfig exempt = config_for();
   exempt.keep_script_src = true;
-  const serve::Response kept = get(serve::AppOriginHandler(exempt), "/");
+  const serve::Response kept = get(serve::AppOriginHandler(fixture.store(), exempt), "/");
   EXPECT_EQ(*kept.header("Content-Security-Policy"), kPolicy);
   EXPECT_EQ(text(kept), page);  // the placeholder is left for nobody to fill
 
-  const serve::Response bare = get(serve::AppOriginHandler(config_for(fixture.store(), std::nullopt)), "/");
+  const serve::Response bare = get(serve::AppOriginHandler(fixture.store(), config_for(std::nullopt)), "/");
   EXPECT_EQ(bare.header("Content-Security-Policy"), nullptr);
   EXPECT_EQ(text(bare), page);
 }
 
 TEST(RequestHandler, PolicyWithoutScriptSrcGainsOne) {
   testing::StoreFixture fixture({{"/index.html", "<html></html>"}}, {{CspSourceKind::Script, "'sha256-AAA='"}});
-  const serve::AppOriginHandler handler(config_for(fixture.store(), "default-src 'none'"));
+  const serve::AppOriginHandler handler(fixture.store(), config_for("default-src 'none'"));
   EXPECT_EQ(*get(handler, "/").header("Content-Security-Policy"),
             "default-src 'none'; script-src 'self' 'sha256-AAA='");
 }
 
 TEST(RequestHandler, WithoutAFallbackDocumentAnswers500WithThePath) {
   testing::StoreFixture fixture(testing::StoreFixture::Files{{"/app.js", "console.log(1)"}});
-  const serve::AppOriginHandler handler(config_for(fixture.store()));
+  const serve::AppOriginHandler handler(fixture.store(), config_for());
 
   const struct {
     std::string path, message;
@@ -105,22 +104,36 @@ TEST(RequestHandler, WithoutAFallbackDocumentAnswers500WithThePath) {
 TEST(RequestHandler, CorruptEntryFallsThroughToTheNextCandidate) {
   testing::StoreFixture fixture({{"/index.html", "<html>home</html>"}, {"/broken", "x"}, {"/broken.html", "<p>b</p>"}},
                                 {}, {"/broken"});
-  const serve::AppOriginHandler handler(config_for(fixture.store()));
+  const serve::AppOriginHandler handler(fixture.store(), config_for());
   EXPECT_EQ(text(get(handler, "/broken")), "<p>b</p>");
 
   testing::StoreFixture no_fallback({{"/index.html", "<html></html>"}}, {}, {"/index.html"});
-  EXPECT_EQ(get(serve::AppOriginHandler(config_for(no_fallback.store())), "/").status, 500);
+  EXPECT_EQ(get(serve::AppOriginHandler(no_fallback.store(), config_for()), "/").status, 500);
 }
 
 TEST(RequestHandler, DocumentsAreReadAsUtf8WithReplacement) {
   testing::StoreFixture fixture(testing::StoreFixture::Files{{"/index.html", "<html>caf\xC3\xA9 \xFF</html>"}});
-  const serve::AppOriginHandler handler(config_for(fixture.store(), std::nullopt));
+  const serve::AppOriginHandler handler(fixture.store(), config_for(std::nullopt));
   EXPECT_EQ(text(get(handler, "/")), "<html>caf\xC3\xA9 \xEF\xBF\xBD</html>");
+}
+
+TEST(RequestHandler, AFailingNonceSourceLeavesOnlyDocumentsThatNeedANonceUnanswered) {
+  const std::string page = "<html><style nonce=\"" + std::string(serve::kStyleNoncePlaceholder) + "\"></style>";
+  testing::StoreFixture fixture({{"/index.html", page}, {"/plain.html", "<p>"}, {"/app.js", "let a;"}});
+  serve::ServeConfig config = config_for();
+  config.nonce = []() -> Result<std::uint64_t> { return fail(ErrorKind::System, "no entropy"); };
+  const serve::AppOriginHandler handler(fixture.store(), config);
+
+  const Result<serve::Response> document = handler(serve::Request{std::string(kOrigin) + "/", "GET", {}, {}});
+  ASSERT_FALSE(document.has_value());
+  EXPECT_EQ(document.error(), (Error{ErrorKind::System, "no entropy", {}}));
+  EXPECT_EQ(get(handler, "/plain.html").status, 200);
+  EXPECT_EQ(text(get(handler, "/app.js")), "let a;");
 }
 
 TEST(RequestHandler, SystemNoncesDiffer) {
   // 64 random bits twice in a row are equal with probability 2^-64.
-  EXPECT_NE(serve::system_random_u64(), serve::system_random_u64());
+  EXPECT_NE(serve::system_random_u64().value(), serve::system_random_u64().value());
 }
 
 }  // namespace

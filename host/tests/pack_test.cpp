@@ -8,6 +8,7 @@
 
 #include "assets/asset_store.hpp"
 #include "pack.hpp"
+#include "store_fixture.hpp"
 
 namespace gavelry::pack {
 namespace {
@@ -135,6 +136,18 @@ TEST(AssetStore, TruncatedOrTrailingGarbageDoesNotDecompress) {
   trailing.push_back(0);
   EXPECT_FALSE(assets::brotli_decompress(trailing).has_value());
   EXPECT_FALSE(assets::brotli_decompress({}).has_value());
+}
+
+TEST(AssetStore, NamesWhyAnEntryCannotBeHad) {
+  const gavelry::testing::StoreFixture fixture({{"/index.html", "<p>"}, {"/broken.js", "x"}}, {}, {"/broken.js"});
+  const auto missing = fixture.store().get("/missing.js");
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(missing.error().kind, ErrorKind::NotFound);
+  EXPECT_EQ(missing.error().message, "no asset /missing.js");
+  const auto broken = fixture.store().get("/broken.js");
+  ASSERT_FALSE(broken.has_value());
+  EXPECT_EQ(broken.error().kind, ErrorKind::Internal);
+  EXPECT_TRUE(broken.error().message.starts_with("asset /broken.js: ")) << broken.error().message;
 }
 
 }  // namespace

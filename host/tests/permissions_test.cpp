@@ -1,4 +1,4 @@
-#include "context/permissions.hpp"
+#include "permissions/authority.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,10 @@
 #include <map>
 #include <string>
 
-#include "context/app_context.hpp"
+#include "config/app_context.hpp"
+#include "permissions/permission_set.hpp"
 
-namespace gavelry::context {
+namespace gavelry::permissions {
 namespace {
 
 // A test name from free text: letters and digits kept, the rest as "_".
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowPattern,
                          });
 
 TEST(Permissions, TheApplicationContextCarriesTheResolvedSet) {
-  const AppContext context = make_app_context();
+  const config::AppContext context = config::make_app_context().value();
   EXPECT_EQ(context.permissions.resolved.grants().size(), 88u);
   EXPECT_TRUE(context.permissions.resolved.allows("main", "window:title"));
   EXPECT_FALSE(context.permissions.resolved.allows("main", "window:set_title"));
@@ -124,4 +125,4 @@ TEST(Permissions, TheApplicationContextCarriesTheResolvedSet) {
 }
 
 }  // namespace
-}  // namespace gavelry::context
+}  // namespace gavelry::permissions

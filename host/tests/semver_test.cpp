@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "context/semver.hpp"
+#include "version/semver.hpp"
 
-namespace gavelry::context {
+namespace gavelry::version {
 namespace {
 
 TEST(SemVer, ParsesValidVersionsAndPrintsThemBack) {
@@ -25,4 +25,4 @@ TEST(SemVer, RejectsInvalidTexts) {
 }
 
 }  // namespace
-}  // namespace gavelry::context
+}  // namespace gavelry::version

@@ -7,11 +7,11 @@
 
 int main() {
   gavelry::app::Startup startup;
-  startup.setup = [](gavelry::shell::App& app) -> gavelry::shell::SetupResult {
+  startup.setup = [](gavelry::shell::App& app) -> gavelry::Result<void> {
     app.on_window_created([](const gavelry::shell::WindowParts& parts) {
       gavelry::bench::attach_startup_probe(parts.web_view);
     });
-    return std::nullopt;
+    return {};
   };
   gavelry::app::run(startup);
 }

@@ -4,21 +4,16 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
+
+#include "core/result.hpp"
 
 namespace gavelry::app {
 
-// The error number of the failed thread creation.
-struct ThreadStartError {
-  int code = 0;
-  std::string text() const;
-};
-
 // Starts a thread named `name` (at most 15 characters, the kernel's limit) with
 // a stack of exactly `stack_size` bytes, runs `work` on it and joins it.
-// Returns an error when the thread could not be created; `work` has not run then.
-std::optional<ThreadStartError> run_on_thread(const std::string& name, std::size_t stack_size,
-                                              std::function<void()> work);
+// System, with the system's text for the error number, when the thread could
+// not be created; `work` has not run then.
+Result<void> run_on_thread(const std::string& name, std::size_t stack_size, std::function<void()> work);
 
 }  // namespace gavelry::app

@@ -1,10 +1,13 @@
 #pragma once
-// The start-up routine: builds the application context on its own thread and
-// hands it to the shell, which runs until the application exits.
+// The start-up routine: builds the application context on its own thread,
+// composes what the shell is handed, and runs the shell until the
+// application exits.
 
+#include <cstddef>
 #include <functional>
 
-#include "context/app_context.hpp"
+#include "config/app_context.hpp"
+#include "core/result.hpp"
 #include "shell/shell.hpp"
 
 namespace gavelry::app {
@@ -18,8 +21,8 @@ inline constexpr const char* kContextFailedLine = "the generated application con
 // What start-up is made of. The shipped program uses the defaults; test
 // programs replace the context construction or the setup step.
 struct Startup {
-  std::function<context::AppContext()> make_context = context::make_app_context;
-  shell::SetupStep setup = [](shell::App&) -> shell::SetupResult { return std::nullopt; };
+  std::function<Result<config::AppContext>()> make_context = config::make_app_context;
+  shell::SetupStep setup = [](shell::App&) -> Result<void> { return {}; };
 };
 
 // Starts the application and runs it. Does not return: the process ends with

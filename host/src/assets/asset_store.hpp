@@ -4,10 +4,11 @@
 // sources computed from the uncompressed bytes when the store was packed.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "core/result.hpp"
 
 namespace gavelry::assets {
 
@@ -37,9 +38,10 @@ class AssetStore {
   AssetStore(std::span<const AssetEntry> entries, std::span<const CspHashSource> script_hashes,
              std::span<const DocumentHashes> document_hashes);
 
-  // The decompressed bytes of the entry, or nothing when the key is unknown or
-  // its value does not decompress. Decompresses on every call; nothing is cached.
-  std::optional<Bytes> get(std::string_view key) const;
+  // The decompressed bytes of the entry: NotFound when the key is unknown,
+  // Internal when its value does not decompress. Decompresses on every call;
+  // nothing is cached.
+  Result<Bytes> get(std::string_view key) const;
 
   // The script hash list followed by the document's own list, if it has one.
   std::vector<CspHashSource> csp_hashes(std::string_view key) const;
@@ -52,7 +54,8 @@ class AssetStore {
   std::span<const DocumentHashes> document_hashes_;
 };
 
-// Decodes one complete raw Brotli stream; nothing when it is corrupt or truncated.
-std::optional<Bytes> brotli_decompress(std::span<const std::uint8_t> compressed);
+// Decodes one complete raw Brotli stream; Internal when it is corrupt or
+// truncated, Unavailable when the decoder cannot be had.
+Result<Bytes> brotli_decompress(std::span<const std::uint8_t> compressed);
 
 }  // namespace gavelry::assets

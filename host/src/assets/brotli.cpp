@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "assets/asset_store.hpp"
@@ -51,10 +52,10 @@ void release(void*, void* address) {
 
 }  // namespace
 
-std::optional<Bytes> brotli_decompress(std::span<const std::uint8_t> compressed) {
+Result<Bytes> brotli_decompress(std::span<const std::uint8_t> compressed) {
   std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> state(
       BrotliDecoderCreateInstance(allocate, release, nullptr), BrotliDecoderDestroyInstance);
-  if (!state) return std::nullopt;
+  if (!state) return fail(ErrorKind::Unavailable, "no memory for a Brotli decoder");
 
   // Web text usually shrinks four- to tenfold; start there and grow as needed.
   Bytes out(compressed.size() * 4 + 64);
@@ -69,15 +70,17 @@ std::optional<Bytes> brotli_decompress(std::span<const std::uint8_t> compressed)
     written = out.size() - available_out;
     switch (result) {
       case BROTLI_DECODER_RESULT_SUCCESS:
-        if (available_in != 0) return std::nullopt;  // trailing bytes after the stream
+        if (available_in != 0) return fail(ErrorKind::Internal, "trailing bytes after the Brotli stream");
         out.resize(written);
         return out;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
         out.resize(out.size() * 2);
         break;
-      case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:  // truncated
+      case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:
+        return fail(ErrorKind::Internal, "the Brotli stream is truncated");
       case BROTLI_DECODER_RESULT_ERROR:
-        return std::nullopt;
+        return fail(ErrorKind::Internal, std::string("the Brotli stream is corrupt: ") +
+                                             BrotliDecoderErrorString(BrotliDecoderGetErrorCode(state.get())));
     }
   }
 }

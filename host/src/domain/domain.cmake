@@ -4,5 +4,8 @@ find_path(TL_EXPECTED_INCLUDE_DIR tl/expected.hpp REQUIRED)
 add_library(gavelry_core INTERFACE)
 target_include_directories(gavelry_core INTERFACE "${CMAKE_CURRENT_LIST_DIR}/.." "${TL_EXPECTED_INCLUDE_DIR}")
 
-add_library(gavelry_domain STATIC "${CMAKE_CURRENT_LIST_DIR}/records.cpp")
+add_library(gavelry_domain STATIC
+  "${CMAKE_CURRENT_LIST_DIR}/records.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/text.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/rules.cpp")
 target_link_libraries(gavelry_domain PUBLIC gavelry_core)

@@ -3,12 +3,30 @@
 // its own transaction, after it has read (and, where it can, locked) the lot,
 // so the rules live once and the stores only keep the data.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/result.hpp"
 #include "domain/records.hpp"
 
 namespace gavelry::domain {
+
+// The bounds the rules enforce, for callers that want to state them.
+inline constexpr std::size_t kMaxTitleLength = 200;         // characters, after trimming
+inline constexpr std::size_t kMaxDescriptionLength = 5000;  // characters
+inline constexpr std::size_t kMaxBidderIdLength = 100;
+inline constexpr std::size_t kMaxNameLength = 200;   // bidder and winner names
+inline constexpr Cents kMaxMoney = 100'000'000'000;  // 1,000,000,000.00 dollars
+inline constexpr std::int64_t kMaxItemCount = 100'000;
+// Points in time a lot or bid may carry: 1970-01-01 up to the end of 9999,
+// the range an ISO 8601 date with a four-digit year can express.
+inline constexpr TimeMs kMinTime = 0;
+inline constexpr TimeMs kMaxTime = 253'402'300'799'999;
+
+// True for a local day as the stores expect it: eight ASCII digits, YYYYMMDD.
+bool valid_local_day(std::string_view day);
 
 // "AL-" + day (YYYYMMDD) + "-" + the sequence as four digits (more when it
 // outgrows them): lot_number("20261215", 7) == "AL-20261215-0007".

@@ -24,12 +24,14 @@ std::vector<std::string> split(std::string_view text, char separator) {
 }
 
 // Replaces every placeholder by its own fresh nonce; returns the nonces made.
-std::vector<std::uint64_t> fill_nonces(std::string& document, std::string_view placeholder,
-                                       const std::function<std::uint64_t()>& nonce) {
+Result<std::vector<std::uint64_t>> fill_nonces(std::string& document, std::string_view placeholder,
+                                               const NonceSource& nonce) {
   std::vector<std::uint64_t> made;
   std::size_t at = 0;
   while ((at = document.find(placeholder, at)) != std::string::npos) {
-    made.push_back(nonce());
+    const Result<std::uint64_t> fresh = nonce();
+    if (!fresh) return fail(fresh.error());
+    made.push_back(*fresh);
     const std::string text = std::to_string(made.back());
     document.replace(at, placeholder.size(), text);
     at += text.size();
@@ -86,17 +88,19 @@ std::string DirectiveMap::to_header() const {
   return header;
 }
 
-std::string apply_document_policy(std::string& document, std::string_view policy,
-                                  const std::vector<assets::CspHashSource>& hashes,
-                                  const std::function<std::uint64_t()>& nonce, PolicyOptions options) {
+Result<std::string> apply_document_policy(std::string& document, std::string_view policy,
+                                          const std::vector<assets::CspHashSource>& hashes, const NonceSource& nonce,
+                                          PolicyOptions options) {
   DirectiveMap map = DirectiveMap::parse(policy);
   if (!options.keep_script_src) {
-    extend_directive(map, "script-src", fill_nonces(document, kScriptNoncePlaceholder, nonce), hashes,
-                     assets::CspSourceKind::Script);
+    const auto nonces = fill_nonces(document, kScriptNoncePlaceholder, nonce);
+    if (!nonces) return fail(nonces.error());
+    extend_directive(map, "script-src", *nonces, hashes, assets::CspSourceKind::Script);
   }
   if (!options.keep_style_src) {
-    extend_directive(map, "style-src", fill_nonces(document, kStyleNoncePlaceholder, nonce), hashes,
-                     assets::CspSourceKind::Style);
+    const auto nonces = fill_nonces(document, kStyleNoncePlaceholder, nonce);
+    if (!nonces) return fail(nonces.error());
+    extend_directive(map, "style-src", *nonces, hashes, assets::CspSourceKind::Style);
   }
   return map.to_header();
 }

@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "assets/asset_store.hpp"
+#include "core/result.hpp"
 
 namespace gavelry::serve {
+
+// Where fresh nonces come from (the system's random source outside tests).
+using NonceSource = std::function<Result<std::uint64_t>()>;
 
 // Placeholders a document may carry where a fresh nonce belongs.
 inline constexpr std::string_view kScriptNoncePlaceholder = "__GAVELRY_SCRIPT_NONCE__";
@@ -41,9 +45,9 @@ struct PolicyOptions {
 
 // Replaces each nonce placeholder in document by a fresh nonce and returns the
 // header text: the policy with "'self'", the nonces and the hash sources added
-// to "script-src" and "style-src".
-std::string apply_document_policy(std::string& document, std::string_view policy,
-                                  const std::vector<assets::CspHashSource>& hashes,
-                                  const std::function<std::uint64_t()>& nonce, PolicyOptions options);
+// to "script-src" and "style-src". Fails with the nonce source's error.
+Result<std::string> apply_document_policy(std::string& document, std::string_view policy,
+                                          const std::vector<assets::CspHashSource>& hashes, const NonceSource& nonce,
+                                          PolicyOptions options);
 
 }  // namespace gavelry::serve

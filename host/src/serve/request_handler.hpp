@@ -4,22 +4,20 @@
 // nonces), never the file system or the network, and keeps no state.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "assets/asset_store.hpp"
+#include "core/result.hpp"
+#include "serve/content_security_policy.hpp"
 #include "serve/http_types.hpp"
 
 namespace gavelry::serve {
 
-using NonceSource = std::function<std::uint64_t()>;
-
 // 64 bits from the operating system's random source.
-std::uint64_t system_random_u64();
+Result<std::uint64_t> system_random_u64();
 
 struct ServeConfig {
-  const assets::AssetStore* store = nullptr;
   std::string origin;                  // "gavelry://localhost"
   std::optional<std::string> csp;      // policy for documents; none: documents go out untouched
   bool keep_script_src = false;        // exempt "script-src" from nonces and hashes
@@ -29,14 +27,18 @@ struct ServeConfig {
 
 class AppOriginHandler {
  public:
-  explicit AppOriginHandler(ServeConfig config);
+  // The store must outlive the handler.
+  AppOriginHandler(const assets::AssetStore& store, ServeConfig config);
 
-  // Only the URL is read: every method and every body get the same answer.
-  Response operator()(const Request& request) const;
+  // Only the URL is read: every method and every body get the same answer. A
+  // path the store cannot answer is a 500 response; an error means no
+  // response could be made (the random source failed).
+  Result<Response> operator()(const Request& request) const;
 
   const ServeConfig& config() const { return config_; }
 
  private:
+  const assets::AssetStore* store_;
   ServeConfig config_;
 };
 

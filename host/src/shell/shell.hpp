@@ -1,44 +1,52 @@
 #pragma once
-// The desktop web-view shell as the start-up routine sees it: a builder, a
-// setup step and one call that builds the application and runs its event
+// The desktop web-view shell as the composition root sees it: a description
+// of the application to open and one call that opens it and runs its event
 // loop. Everything platform-specific (windows, the web view, menus) lives in
 // the backend that implements this header; the backend also defines App.
 
+#include <cstdint>
 #include <functional>
-#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "context/app_context.hpp"
+#include "core/result.hpp"
+#include "shell/answer_request.hpp"
+#include "shell/menu.hpp"
+#include "shell/window_description.hpp"
 
 namespace gavelry::shell {
+
+struct Image {
+  std::span<const std::uint8_t> rgba;  // 8-bit RGBA, row by row; must outlive the application
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// Everything the shell is told of the application it opens.
+struct AppDescription {
+  std::string identifier;  // reverse-DNS application identifier
+  std::string name;        // shown by the system and the About dialog
+  std::string version;     // shown by the About dialog
+  std::string scheme;      // the app scheme ("gavelry")
+  std::string origin;      // where pages load from ("gavelry://localhost")
+  std::vector<WindowDescription> windows;
+  std::vector<Menu> menu_bar;
+  Image window_icon;
+  AnswerRequest answer;  // answers every request under the app scheme
+};
 
 // The running application, handed to the setup step once the event loop is
 // ready and before the first window is shown. Defined by the backend.
 class App;
 
-// Nothing on success, otherwise the error text.
-using SetupResult = std::optional<std::string>;
-using SetupStep = std::function<SetupResult(App&)>;
+using SetupStep = std::function<Result<void>(App&)>;
 
-struct Builder {
-  SetupStep setup;
-};
-
-// A builder with default settings: no commands, no URL schemes, no menus and no
-// event handlers of the application's own, and a setup step that does nothing.
-Builder default_builder();
-
-// Why the application could not be built; nothing has been shown then.
-struct BuildError {
-  std::string message;
-};
-
-// Builds the application from the builder and the context. On failure returns
-// the error before anything is shown. Otherwise runs the event loop on the
-// calling thread, creates the configured windows and answers requests under
-// the app origin; it never returns: the process ends with status 0 when the
-// application exits, or with status 101 and "Failed to setup app: <error>" when
-// setting up inside the event loop fails.
-BuildError build_and_run(Builder builder, context::AppContext context);
+// Builds the application and runs its event loop on the calling thread until
+// the application exits. Fails before anything is shown when the description
+// cannot be made an application. Failures inside the event loop end the
+// process at once with status 101 and "Failed to setup app: <message>": no
+// display, a failed setup step, or a window that cannot be created.
+Result<void> run(AppDescription description, SetupStep setup);
 
 }  // namespace gavelry::shell

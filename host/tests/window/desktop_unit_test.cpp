@@ -1,19 +1,30 @@
 // Desktop pieces that need no display: the default menu bar and its GTK
-// mapping, the start URL, window descriptions and the context thread.
+// mapping, the start URL, window descriptions, the context thread and what
+// the shell is handed.
 
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <cctype>
 #include <string>
+#include <thread>
 
 #include "app/context_thread.hpp"
 #include "app/run.hpp"
+#include "app/shell_description.hpp"
 #include "shell/default_menu.hpp"
 #include "shell/gtk/main_window.hpp"
 #include "shell/gtk/menu_bar.hpp"
 
 namespace gavelry {
 namespace {
+
+// A test name from free text: letters and digits kept, the rest as "_".
+std::string test_name(const std::string& text) {
+  std::string name;
+  for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
 
 TEST(DefaultMenuBar, HasTheMenusAndItemsInOrder) {
   const auto menus = shell::default_menu_bar("Gavelry");
@@ -55,6 +66,28 @@ TEST_P(MenuShortcuts, MapToGtkAccelerators) {
 }
 
 using shell::MenuRole;
+
+std::string role_name(MenuRole role) {
+  switch (role) {
+    case MenuRole::About: return "About";
+    case MenuRole::Services: return "Services";
+    case MenuRole::Hide: return "Hide";
+    case MenuRole::HideOthers: return "HideOthers";
+    case MenuRole::Quit: return "Quit";
+    case MenuRole::CloseWindow: return "CloseWindow";
+    case MenuRole::Undo: return "Undo";
+    case MenuRole::Redo: return "Redo";
+    case MenuRole::Cut: return "Cut";
+    case MenuRole::Copy: return "Copy";
+    case MenuRole::Paste: return "Paste";
+    case MenuRole::SelectAll: return "SelectAll";
+    case MenuRole::ToggleFullScreen: return "ToggleFullScreen";
+    case MenuRole::Minimize: return "Minimize";
+    case MenuRole::Zoom: return "Zoom";
+  }
+  return "role_" + std::to_string(static_cast<int>(role));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Items, MenuShortcuts,
     testing::Values(AcceleratorCase{MenuRole::About, ""}, AcceleratorCase{MenuRole::Hide, "<Control>h"},
@@ -66,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Control and Meta; Meta is dropped as on macOS
                     AcceleratorCase{MenuRole::ToggleFullScreen, "<Control>f"},
                     AcceleratorCase{MenuRole::Minimize, "<Control>m"}, AcceleratorCase{MenuRole::Zoom, ""}),
-    [](const auto& info) { return "role_" + std::to_string(static_cast<int>(info.param.role)); });
+    [](const auto& info) { return role_name(info.param.role); });
 
 TEST(MenuLabels, MnemonicMarkersBecomeUnderscores) {
   EXPECT_EQ(shell::gtk::mnemonic_label("Cu&t"), "Cu_t");
@@ -91,7 +124,7 @@ struct StartUrlCase {
 class StartUrl : public testing::TestWithParam<StartUrlCase> {};
 
 TEST_P(StartUrl, JoinsTheStartPageToTheOrigin) {
-  context::WindowDescription description;
+  shell::WindowDescription description;
   description.url = GetParam().page;
   EXPECT_EQ(shell::gtk::start_url("gavelry://localhost", description), GetParam().url);
 }
@@ -101,24 +134,30 @@ INSTANTIATE_TEST_SUITE_P(Pages, StartUrl,
                                          StartUrlCase{"lots", "gavelry://localhost/lots"},
                                          StartUrlCase{"/settings?tab=2", "gavelry://localhost/settings?tab=2"},
                                          StartUrlCase{"docs/index.html", "gavelry://localhost/docs/index.html"}),
-                         [](const auto& info) { return "page_" + std::to_string(info.index); });
+                         [](const auto& info) { return test_name(info.param.page); });
+
+// "" when the description can be made a window, else why not.
+std::string problem_of(const shell::WindowDescription& description) {
+  const Result<void> usable = shell::gtk::check_window_description(description);
+  return usable ? "" : usable.error().message;
+}
 
 TEST(WindowDescriptions, TheContextsMainWindowIsUsable) {
-  const auto context = context::make_app_context();
+  const auto context = config::make_app_context().value();
   ASSERT_EQ(context.config.windows.size(), 1u);
-  EXPECT_EQ(shell::gtk::window_description_problem(context.config.windows[0]), "");
+  EXPECT_EQ(problem_of(app::shell_window(context.config.windows[0])), "");
 }
 
 TEST(WindowDescriptions, UnusableOnesAreNamed) {
-  context::WindowDescription description;
+  shell::WindowDescription description;
   description.label = "";
-  EXPECT_EQ(shell::gtk::window_description_problem(description), "a window has an empty label");
+  EXPECT_EQ(problem_of(description), "a window has an empty label");
   description.label = "main";
   description.height = 0;
-  EXPECT_EQ(shell::gtk::window_description_problem(description), "window \"main\" has no usable size");
+  EXPECT_EQ(problem_of(description), "window \"main\" has no usable size");
   description.height = 600;
   description.min_width = -5;
-  EXPECT_EQ(shell::gtk::window_description_problem(description), "window \"main\" has no usable minimum size");
+  EXPECT_EQ(problem_of(description), "window \"main\" has no usable minimum size");
 }
 
 TEST(ContextThread, RunsWithItsNameAndExactly8MiBOfStack) {
@@ -126,7 +165,7 @@ TEST(ContextThread, RunsWithItsNameAndExactly8MiBOfStack) {
   std::size_t stack = 0;
   bool on_other_thread = false;
   const pthread_t caller = pthread_self();
-  const auto error = app::run_on_thread(app::kContextThreadName, app::kContextThreadStackSize, [&] {
+  const auto ran = app::run_on_thread(app::kContextThreadName, app::kContextThreadStackSize, [&] {
     char buffer[16] = {};
     pthread_getname_np(pthread_self(), buffer, sizeof buffer);
     name = buffer;
@@ -136,7 +175,7 @@ TEST(ContextThread, RunsWithItsNameAndExactly8MiBOfStack) {
     pthread_attr_destroy(&attributes);
     on_other_thread = !pthread_equal(caller, pthread_self());
   });
-  ASSERT_FALSE(error) << error->text();
+  ASSERT_TRUE(ran) << ran.error().message;
   EXPECT_TRUE(on_other_thread);
   EXPECT_EQ(name, "gen-app-context");
   EXPECT_EQ(stack, 8u * 1024 * 1024);
@@ -144,10 +183,88 @@ TEST(ContextThread, RunsWithItsNameAndExactly8MiBOfStack) {
 
 TEST(ContextThread, ReportsWhenTheThreadCannotBeCreated) {
   bool ran = false;
-  const auto error = app::run_on_thread("too-big", std::size_t{1} << 62, [&] { ran = true; });
-  ASSERT_TRUE(error);
+  const auto started = app::run_on_thread("too-big", std::size_t{1} << 62, [&] { ran = true; });
+  ASSERT_FALSE(started);
   EXPECT_FALSE(ran);
-  EXPECT_FALSE(error->text().empty());
+  EXPECT_FALSE(started.error().message.empty());
+  EXPECT_EQ(started.error().kind, ErrorKind::System);
+}
+
+TEST(ShellDescription, CarriesEveryWindowFieldTheShellActsOn) {
+  config::WindowDescription window;  // every field away from both defaults
+  window.label = "second";
+  window.create = false;
+  window.url = "lots";
+  window.title = "Lots";
+  window.width = 1001;
+  window.height = 702;
+  window.min_width = 503;
+  window.min_height = 404;
+  window.resizable = false;
+  window.closable = false;
+  window.decorations = false;
+  window.fullscreen = true;
+  window.maximized = true;
+  window.visible = false;
+  window.focus = false;
+  window.devtools = true;
+
+  const shell::WindowDescription shown = app::shell_window(window);
+  EXPECT_EQ(shown.label, "second");
+  EXPECT_FALSE(shown.create);
+  EXPECT_EQ(shown.url, "lots");
+  EXPECT_EQ(shown.title, "Lots");
+  EXPECT_EQ(shown.width, 1001);
+  EXPECT_EQ(shown.height, 702);
+  EXPECT_EQ(shown.min_width, 503);
+  EXPECT_EQ(shown.min_height, 404);
+  EXPECT_FALSE(shown.resizable);
+  EXPECT_FALSE(shown.closable);
+  EXPECT_FALSE(shown.decorations);
+  EXPECT_TRUE(shown.fullscreen);
+  EXPECT_TRUE(shown.maximized);
+  EXPECT_FALSE(shown.visible);
+  EXPECT_FALSE(shown.focus);
+  EXPECT_TRUE(shown.devtools);
+}
+
+TEST(ShellDescription, ComesFromTheApplicationContext) {
+  const config::AppContext context = config::make_app_context().value();
+  const shell::AppDescription description = app::describe_for_shell(context).value();
+  EXPECT_EQ(description.identifier, "com.norvane.gavelry");
+  EXPECT_EQ(description.name, "Gavelry");
+  EXPECT_EQ(description.version, "1.0.0");
+  EXPECT_EQ(description.scheme, "gavelry");
+  EXPECT_EQ(description.origin, "gavelry://localhost");
+  ASSERT_EQ(description.windows.size(), 1u);
+  EXPECT_EQ(description.windows[0].title, "Gavelry | Vantory");
+  ASSERT_FALSE(description.menu_bar.empty());
+  EXPECT_EQ(description.menu_bar.front().title, "Gavelry");
+  EXPECT_EQ(description.window_icon.width, 32u);
+  EXPECT_EQ(description.window_icon.rgba.data(), context.default_window_icon.rgba.data());
+  ASSERT_TRUE(description.answer);
+}
+
+TEST(ShellDescription, AnswersEachRequestOnceAndAtOnceFromTheHandler) {
+  const config::AppContext context = config::make_app_context().value();
+  const shell::AppDescription description = app::describe_for_shell(context).value();
+  for (const char* url : {"gavelry://localhost", "gavelry://localhost/lots?status=LIVE"}) {
+    SCOPED_TRACE(url);
+    int replies = 0;
+    std::thread::id replied_on;
+    Result<serve::Response> answer = fail(ErrorKind::Internal, "no reply");
+    description.answer(serve::Request{url, "GET", {}, {}}, [&](Result<serve::Response> response) {
+      ++replies;
+      replied_on = std::this_thread::get_id();
+      answer = std::move(response);
+    });
+    EXPECT_EQ(replies, 1);
+    EXPECT_EQ(replied_on, std::this_thread::get_id());
+    ASSERT_TRUE(answer.has_value()) << answer.error().message;
+    EXPECT_EQ(answer->status, 200);
+    ASSERT_NE(answer->header("Content-Type"), nullptr);
+    EXPECT_EQ(*answer->header("Content-Type"), "text/html");
+  }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
-// The scheme bridge in-process: a real web view on a display, a handler that
-// records what reaches it and answers with what the page should receive.
+// The scheme bridge in-process: a real web view on a display, an answer that
+// records what reaches it and replies with what the page should receive, at
+// once or later from a thread of its own.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "json.hpp"
@@ -29,25 +32,50 @@ serve::Response text_response(int status, std::string content_type, const std::s
   return response;
 }
 
+serve::Response respond(const serve::Request& request) {
+  const std::string& url = request.url;
+  if (url == "bridge://localhost/") {
+    return text_response(200, "text/html", "<!doctype html><title>bridge</title><p>bridge</p>");
+  }
+  if (url.rfind("bridge://localhost/echo", 0) == 0) {
+    serve::Response echo{201, {{"Content-Type", "application/octet-stream"}}, request.body};
+    echo.headers.push_back({"X-Method", request.method});
+    echo.headers.push_back({"X-Received-Length", std::to_string(request.body.size())});
+    return echo;
+  }
+  return text_response(500, "text/plain", "asset not found: " + url.substr(19), {{"X-Served-By", "bridge"}});
+}
+
 class SchemeBridge : public testing::Test {
  protected:
+  // Replies from a thread of its own, only after the answer function has
+  // returned and the main loop has gone on without the response.
+  void reply_later(serve::Request request, shell::Reply reply) {
+    answer_returned_ = false;
+    workers_.emplace_back([this, request = std::move(request), reply = std::move(reply)] {
+      while (!answer_returned_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      serve::Response response = text_response(202, "text/plain", "later: " + request.method);
+      response.headers.push_back({"X-Replied-By", "worker"});
+      reply(std::move(response));
+      reply(text_response(200, "text/plain", "a second reply is ignored"));
+    });
+  }
+
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under with_display.sh";
     ASSERT_TRUE(gtk_init_check());
     web_context_ = webkit_web_context_new();
-    shell::gtk::register_app_scheme(web_context_, "bridge", [this](const serve::Request& request) {
+    shell::gtk::register_app_scheme(web_context_, "bridge", [this](serve::Request request, shell::Reply reply) {
       seen_.push_back(request);
       const std::string& url = request.url;
-      if (url == "bridge://localhost/") {
-        return text_response(200, "text/html", "<!doctype html><title>bridge</title><p>bridge</p>");
+      if (url.rfind("bridge://localhost/later", 0) == 0) {
+        reply_later(std::move(request), std::move(reply));
+        answer_returned_ = true;
+        return;
       }
-      if (url.rfind("bridge://localhost/echo", 0) == 0) {
-        serve::Response echo{201, {{"Content-Type", "application/octet-stream"}}, request.body};
-        echo.headers.push_back({"X-Method", request.method});
-        echo.headers.push_back({"X-Received-Length", std::to_string(request.body.size())});
-        return echo;
-      }
-      return text_response(500, "text/plain", "asset not found: " + url.substr(19), {{"X-Served-By", "bridge"}});
+      if (url == "bridge://localhost/never") return;  // the reply goes unanswered
+      reply(respond(request));
     });
     web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, nullptr));
     window_ = GTK_WINDOW(gtk_window_new());
@@ -65,6 +93,7 @@ class SchemeBridge : public testing::Test {
   }
 
   void TearDown() override {
+    for (std::thread& worker : workers_) worker.join();
     if (window_ != nullptr) gtk_window_destroy(window_);
     if (web_context_ != nullptr) g_object_unref(web_context_);
   }
@@ -101,6 +130,8 @@ class SchemeBridge : public testing::Test {
   WebKitWebView* web_view_ = nullptr;
   GtkWindow* window_ = nullptr;
   std::vector<serve::Request> seen_;
+  std::vector<std::thread> workers_;
+  std::atomic<bool> answer_returned_ = false;
 };
 
 TEST_F(SchemeBridge, DeliversMethodHeadersAndBodyToTheHandler) {
@@ -151,6 +182,23 @@ TEST_F(SchemeBridge, DeliversErrorStatusesWithAllTheirHeaders) {
   EXPECT_EQ(answer["text"].str(), "asset not found: missing.js");
   EXPECT_EQ(seen_.back().method, "GET");
   EXPECT_TRUE(seen_.back().body.empty());
+}
+
+TEST_F(SchemeBridge, AReplyFromAnotherThreadLaterReachesThePage) {
+  const Json answer = run(R"(
+    const response = await fetch('/later', {method: 'POST', body: 'x'});
+    return {status: response.status, repliedBy: response.headers.get('x-replied-by'), text: await response.text()};)");
+  EXPECT_EQ(answer["status"].integer(), 202);
+  EXPECT_EQ(answer["repliedBy"].str(), "worker");
+  EXPECT_EQ(answer["text"].str(), "later: POST");
+  EXPECT_EQ(seen_.back().method, "POST");
+}
+
+TEST_F(SchemeBridge, ARequestWhoseReplyIsDroppedFailsInsteadOfHanging) {
+  const Json answer = run(R"(
+    try { await fetch('/never'); return {outcome: 'answered'}; } catch (error) { return {outcome: 'failed'}; })");
+  EXPECT_EQ(answer["outcome"].str(), "failed");
+  EXPECT_EQ(seen_.back().url, "bridge://localhost/never");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // line) on standard output. The page's console goes to standard error.
 //
 //   window_probe serve          the real application, driven by commands
-//   window_probe fail-context   context construction throws on its thread
+//   window_probe fail-context   context construction fails on its thread
 //   window_probe fail-build     the shell cannot build the application
 //   window_probe fail-setup     the setup step reports an error
 //   window_probe fail-window    the window description cannot be made a window
@@ -20,7 +20,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 #include "app/run.hpp"
@@ -339,7 +338,7 @@ void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer) {
   g_object_unref(b);
 }
 
-gavelry::shell::SetupResult serve_setup(App& app) {
+gavelry::Result<void> serve_setup(App& app) {
   probe.app = &app;
   app.on_window_created([](const WindowParts& parts) {
     if (parts.label != "main") return;
@@ -351,7 +350,7 @@ gavelry::shell::SetupResult serve_setup(App& app) {
   GIOChannel* input = g_io_channel_unix_new(0);
   g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_input, nullptr);
   g_io_channel_unref(input);
-  return std::nullopt;
+  return {};
 }
 
 // Leaves the address space room for what is mapped already plus a little,
@@ -376,22 +375,26 @@ int main(int argc, char** argv) {
   if (mode == "serve") {
     startup.setup = serve_setup;
   } else if (mode == "fail-context") {
-    startup.make_context = []() -> gavelry::context::AppContext {
-      throw std::runtime_error("the embedded package version is not a semantic version");
+    startup.make_context = []() -> gavelry::Result<gavelry::config::AppContext> {
+      return gavelry::fail(gavelry::ErrorKind::Internal, "the embedded package version is not a semantic version");
     };
   } else if (mode == "fail-build") {
     startup.make_context = [] {
-      auto context = gavelry::context::make_app_context();
-      context.config.identifier = "not an identifier";
-      return context;
+      return gavelry::config::make_app_context().map([](gavelry::config::AppContext context) {
+        context.config.identifier = "not an identifier";
+        return context;
+      });
     };
   } else if (mode == "fail-setup") {
-    startup.setup = [](App&) -> gavelry::shell::SetupResult { return "the setup step refused to start"; };
+    startup.setup = [](App&) -> gavelry::Result<void> {
+      return gavelry::fail(gavelry::ErrorKind::Internal, "the setup step refused to start");
+    };
   } else if (mode == "fail-window") {
     startup.make_context = [] {
-      auto context = gavelry::context::make_app_context();
-      context.config.windows.front().width = 0;
-      return context;
+      return gavelry::config::make_app_context().map([](gavelry::config::AppContext context) {
+        context.config.windows.front().width = 0;
+        return context;
+      });
     };
   } else if (mode == "no-thread") {
     limit_address_space();

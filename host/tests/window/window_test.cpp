@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "context/app_context.hpp"
+#include "config/app_context.hpp"
 #include "probe_client.hpp"
 #include "x11.hpp"
 
@@ -53,7 +53,7 @@ TEST_F(WindowTest, OpensAsDescribedWithItsIconAndMinimumSize) {
   EXPECT_EQ(window_title(xid), "Gavelry | Vantory");
 
   // The window's icon is the context's decoded 32 x 32 image.
-  const context::AppContext context = context::make_app_context();
+  const config::AppContext context = config::make_app_context().value();
   const std::vector<std::uint32_t> icon = window_icon(xid);
   ASSERT_EQ(icon.size(), 2u + 32 * 32);
   EXPECT_EQ(icon[0], 32u);

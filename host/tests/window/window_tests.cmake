@@ -3,7 +3,6 @@
 # takes commands on standard input. The shipped gavelry takes no arguments;
 # only the probe has the hook. Also the desktop unit tests that need no display.
 
-include(GoogleTest)
 pkg_check_modules(JSONGLIB REQUIRED IMPORTED_TARGET json-glib-1.0)
 
 set(GAVELRY_WINDOW_TEST_DIR "${CMAKE_CURRENT_LIST_DIR}")
@@ -31,7 +30,7 @@ add_dependencies(gavelry_window_tests window_probe gavelry)
 # Every test runs on a display of its own.
 set_target_properties(gavelry_window_tests PROPERTIES
   CROSSCOMPILING_EMULATOR "${GAVELRY_WINDOW_TEST_DIR}/with_display.sh")
-gtest_discover_tests(gavelry_window_tests
+gavelry_discover_tests(gavelry_window_tests
   TEST_PREFIX "window."
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 120
@@ -39,7 +38,7 @@ gtest_discover_tests(gavelry_window_tests
 
 add_executable(gavelry_desktop_unit_tests "${GAVELRY_WINDOW_TEST_DIR}/desktop_unit_test.cpp")
 target_link_libraries(gavelry_desktop_unit_tests PRIVATE gavelry_app GTest::gtest_main)
-gtest_discover_tests(gavelry_desktop_unit_tests DISCOVERY_TIMEOUT 60)
+gavelry_discover_tests(gavelry_desktop_unit_tests DISCOVERY_TIMEOUT 60)
 
 # A user's walk through every page, and typing and the clipboard in the lots
 # page's fields, with real pointer and keys.

@@ -2,12 +2,11 @@
 
 namespace gavelry::shell::gtk {
 
-void show_about_dialog(GtkWindow* parent, const context::PackageInfo& package) {
-  const std::string version = package.version.to_string();
+void show_about_dialog(GtkWindow* parent, const AboutInfo& about) {
   GtkWidget* dialog = gtk_about_dialog_new();
-  GtkAboutDialog* about = GTK_ABOUT_DIALOG(dialog);
-  gtk_about_dialog_set_program_name(about, package.name.c_str());
-  gtk_about_dialog_set_version(about, version.c_str());
+  GtkAboutDialog* about_dialog = GTK_ABOUT_DIALOG(dialog);
+  gtk_about_dialog_set_program_name(about_dialog, about.name.c_str());
+  gtk_about_dialog_set_version(about_dialog, about.version.c_str());
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_hide_on_close(GTK_WINDOW(dialog), FALSE);
   if (parent != nullptr) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);

@@ -3,12 +3,17 @@
 
 #include <gtk/gtk.h>
 
-#include "context/app_context.hpp"
+#include <string>
 
 namespace gavelry::shell::gtk {
 
+struct AboutInfo {
+  std::string name;
+  std::string version;
+};
+
 // Shows the dialog over `parent` (may be null). Only the name and the version
 // are filled in; everything else stays as the toolkit leaves it.
-void show_about_dialog(GtkWindow* parent, const context::PackageInfo& package);
+void show_about_dialog(GtkWindow* parent, const AboutInfo& about);
 
 }  // namespace gavelry::shell::gtk

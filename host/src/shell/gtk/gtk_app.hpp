@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "context/app_context.hpp"
-#include "serve/request_handler.hpp"
+#include "core/result.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/shell.hpp"
 
@@ -24,25 +23,25 @@ struct WindowParts {
 
 class App {
  public:
-  App(GtkApplication* application, context::AppContext context, serve::AppOriginHandler handler);
+  App(GtkApplication* application, AppDescription description);
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
   GtkApplication* gtk_application() const { return application_.get(); }
-  const context::AppContext& context() const { return context_; }
+  const AppDescription& description() const { return description_; }
 
   // Called for every window once its web view exists, before it loads anything.
   using WindowHook = std::function<void(const WindowParts&)>;
   void on_window_created(WindowHook hook) { window_hooks_.push_back(std::move(hook)); }
 
-  // Creates the configured windows and points their web views at the app
-  // origin. Throws std::runtime_error when a window cannot be created.
-  void create_windows();
+  // Creates the described windows and points their web views at the app
+  // origin. InvalidArgument, with nothing created, when a description or the
+  // icon cannot be used.
+  Result<void> create_windows();
 
  private:
   gtk::GObjectPtr<GtkApplication> application_;
-  context::AppContext context_;
-  serve::AppOriginHandler handler_;
+  AppDescription description_;
   gtk::GObjectPtr<WebKitWebContext> web_context_;
   std::vector<WindowHook> window_hooks_;
   bool windows_created_ = false;

@@ -10,7 +10,7 @@ namespace {
 
 bool positive_size(double value) { return std::isfinite(value) && value >= 1 && value <= 1e6; }
 
-WebKitWebView* create_web_view(WebKitWebContext* web_context, const context::WindowDescription& description) {
+WebKitWebView* create_web_view(WebKitWebContext* web_context, const WindowDescription& description) {
   auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(web_view);
   webkit_settings_set_enable_developer_extras(settings, description.devtools);
@@ -22,7 +22,7 @@ WebKitWebView* create_web_view(WebKitWebContext* web_context, const context::Win
 
 }  // namespace
 
-std::string start_url(std::string_view origin, const context::WindowDescription& description) {
+std::string start_url(std::string_view origin, const WindowDescription& description) {
   if (description.url == "index.html") return std::string(origin);
   const std::string base = std::string(origin) + "/";
   char* resolved = g_uri_resolve_relative(base.c_str(), description.url.c_str(), G_URI_FLAGS_NONE, nullptr);
@@ -31,19 +31,19 @@ std::string start_url(std::string_view origin, const context::WindowDescription&
   return url;
 }
 
-std::string window_description_problem(const context::WindowDescription& description) {
-  if (description.label.empty()) return "a window has an empty label";
+Result<void> check_window_description(const WindowDescription& description) {
+  if (description.label.empty()) return fail(ErrorKind::InvalidArgument, "a window has an empty label");
   if (!positive_size(description.width) || !positive_size(description.height)) {
-    return "window \"" + description.label + "\" has no usable size";
+    return fail(ErrorKind::InvalidArgument, "window \"" + description.label + "\" has no usable size");
   }
   if ((description.min_width && !positive_size(*description.min_width)) ||
       (description.min_height && !positive_size(*description.min_height))) {
-    return "window \"" + description.label + "\" has no usable minimum size";
+    return fail(ErrorKind::InvalidArgument, "window \"" + description.label + "\" has no usable minimum size");
   }
   return {};
 }
 
-CreatedWindow create_window(GtkApplication* application, const context::WindowDescription& description,
+CreatedWindow create_window(GtkApplication* application, const WindowDescription& description,
                             WebKitWebContext* web_context, GdkTexture* icon) {
   auto* window = GTK_APPLICATION_WINDOW(gtk_application_window_new(application));
   GtkWindow* gtk_window = GTK_WINDOW(window);
@@ -68,7 +68,7 @@ CreatedWindow create_window(GtkApplication* application, const context::WindowDe
   return {window, web_view};
 }
 
-void show_window(GtkWindow* window, const context::WindowDescription& description) {
+void show_window(GtkWindow* window, const WindowDescription& description) {
   if (description.fullscreen) gtk_window_fullscreen(window);
   if (description.maximized) gtk_window_maximize(window);
   if (!description.visible) return;

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "context/app_context.hpp"
+#include "core/result.hpp"
+#include "shell/window_description.hpp"
 
 namespace gavelry::shell::gtk {
 
@@ -19,16 +20,16 @@ struct CreatedWindow {
 
 // The URL the window opens: the default document "index.html" is dropped so the
 // bare origin loads; any other start page is resolved against the origin.
-std::string start_url(std::string_view origin, const context::WindowDescription& description);
+std::string start_url(std::string_view origin, const WindowDescription& description);
 
-// Empty when the description can be turned into a window, else the reason.
-std::string window_description_problem(const context::WindowDescription& description);
+// InvalidArgument, naming the window, unless the description can be made a window.
+Result<void> check_window_description(const WindowDescription& description);
 
 // Creates the window, not yet shown and with nothing loaded. `icon` may be null.
-CreatedWindow create_window(GtkApplication* application, const context::WindowDescription& description,
+CreatedWindow create_window(GtkApplication* application, const WindowDescription& description,
                             WebKitWebContext* web_context, GdkTexture* icon);
 
 // Shows the window as described (full screen, maximized, visible, focused).
-void show_window(GtkWindow* window, const context::WindowDescription& description);
+void show_window(GtkWindow* window, const WindowDescription& description);
 
 }  // namespace gavelry::shell::gtk

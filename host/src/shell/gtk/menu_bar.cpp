@@ -9,19 +9,6 @@
 namespace gavelry::shell::gtk {
 namespace {
 
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n\f\v");
-  return std::string(text.substr(first, last - first + 1));
-}
-
-// The name the system knows the running application by.
-std::string running_application_name() {
-  const char* name = g_get_application_name();
-  return trimmed(name != nullptr ? name : "");
-}
-
 WebKitWebView* web_view_of(gpointer window) {
   return WEBKIT_WEB_VIEW(g_object_get_data(G_OBJECT(window), "gavelry-web-view"));
 }
@@ -52,12 +39,12 @@ void toggle_full_screen(GSimpleAction*, GVariant*, gpointer window) {
 
 struct AppActionData {
   GtkApplication* application;
-  context::PackageInfo package;
+  AboutInfo about;
 };
 
-void about(GSimpleAction*, GVariant*, gpointer data) {
+void show_about(GSimpleAction*, GVariant*, gpointer data) {
   const auto* app = static_cast<const AppActionData*>(data);
-  show_about_dialog(gtk_application_get_active_window(app->application), app->package);
+  show_about_dialog(gtk_application_get_active_window(app->application), app->about);
 }
 
 void hide(GSimpleAction*, GVariant*, gpointer data) {
@@ -171,18 +158,17 @@ GMenuModel* menu_bar_model(const std::vector<Menu>& menus) {
   return G_MENU_MODEL(bar);
 }
 
-void install_menu_bar(GtkApplication* application, const context::PackageInfo& package) {
-  auto* data = new AppActionData{application, package};
+void install_menu_bar(GtkApplication* application, const std::vector<Menu>& menus, const AboutInfo& about) {
+  auto* data = new AppActionData{application, about};
   g_object_set_data_full(G_OBJECT(application), "gavelry-menu-actions", data,
                          [](gpointer owned) { delete static_cast<AppActionData*>(owned); });
   const GActionEntry actions[] = {
-      {"about", about, nullptr, nullptr, nullptr, {}},
+      {"about", show_about, nullptr, nullptr, nullptr, {}},
       {"hide", hide, nullptr, nullptr, nullptr, {}},
       {"quit", quit, nullptr, nullptr, nullptr, {}},
   };
   g_action_map_add_action_entries(G_ACTION_MAP(application), actions, G_N_ELEMENTS(actions), data);
 
-  const std::vector<Menu> menus = default_menu_bar(running_application_name());
   for (const Menu& menu : menus) {
     for (const MenuItem& item : menu.items) {
       if (item.separator() || !item.shortcut || shortcut_is_label_only(*item.role)) continue;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "context/app_context.hpp"
-#include "shell/default_menu.hpp"
+#include "shell/gtk/about_dialog.hpp"
+#include "shell/menu.hpp"
 
 namespace gavelry::shell::gtk {
 
@@ -34,8 +34,9 @@ bool shortcut_is_label_only(MenuRole role);
 // Builds the model of the menus (a new reference).
 GMenuModel* menu_bar_model(const std::vector<Menu>& menus);
 
-// Sets the menu bar, the application actions and their accelerators.
-void install_menu_bar(GtkApplication* application, const context::PackageInfo& package);
+// Sets the menu bar, the application actions (About shows `about`) and their
+// accelerators.
+void install_menu_bar(GtkApplication* application, const std::vector<Menu>& menus, const AboutInfo& about);
 
 // Adds the window actions of the menu bar to a window holding `web_view`.
 void add_window_actions(GtkApplicationWindow* window, WebKitWebView* web_view);

@@ -1,9 +1,10 @@
 #include "shell/gtk/scheme_bridge.hpp"
 
-#include <exception>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "shell/gtk/gobject_ptr.hpp"
 
@@ -13,7 +14,7 @@ namespace {
 // One request in flight while its body is read.
 struct PendingRequest {
   GObjectPtr<WebKitURISchemeRequest> scheme_request;
-  const RequestHandler* handler;
+  const AnswerRequest* answer;
   serve::Request request;
   GObjectPtr<GOutputStream> body_sink;
 };
@@ -31,17 +32,87 @@ std::vector<serve::Header> request_headers(WebKitURISchemeRequest* scheme_reques
   return headers;
 }
 
-void answer(PendingRequest& pending) {
-  WebKitURISchemeRequest* scheme_request = pending.scheme_request.get();
-  try {
-    serve::Response response = (*pending.handler)(pending.request);
-    GObjectPtr<WebKitURISchemeResponse> scheme_response = adopt(to_scheme_response(std::move(response)));
-    webkit_uri_scheme_request_finish_with_response(scheme_request, scheme_response.get());
-  } catch (const std::exception& error) {
-    GError* gerror = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, error.what());
-    webkit_uri_scheme_request_finish_error(scheme_request, gerror);
-    g_error_free(gerror);
+// Main loop only: the web view's objects are not thread-safe.
+void finish(WebKitURISchemeRequest* scheme_request, Result<serve::Response> answer) {
+  if (!answer) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, answer.error().message.c_str());
+    webkit_uri_scheme_request_finish_error(scheme_request, error);
+    g_error_free(error);
+    return;
   }
+  GObjectPtr<WebKitURISchemeResponse> scheme_response = adopt(to_scheme_response(std::move(*answer)));
+  webkit_uri_scheme_request_finish_with_response(scheme_request, scheme_response.get());
+}
+
+// An answer on its way to the main loop, with the reference to its request.
+struct Delivery {
+  WebKitURISchemeRequest* scheme_request;
+  Result<serve::Response> answer;
+};
+
+gboolean finish_delivery(gpointer data) {
+  auto* delivery = static_cast<Delivery*>(data);
+  finish(delivery->scheme_request, std::move(delivery->answer));
+  return G_SOURCE_REMOVE;
+}
+
+void drop_delivery(gpointer data) {
+  auto* delivery = static_cast<Delivery*>(data);
+  g_object_unref(delivery->scheme_request);
+  delete delivery;
+}
+
+// Finishes the request on the main loop: at once when called from within it,
+// otherwise through an idle source on the default context. Not
+// g_main_context_invoke_full: from a thread without a context of its own it
+// acquires the default context whenever the loop is between two iterations,
+// and would then finish the request right there, off the main thread.
+void deliver(WebKitURISchemeRequest* scheme_request, Result<serve::Response> answer) {
+  auto* delivery = new Delivery{scheme_request, std::move(answer)};
+  GMainContext* main_context = g_main_context_default();
+  if (g_main_context_is_owner(main_context)) {
+    finish_delivery(delivery);
+    drop_delivery(delivery);
+    return;
+  }
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, finish_delivery, delivery, drop_delivery);
+  g_source_attach(source, main_context);
+  g_source_unref(source);
+}
+
+// The request while its answer is outstanding, shared by the copies of its
+// Reply. The first reply takes the request; if none comes before the last
+// copy goes, the request fails instead of leaving the page waiting.
+class Outstanding {
+ public:
+  explicit Outstanding(WebKitURISchemeRequest* scheme_request)
+      : scheme_request_(static_cast<WebKitURISchemeRequest*>(g_object_ref(scheme_request))) {}
+  Outstanding(const Outstanding&) = delete;
+  Outstanding& operator=(const Outstanding&) = delete;
+  ~Outstanding() {
+    if (WebKitURISchemeRequest* unanswered = scheme_request_.exchange(nullptr)) {
+      deliver(unanswered, fail(ErrorKind::Internal, "the request was dropped without an answer"));
+    }
+  }
+
+  void reply(Result<serve::Response> answer) {
+    if (WebKitURISchemeRequest* taken = scheme_request_.exchange(nullptr)) deliver(taken, std::move(answer));
+  }
+
+ private:
+  std::atomic<WebKitURISchemeRequest*> scheme_request_;  // a reference of our own until taken
+};
+
+Reply reply_for(WebKitURISchemeRequest* scheme_request) {
+  return [outstanding = std::make_shared<Outstanding>(scheme_request)](Result<serve::Response> answer) {
+    outstanding->reply(std::move(answer));
+  };
+}
+
+void answer(PendingRequest& pending) {
+  (*pending.answer)(std::move(pending.request), reply_for(pending.scheme_request.get()));
 }
 
 void body_read(GObject* sink, GAsyncResult* result, gpointer data) {
@@ -61,7 +132,7 @@ void body_read(GObject* sink, GAsyncResult* result, gpointer data) {
 void on_scheme_request(WebKitURISchemeRequest* scheme_request, gpointer data) {
   auto pending = std::make_unique<PendingRequest>();
   pending->scheme_request.reset(static_cast<WebKitURISchemeRequest*>(g_object_ref(scheme_request)));
-  pending->handler = static_cast<const RequestHandler*>(data);
+  pending->answer = static_cast<const AnswerRequest*>(data);
   pending->request.url = webkit_uri_scheme_request_get_uri(scheme_request);
   if (const char* method = webkit_uri_scheme_request_get_http_method(scheme_request)) pending->request.method = method;
   pending->request.headers = request_headers(scheme_request);
@@ -105,9 +176,9 @@ WebKitURISchemeResponse* to_scheme_response(serve::Response response) {
   return scheme_response;
 }
 
-void register_app_scheme(WebKitWebContext* web_context, const char* scheme, RequestHandler handler) {
-  webkit_web_context_register_uri_scheme(web_context, scheme, on_scheme_request, new RequestHandler(std::move(handler)),
-                                         [](gpointer owned) { delete static_cast<RequestHandler*>(owned); });
+void register_app_scheme(WebKitWebContext* web_context, const char* scheme, AnswerRequest answer) {
+  webkit_web_context_register_uri_scheme(web_context, scheme, on_scheme_request, new AnswerRequest(std::move(answer)),
+                                         [](gpointer owned) { delete static_cast<AnswerRequest*>(owned); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);

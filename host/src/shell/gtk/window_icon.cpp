@@ -1,5 +1,7 @@
 #include "shell/gtk/window_icon.hpp"
 
+#include <string>
+
 namespace gavelry::shell::gtk {
 namespace {
 
@@ -12,19 +14,19 @@ void apply_icon(GtkWindow* window, GdkTexture* icon) {
 
 }  // namespace
 
-GdkTexture* icon_texture(const context::Image& image, std::string& error) {
+Result<GObjectPtr<GdkTexture>> icon_texture(const Image& image) {
   const std::size_t expected = std::size_t{image.width} * image.height * 4;
   if (image.width == 0 || image.height == 0 || image.rgba.size() != expected) {
-    error = "the window icon holds " + std::to_string(image.rgba.size()) + " bytes, not " + std::to_string(image.width) +
-            " x " + std::to_string(image.height) + " RGBA pixels";
-    return nullptr;
+    return fail(ErrorKind::InvalidArgument, "the window icon holds " + std::to_string(image.rgba.size()) +
+                                                " bytes, not " + std::to_string(image.width) + " x " +
+                                                std::to_string(image.height) + " RGBA pixels");
   }
-  // The pixels live in the executable's read-only data for the whole run.
+  // Not copied: the description promises the pixels outlive the application.
   GBytes* bytes = g_bytes_new_static(image.rgba.data(), image.rgba.size());
   GdkTexture* texture = gdk_memory_texture_new(static_cast<int>(image.width), static_cast<int>(image.height),
                                                GDK_MEMORY_R8G8B8A8, bytes, std::size_t{image.width} * 4);
   g_bytes_unref(bytes);
-  return texture;
+  return adopt(texture);
 }
 
 void set_window_icon(GtkWindow* window, GdkTexture* icon) {

@@ -1,18 +1,17 @@
 #pragma once
-// The context's decoded window icon as the window's icon.
+// The application's decoded window icon as the window's icon.
 
 #include <gtk/gtk.h>
 
-#include <optional>
-#include <string>
-
-#include "context/app_context.hpp"
+#include "core/result.hpp"
+#include "shell/gtk/gobject_ptr.hpp"
+#include "shell/shell.hpp"
 
 namespace gavelry::shell::gtk {
 
-// A texture of the image; nothing (with the reason in `error`) when its pixel
-// data does not hold width x height RGBA pixels.
-GdkTexture* icon_texture(const context::Image& image, std::string& error);
+// A texture of the image; InvalidArgument when its pixel data does not hold
+// width x height RGBA pixels.
+Result<GObjectPtr<GdkTexture>> icon_texture(const Image& image);
 
 // Makes the texture the window's icon once the window has a surface. GTK 4
 // itself only takes icons by theme name; the toplevel surface takes textures.

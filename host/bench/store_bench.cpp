@@ -1,0 +1,177 @@
+// The SQLite store's reads on a big store: 100,000 lots and 500,000 bids,
+// bulk-loaded in one transaction (the schema's triggers keep the aggregates,
+// as they do for every write). stats() should stay within 10 ms; the naive
+// recount beside it shows what scanning the tables per request would cost.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "store/sqlite/sqlite_store.hpp"
+
+namespace {
+
+using namespace gavelry;
+
+constexpr int kLots = 100'000;
+constexpr int kBids = 500'000;
+constexpr domain::TimeMs kStart = 1'790'000'000'000;
+constexpr domain::TimeMs kLotStep = 60'000;  // a lot a minute: ~69 days of lots
+constexpr domain::TimeMs kBidStep = 12'000;  // five bids a minute
+constexpr domain::TimeMs kDayMs = 86'400'000;
+
+void exec(sqlite3* db, const std::string& sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string text = message != nullptr ? message : "?";
+    sqlite3_free(message);
+    throw std::runtime_error("seeding failed: " + text);
+  }
+}
+
+// The store, seeded once for every benchmark of this run.
+class BigStore {
+ public:
+  BigStore() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gavelry-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+    const std::string path = (folder_ / "store.db").string();
+    auto opened = store::open_sqlite_store(path);  // creates the schema
+    if (!opened) throw std::runtime_error(opened.error().message);
+    store_ = std::move(*opened);
+
+    const auto began = std::chrono::steady_clock::now();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    exec(db, "BEGIN IMMEDIATE");
+    exec(db,
+         "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kLots) +
+             ") "
+             "INSERT INTO lots (lot_number, platform, title, item_count, starting_price, current_bid, bid_count, "
+             "status, "
+             "                  created_at, updated_at, winning_bid) "
+             "SELECT 'AL-BENCH-' || i, "
+             "       CASE i % 5 WHEN 0 THEN 'WHATNOT' WHEN 1 THEN 'HIBID' WHEN 2 THEN 'PROXIBID' WHEN 3 THEN 'PELLORA' "
+             "                  ELSE 'OTHER' END, "
+             "       'Lot ' || i, 1, 1000, 1000 + i, 5, "
+             "       CASE i % 6 WHEN 0 THEN 'DRAFT' WHEN 1 THEN 'SCHEDULED' WHEN 2 THEN 'LIVE' WHEN 3 THEN 'ENDED' "
+             "                  WHEN 4 THEN 'SOLD' ELSE 'NO_SALE' END, "
+             "       " +
+             std::to_string(kStart) + " + i * " + std::to_string(kLotStep) + ", " + std::to_string(kStart) + " + i * " +
+             std::to_string(kLotStep) +
+             ", "
+             "       CASE i % 6 WHEN 4 THEN 1000 + i END "
+             "FROM n");
+    exec(db, "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kBids) +
+                 ") "
+                 "INSERT INTO bids (lot_id, bidder_id, platform, amount, bid_at, is_winning, is_auto_bid) "
+                 "SELECT (i % " +
+                 std::to_string(kLots) + ") + 1, 'bidder' || (i % 997), 'HIBID', 1000 + i, " + std::to_string(kStart) +
+                 " + i * " + std::to_string(kBidStep) + ", 0, i % 2 FROM n");
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    seed_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  }
+  ~BigStore() {
+    store_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  store::Store& store() { return *store_; }
+  std::string path() const { return (folder_ / "store.db").string(); }
+  double seed_seconds() const { return seed_seconds_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<store::Store> store_;
+  double seed_seconds_ = 0;
+};
+
+BigStore& big_store() {
+  static BigStore store;
+  return store;
+}
+
+// "Today" is the last day of the seeded lots.
+domain::DayWindow today() {
+  const domain::TimeMs end = kStart + kLots * kLotStep + 1;
+  return {end - kDayMs, end};
+}
+
+void BM_Stats(benchmark::State& state) {
+  auto& big = big_store();
+  state.counters["seed_s"] = big.seed_seconds();
+  domain::Stats stats;
+  for (auto _ : state) {
+    auto result = big.store().stats(today());
+    if (!result) {
+      state.SkipWithError(result.error().message.c_str());
+      return;
+    }
+    stats = std::move(*result);
+    benchmark::DoNotOptimize(stats);
+  }
+  state.counters["lots"] = static_cast<double>(stats.total_lots);
+  state.counters["bids"] = static_cast<double>(stats.total_bids);
+  state.counters["lots_today"] = static_cast<double>(stats.lots_created_today);
+  state.counters["bids_today"] = static_cast<double>(stats.bids_today);
+}
+BENCHMARK(BM_Stats)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What stats() would cost if it counted the tables on every request.
+void BM_NaiveRecount(benchmark::State& state) {
+  auto& big = big_store();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(big.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  for (auto _ : state) {
+    exec(db,
+         "SELECT status, platform, count(*), sum(CASE WHEN status = 'SOLD' THEN winning_bid ELSE 0 END) "
+         "FROM lots GROUP BY status, platform; SELECT count(*) FROM bids;");
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_NaiveRecount)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ListLotsPage(benchmark::State& state) {
+  auto& big = big_store();
+  domain::LotFilter filter;
+  filter.status = domain::LotStatus::Live;
+  filter.limit = 50;
+  filter.offset = 1000;
+  for (auto _ : state) {
+    auto lots = big.store().list_lots(filter);
+    if (!lots || lots->size() != 50) {
+      state.SkipWithError("unexpected page");
+      return;
+    }
+    benchmark::DoNotOptimize(lots);
+  }
+}
+BENCHMARK(BM_ListLotsPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_GetLot(benchmark::State& state) {
+  auto& big = big_store();
+  domain::RecordId id = 1;
+  for (auto _ : state) {
+    auto lot = big.store().get_lot(id);
+    if (!lot) {
+      state.SkipWithError(lot.error().message.c_str());
+      return;
+    }
+    id = id % kLots + 1;
+  }
+}
+BENCHMARK(BM_GetLot)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

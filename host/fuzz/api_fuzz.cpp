@@ -1,0 +1,217 @@
+// libFuzzer target for the REST layer. The first byte picks what the rest
+// feeds: one of the four body readers, a URL (path and query), a number's
+// text, a date-time, or a whole request ("METHOD\nURL\nBODY") answered over a
+// store that holds one lot. Each mode checks what must hold for every input.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "api/api.hpp"
+#include "api/date_time.hpp"
+#include "api/field_values.hpp"
+#include "api/json_object.hpp"
+#include "api/lot_filter.hpp"
+#include "api/money.hpp"
+#include "api/request_bodies.hpp"
+#include "api/routes.hpp"
+#include "serve/text_decoding.hpp"
+
+namespace {
+
+using namespace gavelry;
+
+void check(bool ok, const char* what) {
+  if (!ok) __builtin_trap();  // libFuzzer reports the input that broke `what`
+  (void)what;
+}
+
+bool valid_utf8(const std::string& text) {
+  return serve::utf8_lossy({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}) == text;
+}
+
+// Money that was read must write and read back to the same cents.
+void check_money(domain::Cents cents, domain::Cents min) {
+  check(cents >= min && cents <= api::kMaxCents, "amount within its range");
+  check(api::read_cents(api::money_json(cents).dump()) == cents, "amount survives a round trip");
+}
+
+template <class T>
+void check_refusal(const Result<T>& result) {
+  if (result) return;
+  check(result.error().kind == ErrorKind::InvalidArgument, "bodies fail as invalid arguments");
+  check(!result.error().fields.empty(), "a refused body names a field");
+  for (const auto& f : result.error().fields) check(valid_utf8(f.field), "field names are UTF-8");
+}
+
+void fuzz_body(int which, std::string_view text) {
+  const auto object = api::read_json_object(text);
+  if (!object) {
+    check(object.error().fields.size() <= 1, "at most the overflowing member");
+    return;
+  }
+  switch (which) {
+    case 0: {
+      const auto lot = api::read_new_lot(*object);
+      check_refusal(lot);
+      if (!lot) return;
+      check(!lot->title.empty() && api::field::code_points(lot->title) <= api::field::kMaxTitle,
+            "title kept in bounds");
+      check_money(lot->starting_price, 0);
+      if (lot->reserve_price) check_money(*lot->reserve_price, 0);
+      check(lot->item_count >= 1 && lot->item_count <= api::field::kMaxItemCount, "item count in bounds");
+      return;
+    }
+    case 1: {
+      const auto patch = api::read_lot_patch(*object);
+      check_refusal(patch);
+      if (patch && patch->starting_price) check_money(*patch->starting_price, 0);
+      return;
+    }
+    case 2: {
+      const auto change = api::read_status_change(*object);
+      check_refusal(change);
+      if (change && change->winning_bid) check_money(*change->winning_bid, 0);
+      return;
+    }
+    default: {
+      const auto bid = api::read_new_bid(*object);
+      check_refusal(bid);
+      if (bid) check_money(bid->amount, 1);
+      return;
+    }
+  }
+}
+
+void fuzz_url(std::string_view url) {
+  const api::Target target = api::split_target(url);
+  if (const auto route = api::match_route(target.path)) {
+    check(!api::allowed_methods(route->resource).empty(), "a route answers some method");
+    if (route->id != 0) {
+      check(route->id > 0, "ids are positive");
+      check(target.path.starts_with("/api/lots/" + std::to_string(route->id)), "the id is the path's own text");
+    }
+  }
+  const auto query = api::parse_query(target.query);
+  for (const auto& param : query) check(valid_utf8(param.name) && valid_utf8(param.value), "decoded query is UTF-8");
+  if (const auto filter = api::read_lot_filter(query)) {
+    check(!filter->limit || (*filter->limit >= 1 && *filter->limit <= api::kMaxListLimit), "limit in bounds");
+    check(filter->offset >= 0, "offset not negative");
+  }
+}
+
+void fuzz_number(std::string_view text) {
+  if (const auto cents = api::read_cents(text)) check_money(*cents, 0);
+}
+
+void fuzz_date_time(std::string_view text) {
+  const auto time = api::parse_date_time(text);
+  if (!time) return;
+  const std::string utc = api::format_utc(*time);
+  check(api::parse_date_time(utc) == *time, "a read time formats and reads back");
+  const domain::DayWindow day = api::local_day_window(*time);
+  check(day.start <= *time && *time < day.end, "a time lies in its own day");
+  check(api::local_day(*time).size() == 8, "local days are YYYYMMDD");
+}
+
+// Every call answers with the same lot, bid or figures.
+class CannedStore final : public store::Store {
+ public:
+  CannedStore() {
+    lot_.id = 3;
+    lot_.lot_number = "AL-20261215-0003";
+    lot_.title = "Canned";
+    lot_.description = "\xFF not UTF-8";  // the writer must still give valid JSON
+    bid_.id = 9;
+    bid_.lot_id = 3;
+    bid_.lot_number = lot_.lot_number;
+    bid_.bidder_id = "b";
+  }
+  std::string_view kind() const override { return "canned"; }
+  Result<int> schema_version() override { return 1; }
+  Result<std::vector<domain::Lot>> list_lots(const domain::LotFilter&) override { return std::vector{lot_}; }
+  Result<domain::Lot> get_lot(domain::RecordId id) override { return found(id); }
+  Result<domain::Lot> create_lot(const domain::NewLot&, domain::TimeMs, std::string_view) override { return lot_; }
+  Result<domain::Lot> update_lot(domain::RecordId id, const domain::LotPatch&, domain::TimeMs) override {
+    return found(id);
+  }
+  Result<domain::Lot> change_status(domain::RecordId id, const domain::StatusChange&, domain::TimeMs) override {
+    return found(id).and_then(
+        [](const domain::Lot&) -> Result<domain::Lot> { return fail(ErrorKind::Conflict, "not from here"); });
+  }
+  Result<void> delete_lot(domain::RecordId id) override {
+    return found(id).map([](const domain::Lot&) {});
+  }
+  Result<std::vector<domain::Bid>> list_bids() override { return std::vector{bid_}; }
+  Result<std::vector<domain::Bid>> list_lot_bids(domain::RecordId id) override {
+    return found(id).map([this](const domain::Lot&) { return std::vector{bid_}; });
+  }
+  Result<domain::Bid> place_bid(domain::RecordId id, const domain::NewBid&, domain::TimeMs) override {
+    return found(id).map([this](const domain::Lot&) { return bid_; });
+  }
+  Result<domain::Stats> stats(domain::DayWindow) override {
+    domain::Stats stats;
+    stats.recent_lots = {lot_};
+    stats.recent_bids = {bid_};
+    return stats;
+  }
+
+ private:
+  Result<domain::Lot> found(domain::RecordId id) const {
+    if (id != lot_.id) return fail(ErrorKind::NotFound, "no lot " + std::to_string(id));
+    return lot_;
+  }
+  domain::Lot lot_;
+  domain::Bid bid_;
+};
+
+void fuzz_request(std::string_view input) {
+  static CannedStore store;
+  static const api::SystemClock clock;
+  static const api::Api api(store, clock);
+
+  serve::Request request;
+  const auto first = input.find('\n');
+  request.method = std::string(input.substr(0, first));
+  input = first == std::string_view::npos ? std::string_view{} : input.substr(first + 1);
+  const auto second = input.find('\n');
+  request.url = std::string(input.substr(0, second));
+  if (second != std::string_view::npos) {
+    const std::string_view body = input.substr(second + 1);
+    request.body.assign(body.begin(), body.end());
+    request.headers.push_back({"Content-Type", "application/json"});
+  }
+
+  const serve::Response response = api.handle(request);
+  const std::string* store_kind = response.header("Gavelry-Store");
+  const std::string* cache = response.header("Cache-Control");
+  check(store_kind && *store_kind == "canned" && cache && *cache == "no-store", "headers on every answer");
+  if (response.status == 204) {
+    check(response.body.empty(), "no content is empty");
+    return;
+  }
+  check(response.status == 200 || response.status == 201 || (response.status >= 400 && response.status <= 503),
+        "a known status");
+  check(nlohmann::json::accept(response.body.begin(), response.body.end()), "every body is valid JSON");
+  if (response.status == 405) check(response.header("Allow") != nullptr, "405 says what is allowed");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+  switch (data[0] % 8) {
+    case 0:
+    case 1:
+    case 2:
+    case 3: fuzz_body(data[0] % 8, input); break;
+    case 4: fuzz_url(input); break;
+    case 5: fuzz_number(input); break;
+    case 6: fuzz_date_time(input); break;
+    default: fuzz_request(input); break;
+  }
+  return 0;
+}

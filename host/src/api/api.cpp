@@ -1,0 +1,179 @@
+#include "api/api.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+#include "api/date_time.hpp"
+#include "api/json_object.hpp"
+#include "api/json_writing.hpp"
+#include "api/lot_filter.hpp"
+#include "api/problem.hpp"
+#include "api/request_bodies.hpp"
+#include "api/routes.hpp"
+
+namespace gavelry::api {
+namespace {
+
+using nlohmann::ordered_json;
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// "application/json", with or without parameters such as "; charset=utf-8".
+bool has_json_content_type(const serve::Request& request) {
+  for (const auto& header : request.headers) {
+    if (!equals_ignoring_case(header.name, "Content-Type")) continue;
+    const std::string_view value = header.value;
+    return equals_ignoring_case(trimmed(value.substr(0, value.find(';'))), "application/json");
+  }
+  return false;
+}
+
+serve::Response json_response(int status, const ordered_json& body) {
+  return {.status = status,
+          .headers = {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
+          .body = json_body(body)};
+}
+
+template <class T, class Write>
+serve::Response answer(const Result<T>& result, int status, Write write) {
+  if (!result) return problem_for(result.error());
+  return json_response(status, write(*result));
+}
+
+template <class Record, class Write>
+ordered_json array_of(const std::vector<Record>& records, Write write) {
+  ordered_json out = ordered_json::array();
+  for (const auto& record : records) out.push_back(write(record));
+  return out;
+}
+
+// A POST or PATCH body read as a domain request, or the answer that refuses
+// it: 413, 415, 400 or 422.
+template <class T>
+using BodyOr = tl::expected<T, serve::Response>;
+
+template <class Read, class T = typename std::invoke_result_t<Read, const JsonObject&>::value_type>
+BodyOr<T> read_body(const serve::Request& request, Read read) {
+  using Refusal = tl::unexpected<serve::Response>;
+  if (request.body.size() > kMaxJsonBody) {
+    return Refusal(problem(413, "The body is larger than " + std::to_string(kMaxJsonBody) + " bytes."));
+  }
+  if (!has_json_content_type(request)) return Refusal(problem(415, "The body must be sent as application/json."));
+  const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
+  auto object = read_json_object(text);
+  if (!object) {
+    Error& error = object.error();
+    const int status = error.fields.empty() ? 400 : 422;
+    return Refusal(problem(status, std::move(error.message), std::move(error.fields)));
+  }
+  auto value = read(*object);
+  if (!value) return Refusal(problem_for(value.error()));
+  return std::move(*value);
+}
+
+}  // namespace
+
+serve::Response Api::handle(const serve::Request& request) const {
+  serve::Response response;
+  try {
+    response = route(request);
+  } catch (const std::exception&) {
+    // Only a library (an allocation, the JSON writer) throws; the client
+    // learns nothing of it.
+    response = problem(500, "The server could not complete the request.");
+  }
+  response.headers.push_back({"Gavelry-Store", std::string(store_.kind())});
+  return response;
+}
+
+serve::Response Api::route(const serve::Request& request) const {
+  const Target target = split_target(request.url);
+  const auto matched = match_route(target.path);
+  if (!matched) return problem(404, "There is no API resource at this path.");
+  const auto [resource, id] = *matched;
+  const std::string_view method = request.method;
+
+  switch (resource) {
+    case Resource::Stats:
+      if (method != "GET") break;
+      return answer(store_.stats(local_day_window(clock_.now())), 200, stats_json);
+
+    case Resource::Health:
+      if (method != "GET") break;
+      return answer(store_.schema_version(), 200, [this](int version) {
+        return ordered_json{{"store", store_.kind()}, {"schemaVersion", version}};
+      });
+
+    case Resource::Lots:
+      if (method == "GET") {
+        const auto filter = read_lot_filter(parse_query(target.query));
+        if (!filter) return problem_for(filter.error());
+        return answer(store_.list_lots(*filter), 200, [](const auto& lots) { return array_of(lots, lot_json); });
+      }
+      if (method == "POST") {
+        const auto lot = read_body(request, read_new_lot);
+        if (!lot) return lot.error();
+        const domain::TimeMs now = clock_.now();
+        const auto created = store_.create_lot(*lot, now, local_day(now));
+        serve::Response response = answer(created, 201, lot_json);
+        if (created) response.headers.push_back({"Location", "/api/lots/" + std::to_string(created->id)});
+        return response;
+      }
+      break;
+
+    case Resource::Lot:
+      if (method == "GET") return answer(store_.get_lot(id), 200, lot_json);
+      if (method == "PATCH") {
+        const auto patch = read_body(request, read_lot_patch);
+        if (!patch) return patch.error();
+        return answer(store_.update_lot(id, *patch, clock_.now()), 200, lot_json);
+      }
+      if (method == "DELETE") {
+        const auto deleted = store_.delete_lot(id);
+        if (!deleted) return problem_for(deleted.error());
+        return {.status = 204, .headers = {{"Cache-Control", "no-store"}}, .body = {}};
+      }
+      break;
+
+    case Resource::LotStatus:
+      if (method == "POST") {
+        const auto change = read_body(request, read_status_change);
+        if (!change) return change.error();
+        return answer(store_.change_status(id, *change, clock_.now()), 200, lot_json);
+      }
+      break;
+
+    case Resource::Bids:
+      if (method != "GET") break;
+      return answer(store_.list_bids(), 200, [](const auto& bids) { return array_of(bids, bid_json); });
+
+    case Resource::LotBids:
+      if (method == "GET") {
+        return answer(store_.list_lot_bids(id), 200, [](const auto& bids) { return array_of(bids, bid_json); });
+      }
+      if (method == "POST") {
+        const auto bid = read_body(request, read_new_bid);
+        if (!bid) return bid.error();
+        return answer(store_.place_bid(id, *bid, clock_.now()), 201, bid_json);
+      }
+      break;
+  }
+  serve::Response refused = problem(405, "This resource does not answer " + std::string(method) + ".");
+  refused.headers.push_back({"Allow", std::string(allowed_methods(resource))});
+  return refused;
+}
+
+}  // namespace gavelry::api

@@ -1,0 +1,27 @@
+#pragma once
+// The REST backend of store mode: one request in, one response out, over a
+// store. It keeps no state of its own, so any number of threads may call
+// handle() at once (the store copes with its own concurrency).
+
+#include "api/clock.hpp"
+#include "serve/http_types.hpp"
+#include "store/store.hpp"
+
+namespace gavelry::api {
+
+class Api {
+ public:
+  Api(store::Store& store, const Clock& clock) : store_(store), clock_(clock) {}
+
+  // For a path that is "/api" or under "/api/". Every answer carries
+  // Gavelry-Store and Cache-Control: no-store; errors are problem details.
+  serve::Response handle(const serve::Request& request) const;
+
+ private:
+  serve::Response route(const serve::Request& request) const;
+
+  store::Store& store_;
+  const Clock& clock_;
+};
+
+}  // namespace gavelry::api

@@ -1,0 +1,30 @@
+#pragma once
+// Points in time as the wire writes them, and the machine's local calendar.
+// Local conversions go through the C library (localtime_r, mktime), so they
+// follow TZ exactly as the rest of the machine does.
+
+#include <string>
+#include <string_view>
+
+#include "core/result.hpp"
+#include "domain/records.hpp"
+
+namespace gavelry::api {
+
+// ISO 8601 in UTC with milliseconds: "2026-12-15T14:30:00.000Z".
+std::string format_utc(domain::TimeMs time);
+
+// "YYYY-MM-DDTHH:MM", optionally with ":SS" and a fraction of a second, read
+// as the machine's local time; the same followed by "Z" or "+HH:MM"/"-HH:MM"
+// names its own offset. Digits beyond milliseconds are dropped. A local time
+// that a clock change skips is refused rather than moved.
+Result<domain::TimeMs> parse_date_time(std::string_view text);
+
+// The local calendar day of `time` as "YYYYMMDD" (the day in a lot number).
+std::string local_day(domain::TimeMs time);
+
+// [start, end) of the local day holding `time`; 23 or 25 hours long on the
+// days the clocks change.
+domain::DayWindow local_day_window(domain::TimeMs time);
+
+}  // namespace gavelry::api

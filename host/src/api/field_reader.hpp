@@ -1,0 +1,116 @@
+#pragma once
+// Walks a request body field by field and gathers every fault, so that one
+// answer names all offending fields at once.
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "api/json_object.hpp"
+#include "core/result.hpp"
+
+namespace gavelry::api {
+
+class FieldReader {
+ public:
+  // Beyond this many faults the rest are dropped: a hostile body of a
+  // hundred thousand unknown members gets a short answer.
+  static constexpr std::size_t kMaxFaults = 50;
+
+  explicit FieldReader(const JsonObject& body) : body_(body) {}
+
+  // A field that must be present and not null.
+  template <class Convert>
+  auto required(std::string_view name, Convert convert) {
+    std::optional<Value<Convert>> out;
+    const JsonValue* value = take(name);
+    if (value == &kAbsent) fault(name, "is required");
+    else if (value && value->type == JsonValue::Type::Null) fault(name, "must not be null");
+    else if (value) out = converted(name, *value, convert);
+    return out;
+  }
+
+  // A field that may be left out but, when given, must not be null.
+  template <class Convert>
+  auto optional(std::string_view name, Convert convert) {
+    std::optional<Value<Convert>> out;
+    const JsonValue* value = take(name);
+    if (value && value != &kAbsent) {
+      if (value->type == JsonValue::Type::Null) fault(name, "must not be null");
+      else out = converted(name, *value, convert);
+    }
+    return out;
+  }
+
+  // A field that may be left out (outer nullopt) or be null (inner nullopt).
+  // The outer one is also empty after a fault.
+  template <class Convert>
+  auto nullable(std::string_view name, Convert convert) {
+    std::optional<std::optional<Value<Convert>>> out;
+    const JsonValue* value = take(name);
+    if (value && value != &kAbsent) {
+      if (value->type == JsonValue::Type::Null) out.emplace();
+      else if (auto v = converted(name, *value, convert)) out.emplace(std::move(*v));
+    }
+    return out;
+  }
+
+  // Every member not asked for is a fault; then the value, or all faults.
+  template <class T>
+  Result<T> finish(T value, std::string_view what) {
+    std::set<std::string_view> reported;
+    for (const JsonMember& member : body_.members) {
+      if (!known_.contains(member.name) && reported.insert(member.name).second) {
+        fault(member.name, "is not a known field");
+      }
+    }
+    if (!faults_.empty()) {
+      return fail(ErrorKind::InvalidArgument, std::string(what) + " has invalid fields.", std::move(faults_));
+    }
+    return value;
+  }
+
+ private:
+  template <class Convert>
+  using Value = typename std::invoke_result_t<Convert, const JsonValue&>::value_type;
+
+  static inline const JsonValue kAbsent{};
+
+  // The member's value; &kAbsent when missing; nullptr after a fault.
+  const JsonValue* take(std::string_view name) {
+    known_.insert(name);
+    const JsonValue* found = &kAbsent;
+    for (const JsonMember& member : body_.members) {
+      if (member.name != name) continue;
+      if (found != &kAbsent) {
+        fault(name, "is given more than once");
+        return nullptr;
+      }
+      found = &member.value;
+    }
+    return found;
+  }
+
+  template <class Convert>
+  std::optional<Value<Convert>> converted(std::string_view name, const JsonValue& value, Convert convert) {
+    auto result = convert(value);
+    if (!result) {
+      fault(name, std::move(result.error().message));
+      return std::nullopt;
+    }
+    return std::move(*result);
+  }
+
+  void fault(std::string_view field, std::string message) {
+    if (faults_.size() < kMaxFaults) faults_.push_back({std::string(field), std::move(message)});
+  }
+
+  const JsonObject& body_;
+  std::set<std::string_view, std::less<>> known_;
+  std::vector<FieldError> faults_;
+};
+
+}  // namespace gavelry::api

@@ -1,0 +1,93 @@
+#include "api/json_object.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace gavelry::api {
+namespace {
+
+using Json = nlohmann::json;
+
+// Collects the top level of the document; everything deeper only moves the
+// depth. The parser itself checks the grammar and UTF-8.
+class FlatObjectSax final : public nlohmann::json_sax<Json> {
+ public:
+  JsonObject object;
+  bool top_is_object = false;
+  std::string error;           // the parser's complaint, when there was one
+  bool overflow = false;       // a number too large for a double...
+  std::string overflow_field;  // ...in this member
+
+  bool null() override { return value(JsonValue::Type::Null, {}); }
+  bool boolean(bool v) override { return value(JsonValue::Type::Boolean, v ? "true" : "false"); }
+  bool number_integer(number_integer_t v) override { return value(JsonValue::Type::Number, std::to_string(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return value(JsonValue::Type::Number, std::to_string(v)); }
+  bool number_float(number_float_t, const string_t& text) override { return value(JsonValue::Type::Number, text); }
+  bool string(string_t& v) override { return value(JsonValue::Type::String, std::move(v)); }
+  bool binary(binary_t&) override { return value(JsonValue::Type::Null, {}); }  // not produced by JSON text
+
+  bool start_object(std::size_t) override {
+    if (depth_ == 0) top_is_object = true;
+    return open(JsonValue::Type::Object);
+  }
+  bool start_array(std::size_t) override { return open(JsonValue::Type::Array); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& name) override {
+    if (depth_ == 1) key_ = std::move(name);
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    constexpr int kNumberOverflow = 406;
+    if (e.id == kNumberOverflow && top_is_object && depth_ >= 1) {
+      overflow = true;
+      overflow_field = key_;
+    }
+    error = e.what();
+    // "[json.exception.parse_error.101] parse error at ...": keep the readable part.
+    if (const auto end = error.find("] "); error.starts_with("[json.exception.") && end != std::string::npos) {
+      error.erase(0, end + 2);
+    }
+    return false;
+  }
+
+ private:
+  bool value(JsonValue::Type type, std::string text) {
+    if (depth_ == 1 && top_is_object) object.members.push_back({key_, {type, std::move(text)}});
+    return true;
+  }
+  bool open(JsonValue::Type type) {
+    if (depth_ == 1 && top_is_object) object.members.push_back({key_, {type, {}}});
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+
+  int depth_ = 0;
+  std::string key_;
+};
+
+}  // namespace
+
+Result<JsonObject> read_json_object(std::string_view text) {
+  // JSON never holds a raw NUL byte, but the parser takes one for the end of
+  // its input and would ignore whatever follows.
+  if (text.find('\0') != std::string_view::npos) {
+    return fail(ErrorKind::InvalidArgument, "The body is not valid JSON: it holds a NUL byte.");
+  }
+  FlatObjectSax sax;
+  const bool parsed = Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json,
+                                      /*strict=*/true, /*ignore_comments=*/false);
+  if (sax.overflow) {
+    return fail(ErrorKind::InvalidArgument, "The body holds a number too large to read.",
+                {{sax.overflow_field, "is a number out of range"}});
+  }
+  if (!parsed) return fail(ErrorKind::InvalidArgument, "The body is not valid JSON: " + sax.error);
+  if (!sax.top_is_object) return fail(ErrorKind::InvalidArgument, "The body must be a JSON object.");
+  return std::move(sax.object);
+}
+
+}  // namespace gavelry::api

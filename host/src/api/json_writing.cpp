@@ -1,0 +1,83 @@
+#include "api/json_writing.hpp"
+
+#include "api/date_time.hpp"
+#include "api/money.hpp"
+
+namespace gavelry::api {
+
+using nlohmann::ordered_json;
+
+ordered_json lot_json(const domain::Lot& lot) {
+  ordered_json out;
+  out["id"] = std::to_string(lot.id);
+  out["lotId"] = lot.lot_number;
+  out["platform"] = domain::to_string(lot.platform);
+  out["title"] = lot.title;
+  if (lot.description) out["description"] = *lot.description;
+  out["itemCount"] = lot.item_count;
+  out["startingPrice"] = money_json(lot.starting_price);
+  if (lot.reserve_price) out["reservePrice"] = money_json(*lot.reserve_price);
+  if (lot.current_bid) out["currentBid"] = money_json(*lot.current_bid);
+  out["bidCount"] = lot.bid_count;
+  out["status"] = domain::to_string(lot.status);
+  if (lot.scheduled_at) out["scheduledAt"] = format_utc(*lot.scheduled_at);
+  out["createdAt"] = format_utc(lot.created_at);
+  out["updatedAt"] = format_utc(lot.updated_at);
+  if (lot.winning_bid) out["winningBid"] = money_json(*lot.winning_bid);
+  if (lot.winner_name) out["winnerName"] = *lot.winner_name;
+  return out;
+}
+
+ordered_json bid_json(const domain::Bid& bid) {
+  ordered_json out;
+  out["id"] = std::to_string(bid.id);
+  out["lotId"] = bid.lot_number;
+  out["bidderId"] = bid.bidder_id;
+  if (bid.bidder_name) out["bidderName"] = *bid.bidder_name;
+  out["platform"] = domain::to_string(bid.platform);
+  out["amount"] = money_json(bid.amount);
+  out["bidAt"] = format_utc(bid.bid_at);
+  out["isWinning"] = bid.is_winning;
+  out["isAutoBid"] = bid.is_auto_bid;
+  return out;
+}
+
+domain::Cents average_sale_price(domain::Cents revenue, std::int64_t sold) {
+  if (sold <= 0) return 0;
+  // Quotient and remainder rather than (2 * revenue + sold) / (2 * sold),
+  // which could overflow.
+  return revenue / sold + (revenue % sold >= sold - revenue % sold ? 1 : 0);
+}
+
+ordered_json stats_json(const domain::Stats& stats) {
+  ordered_json by_status = ordered_json::object();
+  for (std::size_t i = 0; i < domain::kStatuses.size(); ++i) {
+    by_status[std::string(domain::to_string(domain::kStatuses[i]))] = stats.by_status[i];
+  }
+  ordered_json by_platform = ordered_json::object();
+  for (std::size_t i = 0; i < domain::kPlatforms.size(); ++i) {
+    by_platform[std::string(domain::to_string(domain::kPlatforms[i]))] = stats.by_platform[i];
+  }
+  ordered_json recent_lots = ordered_json::array();
+  for (const auto& lot : stats.recent_lots) recent_lots.push_back(lot_json(lot));
+  ordered_json recent_bids = ordered_json::array();
+  for (const auto& bid : stats.recent_bids) recent_bids.push_back(bid_json(bid));
+
+  ordered_json out;
+  out["lotsCreatedToday"] = stats.lots_created_today;
+  out["bidsToday"] = stats.bids_today;
+  out["activeLots"] = stats.active_lots;
+  out["totalLots"] = stats.total_lots;
+  out["totalBids"] = stats.total_bids;
+  out["totalSold"] = stats.total_sold;
+  out["totalNoSale"] = stats.total_no_sale;
+  out["totalRevenue"] = money_json(stats.total_revenue);
+  out["averageSalePrice"] = money_json(average_sale_price(stats.total_revenue, stats.total_sold));
+  out["byStatus"] = std::move(by_status);
+  out["byPlatform"] = std::move(by_platform);
+  out["recentLots"] = std::move(recent_lots);
+  out["recentBids"] = std::move(recent_bids);
+  return out;
+}
+
+}  // namespace gavelry::api

@@ -1,0 +1,49 @@
+#include "api/problem.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace gavelry::api {
+
+std::string_view status_phrase(int status) {
+  switch (status) {
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 413: return "Content Too Large";
+    case 415: return "Unsupported Media Type";
+    case 422: return "Unprocessable Content";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Error";
+  }
+}
+
+serve::Response problem(int status, std::string detail, std::vector<FieldError> errors) {
+  nlohmann::ordered_json body;
+  body["type"] = "about:blank";
+  body["title"] = status_phrase(status);
+  body["status"] = status;
+  body["detail"] = std::move(detail);
+  body["errors"] = nlohmann::ordered_json::array();
+  for (auto& e : errors) body["errors"].push_back({{"field", std::move(e.field)}, {"message", std::move(e.message)}});
+  return {.status = status,
+          .headers = {{"Content-Type", "application/problem+json"}, {"Cache-Control", "no-store"}},
+          .body = json_body(body)};
+}
+
+serve::Response problem_for(const Error& error) {
+  switch (error.kind) {
+    case ErrorKind::InvalidArgument: return problem(422, error.message, error.fields);
+    case ErrorKind::NotFound: return problem(404, error.message);
+    case ErrorKind::Conflict: return problem(409, error.message);
+    case ErrorKind::Unavailable: return problem(503, "The store is busy or unreachable; try again shortly.");
+    case ErrorKind::Unsupported:
+    case ErrorKind::System:
+    case ErrorKind::Internal: break;
+  }
+  return problem(500, "The server could not complete the request.");
+}
+
+}  // namespace gavelry::api

@@ -1,0 +1,25 @@
+#pragma once
+// The four JSON bodies the API accepts, read into domain requests. Each
+// function fails with InvalidArgument listing every offending field (wire
+// names) at once; an unknown member is a fault too.
+
+#include "api/json_object.hpp"
+#include "core/result.hpp"
+#include "domain/records.hpp"
+
+namespace gavelry::api {
+
+// {title, description?, platform, startingPrice, reservePrice?, scheduledAt?, itemCount?}
+Result<domain::NewLot> read_new_lot(const JsonObject& body);
+
+// Any of the lot's editable fields; null clears description, reservePrice
+// or scheduledAt.
+Result<domain::LotPatch> read_lot_patch(const JsonObject& body);
+
+// {status, winningBid?, winnerName?}
+Result<domain::StatusChange> read_status_change(const JsonObject& body);
+
+// {bidderId, bidderName?, amount, isAutoBid?, bidAt?}
+Result<domain::NewBid> read_new_bid(const JsonObject& body);
+
+}  // namespace gavelry::api

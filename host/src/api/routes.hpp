@@ -1,0 +1,47 @@
+#pragma once
+// Which API resource a request names: the URL split into path and query, and
+// the path matched against the resources. Pure text work.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "domain/records.hpp"
+
+namespace gavelry::api {
+
+struct Target {
+  std::string_view path;   // "/api/lots/7", not decoded
+  std::string_view query;  // after "?", before "#"; empty when none
+};
+
+// The path and query of an absolute URL ("http://127.0.0.1:3018/api/lots?x=1",
+// "gavelry://localhost/api/stats") or of a bare path ("/api/lots").
+Target split_target(std::string_view url);
+
+struct QueryParam {
+  std::string name, value;
+  bool operator==(const QueryParam&) const = default;
+};
+
+// Form-encoded pairs, decoded ("+" is a space, then %XX as lossy UTF-8); a
+// pair without "=" has an empty value; empty pairs are skipped.
+std::vector<QueryParam> parse_query(std::string_view query);
+
+enum class Resource { Stats, Health, Lots, Lot, LotStatus, LotBids, Bids };
+
+struct Route {
+  Resource resource;
+  domain::RecordId id = 0;  // for the lot's own resources
+  bool operator==(const Route&) const = default;
+};
+
+// nullopt for every path that names no resource, including a lot id that is
+// not a positive decimal integer in its plain form ("0", "-1", "07", "1x").
+std::optional<Route> match_route(std::string_view path);
+
+// The methods a resource answers, in the form of an Allow header.
+std::string_view allowed_methods(Resource resource);
+
+}  // namespace gavelry::api

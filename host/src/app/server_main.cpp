@@ -1,0 +1,64 @@
+// gavelry-server: Gavelry's web document over HTTP on the loopback address.
+// Prints its URL on one line, then serves until interrupted. Composed here,
+// beside the desktop start-up, because it needs the application context and
+// the handler that the transport in http/ must not know of.
+
+#include <pthread.h>
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/app_handler.hpp"
+#include "app/server_args.hpp"
+#include "config/app_context.hpp"
+#include "http/loopback_server.hpp"
+
+namespace {
+
+using namespace gavelry;
+
+// Serves the app origin on the port until one of the `stop` signals arrives.
+Result<void> serve_until_stopped(std::uint16_t port, const sigset_t& stop) {
+  const Result<config::AppContext> context = config::make_app_context();
+  if (!context) return fail(context.error());
+  Result<serve::AppOriginHandler> handler = app::make_app_origin_handler(*context);
+  if (!handler) return fail(handler.error());
+  const auto server = http::LoopbackServer::start(std::move(*handler), std::string(config::kAppOrigin), port);
+  if (!server) return fail(server.error());
+  std::cout << (*server)->url() << std::endl;
+  int signal = 0;
+  sigwait(&stop, &signal);
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const Result<app::ServerArgs> options = app::parse_server_args(args);
+  if (!options) {
+    std::cerr << "gavelry-server: " << options.error().message << '\n';
+    return 2;
+  }
+  if (options->help) {
+    std::cout << app::kUsage;
+    return 0;
+  }
+
+  // Block the stop signals before the server starts its threads, so that only
+  // this thread receives them.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  if (const Result<void> served = serve_until_stopped(options->port, stop); !served) {
+    std::cerr << "gavelry-server: " << served.error().message << '\n';
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,121 @@
+#include "http/loopback_server.hpp"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+
+#include <cstring>
+
+namespace gavelry::http {
+namespace {
+
+// One request while its body arrives; freed when the request completes.
+struct PendingRequest {
+  serve::Request request;
+  bool too_large = false;
+};
+
+serve::Response plain_text(int status, const std::string& text) {
+  return {status, {{"Content-Type", "text/plain"}}, {text.begin(), text.end()}};
+}
+
+}  // namespace
+
+struct ConnectionCallbacks {
+  static MHD_Result collect_header(void* cls, MHD_ValueKind, const char* name, const char* value) {
+    auto* request = static_cast<serve::Request*>(cls);
+    request->headers.push_back({name, value ? value : ""});
+    return MHD_YES;
+  }
+
+  static MHD_Result send(MHD_Connection* connection, serve::Response response) {
+    auto* body = new std::vector<std::uint8_t>(std::move(response.body));
+    MHD_Response* reply = MHD_create_response_from_buffer_with_free_callback_cls(
+        body->size(), body->data(), [](void* cls) { delete static_cast<std::vector<std::uint8_t>*>(cls); },
+        body);
+    if (reply == nullptr) {
+      delete body;
+      return MHD_NO;
+    }
+    for (const serve::Header& header : response.headers) {
+      MHD_add_response_header(reply, header.name.c_str(), header.value.c_str());
+    }
+    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), reply);
+    MHD_destroy_response(reply);
+    return queued;
+  }
+
+  static MHD_Result answer(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                           const char*, const char* upload_data, size_t* upload_data_size, void** state) {
+    auto* server = static_cast<LoopbackServer*>(cls);
+    auto* pending = static_cast<PendingRequest*>(*state);
+    if (pending == nullptr) {
+      // First call: headers are complete, the body (if any) follows in later calls.
+      pending = new PendingRequest;
+      pending->request.url = server->origin_ + url;
+      pending->request.method = method;
+      MHD_get_connection_values(connection, MHD_HEADER_KIND, collect_header, &pending->request);
+      *state = pending;
+      return MHD_YES;
+    }
+    if (*upload_data_size != 0) {
+      auto& body = pending->request.body;
+      if (body.size() + *upload_data_size > LoopbackServer::kMaxBodyBytes) {
+        pending->too_large = true;
+      } else {
+        body.insert(body.end(), upload_data, upload_data + *upload_data_size);
+      }
+      *upload_data_size = 0;
+      return MHD_YES;
+    }
+    if (pending->too_large) {
+      return send(connection, plain_text(413, "request body larger than 16 MiB"));
+    }
+    Result<serve::Response> answered = server->answer_(pending->request);
+    if (!answered) return send(connection, plain_text(500, answered.error().message));
+    return send(connection, std::move(*answered));
+  }
+
+  static void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
+    delete static_cast<PendingRequest*>(*state);
+    *state = nullptr;
+  }
+
+  // The answer decodes the path itself, exactly as the desktop scheme bridge
+  // receives it, so the server passes the raw path on untouched.
+  static size_t keep_escaped(void*, MHD_Connection*, char* text) { return std::strlen(text); }
+};
+
+LoopbackServer::LoopbackServer(Answer answer, std::string origin)
+    : answer_(std::move(answer)), origin_(std::move(origin)) {}
+
+Result<std::unique_ptr<LoopbackServer>> LoopbackServer::start(Answer answer, std::string origin, std::uint16_t port) {
+  std::unique_ptr<LoopbackServer> server(new LoopbackServer(std::move(answer), std::move(origin)));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+  // poll() rather than epoll: with epoll, a worker that reached the connection
+  // limit was seen to leave the listen socket unwatched long after the
+  // connections had closed. The inter-thread channel lets a stop wake workers
+  // that are not watching the listen socket.
+  server->daemon_ = MHD_start_daemon(
+      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC, port, nullptr, nullptr, &ConnectionCallbacks::answer,
+      server.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE, 2u, MHD_OPTION_CONNECTION_LIMIT, 512u,
+      MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_NOTIFY_COMPLETED, &ConnectionCallbacks::completed, nullptr,
+      MHD_OPTION_UNESCAPE_CALLBACK, &ConnectionCallbacks::keep_escaped, nullptr, MHD_OPTION_END);
+  if (server->daemon_ == nullptr) {
+    return fail(ErrorKind::Unavailable,
+                "cannot listen on 127.0.0.1:" + std::to_string(port) + " (is the port in use?)");
+  }
+  const MHD_DaemonInfo* info = MHD_get_daemon_info(server->daemon_, MHD_DAEMON_INFO_BIND_PORT);
+  server->port_ = info ? info->port : port;
+  return server;
+}
+
+LoopbackServer::~LoopbackServer() {
+  if (daemon_) MHD_stop_daemon(daemon_);
+}
+
+}  // namespace gavelry::http

@@ -1,0 +1,227 @@
+#include "store/sqlite/queries.hpp"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "store/sqlite/rows.hpp"
+
+namespace gavelry::store::sqlite {
+
+using namespace domain;
+
+namespace {
+
+const std::string kSelectLot = "SELECT " + std::string(kLotColumns) + " FROM lots";
+// CROSS JOIN keeps bids the outer loop, so "newest first" walks the bid_at
+// index instead of sorting every bid.
+const std::string kSelectBid =
+    "SELECT " + std::string(kBidColumns) + " FROM bids CROSS JOIN lots ON lots.id = bids.lot_id";
+constexpr std::string_view kBidsNewestFirst = " ORDER BY bids.bid_at DESC, bids.id DESC";
+constexpr std::string_view kLotsNewestFirst = " ORDER BY created_at DESC, id DESC";
+
+template <class T, class Read>
+Result<std::vector<T>> read_all(Statement& statement, Read read) {
+  std::vector<T> rows;
+  for (;;) {
+    auto row = statement.step();
+    if (!row) return fail(std::move(row.error()));
+    if (!*row) return rows;
+    auto record = read(statement);
+    if (!record) return fail(std::move(record.error()));
+    rows.push_back(std::move(*record));
+  }
+}
+
+Result<std::int64_t> single_integer(Connection& connection, std::string_view sql,
+                                    std::initializer_list<std::int64_t> parameters = {}) {
+  auto statement = connection.prepare(sql);
+  if (!statement) return fail(std::move(statement.error()));
+  int index = 1;
+  for (std::int64_t parameter : parameters) statement->bind(index++, parameter);
+  auto row = statement->step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return fail(ErrorKind::Internal, "a count returned no row");
+  return statement->int64(0);
+}
+
+}  // namespace
+
+Result<Lot> find_lot(Connection& connection, RecordId id) {
+  auto statement = connection.prepare(kSelectLot + " WHERE id = ?1");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, id);
+  auto row = statement->step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return fail(ErrorKind::NotFound, "there is no lot with id " + std::to_string(id));
+  return read_lot(*statement);
+}
+
+Result<void> write_lot(Connection& connection, const Lot& lot) {
+  auto statement = connection.prepare(
+      "UPDATE lots SET platform = ?2, title = ?3, description = ?4, item_count = ?5, starting_price = ?6, "
+      "reserve_price = ?7, current_bid = ?8, bid_count = ?9, status = ?10, scheduled_at = ?11, updated_at = ?12, "
+      "winning_bid = ?13, winner_name = ?14, ended_at = ?15 WHERE id = ?1");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, lot.id)
+      .bind(2, to_string(lot.platform))
+      .bind(3, lot.title)
+      .bind(4, lot.description)
+      .bind(5, lot.item_count)
+      .bind(6, lot.starting_price)
+      .bind(7, lot.reserve_price)
+      .bind(8, lot.current_bid)
+      .bind(9, lot.bid_count)
+      .bind(10, to_string(lot.status))
+      .bind(11, lot.scheduled_at)
+      .bind(12, lot.updated_at)
+      .bind(13, lot.winning_bid)
+      .bind(14, lot.winner_name)
+      .bind(15, lot.ended_at);
+  return statement->run();
+}
+
+Result<std::int64_t> next_sequence(Connection& connection, std::string_view day) {
+  auto statement = connection.prepare(
+      "INSERT INTO lot_sequence (day, last) VALUES (?1, 1) "
+      "ON CONFLICT (day) DO UPDATE SET last = last + 1 RETURNING last");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, day);
+  auto row = statement->step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return fail(ErrorKind::Internal, "the lot sequence returned no number");
+  return statement->int64(0);
+}
+
+Result<RecordId> insert_lot(Connection& connection, const Lot& lot) {
+  auto statement = connection.prepare(
+      "INSERT INTO lots (lot_number, platform, title, description, item_count, starting_price, reserve_price, "
+      "bid_count, status, scheduled_at, created_at, updated_at) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8, ?9, ?10, ?11) RETURNING id");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, lot.lot_number)
+      .bind(2, to_string(lot.platform))
+      .bind(3, lot.title)
+      .bind(4, lot.description)
+      .bind(5, lot.item_count)
+      .bind(6, lot.starting_price)
+      .bind(7, lot.reserve_price)
+      .bind(8, to_string(lot.status))
+      .bind(9, lot.scheduled_at)
+      .bind(10, lot.created_at)
+      .bind(11, lot.updated_at);
+  auto row = statement->step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return fail(ErrorKind::Internal, "inserting a lot returned no id");
+  return statement->int64(0);
+}
+
+Result<RecordId> insert_bid(Connection& connection, const Bid& bid) {
+  // The new bid leads: whichever bid led before no longer does.
+  auto outbid = connection.prepare("UPDATE bids SET is_winning = 0 WHERE lot_id = ?1 AND is_winning = 1");
+  if (!outbid) return fail(std::move(outbid.error()));
+  outbid->bind(1, bid.lot_id);
+  if (auto ran = outbid->run(); !ran) return fail(std::move(ran.error()));
+
+  auto statement = connection.prepare(
+      "INSERT INTO bids (lot_id, bidder_id, bidder_name, platform, amount, bid_at, is_winning, is_auto_bid) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) RETURNING id");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, bid.lot_id)
+      .bind(2, bid.bidder_id)
+      .bind(3, bid.bidder_name)
+      .bind(4, to_string(bid.platform))
+      .bind(5, bid.amount)
+      .bind(6, bid.bid_at)
+      .bind(7, std::int64_t{bid.is_winning ? 1 : 0})
+      .bind(8, std::int64_t{bid.is_auto_bid ? 1 : 0});
+  auto row = statement->step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return fail(ErrorKind::Internal, "inserting a bid returned no id");
+  return statement->int64(0);
+}
+
+Result<void> read_kept_figures(Connection& connection, Stats& stats) {
+  auto counts = connection.prepare("SELECT status, platform, lots, revenue FROM lot_counts");
+  if (!counts) return fail(std::move(counts.error()));
+  for (;;) {
+    auto row = counts->step();
+    if (!row) return fail(std::move(row.error()));
+    if (!*row) break;
+    const auto status = parse_status(counts->text(0));
+    const auto platform = parse_platform(counts->text(1));
+    if (!status || !platform) return fail(ErrorKind::Internal, "the lot counts hold an unknown status or platform");
+    const std::int64_t lots = counts->int64(2);
+    stats.by_status[static_cast<std::size_t>(*status)] += lots;
+    stats.by_platform[static_cast<std::size_t>(*platform)] += lots;
+    stats.total_lots += lots;
+    stats.total_revenue += counts->int64(3);
+  }
+  stats.active_lots = stats.by_status[static_cast<std::size_t>(LotStatus::Live)];
+  stats.total_sold = stats.by_status[static_cast<std::size_t>(LotStatus::Sold)];
+  stats.total_no_sale = stats.by_status[static_cast<std::size_t>(LotStatus::NoSale)];
+
+  auto bids = single_integer(connection, "SELECT bids FROM bid_totals WHERE one = 1");
+  if (!bids) return fail(std::move(bids.error()));
+  stats.total_bids = *bids;
+  return {};
+}
+
+Result<bool> lot_exists(Connection& connection, RecordId id) {
+  auto count = single_integer(connection, "SELECT count(*) FROM lots WHERE id = ?1", {id});
+  if (!count) return fail(std::move(count.error()));
+  return *count > 0;
+}
+
+Result<std::vector<Lot>> select_lots(Connection& connection, const LotFilter& filter) {
+  // One statement text per combination of filters, so each is prepared once
+  // and can use its own index.
+  std::string sql = kSelectLot;
+  if (filter.status) sql += " WHERE status = ?1";
+  if (filter.platform) sql += filter.status ? " AND platform = ?2" : " WHERE platform = ?2";
+  sql += kLotsNewestFirst;
+  sql += " LIMIT ?3 OFFSET ?4";
+  auto statement = connection.prepare(sql);
+  if (!statement) return fail(std::move(statement.error()));
+  if (filter.status) statement->bind(1, to_string(*filter.status));
+  if (filter.platform) statement->bind(2, to_string(*filter.platform));
+  statement->bind(3, filter.limit.value_or(-1)).bind(4, filter.offset);
+  return read_all<Lot>(*statement, read_lot);
+}
+
+Result<std::vector<Bid>> select_bids(Connection& connection, std::optional<RecordId> lot_id,
+                                     std::optional<std::int64_t> limit) {
+  std::string sql = kSelectBid;
+  if (lot_id) sql += " WHERE bids.lot_id = ?1";
+  sql += kBidsNewestFirst;
+  sql += " LIMIT ?2";
+  auto statement = connection.prepare(sql);
+  if (!statement) return fail(std::move(statement.error()));
+  if (lot_id) statement->bind(1, *lot_id);
+  statement->bind(2, limit.value_or(-1));
+  return read_all<Bid>(*statement, read_bid);
+}
+
+Result<bool> delete_lot_row(Connection& connection, RecordId id) {
+  // The bids go by ON DELETE CASCADE; the triggers count both.
+  auto statement = connection.prepare("DELETE FROM lots WHERE id = ?1 RETURNING id");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, id);
+  auto row = statement->step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return false;
+  if (auto rest = statement->run(); !rest) return fail(std::move(rest.error()));
+  return true;
+}
+
+Result<std::int64_t> count_lots_created(Connection& connection, DayWindow window) {
+  return single_integer(connection, "SELECT count(*) FROM lots WHERE created_at >= ?1 AND created_at < ?2",
+                        {window.start, window.end});
+}
+
+Result<std::int64_t> count_bids_placed(Connection& connection, DayWindow window) {
+  return single_integer(connection, "SELECT count(*) FROM bids WHERE bid_at >= ?1 AND bid_at < ?2",
+                        {window.start, window.end});
+}
+
+}  // namespace gavelry::store::sqlite

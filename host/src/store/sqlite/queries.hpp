@@ -1,0 +1,44 @@
+#pragma once
+// The store's SQL, one function per statement or small group of them, each
+// run on the caller's connection inside the caller's transaction. Nothing
+// here decides what may happen to a lot: that is the domain rules' job.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/result.hpp"
+#include "domain/records.hpp"
+#include "store/sqlite/connection.hpp"
+
+namespace gavelry::store::sqlite {
+
+// NotFound when there is no such lot.
+Result<domain::Lot> find_lot(Connection& connection, domain::RecordId id);
+Result<bool> lot_exists(Connection& connection, domain::RecordId id);
+// Newest first; the filter's limit and offset are taken as valid.
+Result<std::vector<domain::Lot>> select_lots(Connection& connection, const domain::LotFilter& filter);
+// Newest first: all bids, or one lot's; at most `limit` of them.
+Result<std::vector<domain::Bid>> select_bids(Connection& connection, std::optional<domain::RecordId> lot_id,
+                                             std::optional<std::int64_t> limit = std::nullopt);
+
+// The next number of `day`: a rolled-back create leaves no gap, a deleted
+// lot leaves its number used.
+Result<std::int64_t> next_sequence(Connection& connection, std::string_view day);
+// A new lot's row; its id.
+Result<domain::RecordId> insert_lot(Connection& connection, const domain::Lot& lot);
+// Every field a rule may have changed, written back.
+Result<void> write_lot(Connection& connection, const domain::Lot& lot);
+// False when there was no such lot. Its bids go with it.
+Result<bool> delete_lot_row(Connection& connection, domain::RecordId id);
+// The new bid's row, leading: the bid that led before no longer does. Its id.
+Result<domain::RecordId> insert_bid(Connection& connection, const domain::Bid& bid);
+
+// The figures the schema keeps up to date: counts per status and platform,
+// revenue, the bid total.
+Result<void> read_kept_figures(Connection& connection, domain::Stats& stats);
+Result<std::int64_t> count_lots_created(Connection& connection, domain::DayWindow window);
+Result<std::int64_t> count_bids_placed(Connection& connection, domain::DayWindow window);
+
+}  // namespace gavelry::store::sqlite

@@ -1,0 +1,198 @@
+#include "store/sqlite/schema.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "store/sqlite/transaction.hpp"
+
+namespace gavelry::store::sqlite {
+namespace {
+
+// Version 1: lots, their bids, and the per-day counter behind lot numbers
+// (numbers are never reused, so the counter is kept rather than derived).
+constexpr std::string_view kVersion1 = R"sql(
+CREATE TABLE lots (
+  id             INTEGER PRIMARY KEY AUTOINCREMENT,
+  lot_number     TEXT    NOT NULL UNIQUE,
+  platform       TEXT    NOT NULL CHECK (platform IN ('WHATNOT', 'HIBID', 'PROXIBID', 'PELLORA', 'OTHER')),
+  title          TEXT    NOT NULL,
+  description    TEXT,
+  item_count     INTEGER NOT NULL,
+  starting_price INTEGER NOT NULL,
+  reserve_price  INTEGER,
+  current_bid    INTEGER,
+  bid_count      INTEGER NOT NULL DEFAULT 0,
+  status         TEXT    NOT NULL CHECK (status IN ('DRAFT', 'SCHEDULED', 'LIVE', 'ENDED', 'SOLD', 'NO_SALE')),
+  scheduled_at   INTEGER,
+  created_at     INTEGER NOT NULL,
+  updated_at     INTEGER NOT NULL,
+  winning_bid    INTEGER,
+  winner_name    TEXT
+);
+CREATE TABLE bids (
+  id          INTEGER PRIMARY KEY AUTOINCREMENT,
+  lot_id      INTEGER NOT NULL REFERENCES lots (id) ON DELETE CASCADE,
+  bidder_id   TEXT    NOT NULL,
+  bidder_name TEXT,
+  platform    TEXT    NOT NULL,
+  amount      INTEGER NOT NULL,
+  bid_at      INTEGER NOT NULL,
+  is_winning  INTEGER NOT NULL DEFAULT 0,
+  is_auto_bid INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX bids_by_lot ON bids (lot_id);
+CREATE TABLE lot_sequence (
+  day  TEXT PRIMARY KEY,
+  last INTEGER NOT NULL
+) WITHOUT ROWID;
+)sql";
+
+// Version 2: what the dashboard needs without scanning the tables. When a lot
+// ended; indexes for the "today" counts and the newest-first lists; and the
+// counts per status and platform (with the revenue of sold lots) and the bid
+// total, kept by triggers inside every writing transaction.
+constexpr std::string_view kVersion2 = R"sql(
+ALTER TABLE lots ADD COLUMN ended_at INTEGER;
+UPDATE lots SET ended_at = updated_at WHERE status IN ('ENDED', 'SOLD', 'NO_SALE');
+
+CREATE INDEX lots_by_created ON lots (created_at, id);
+CREATE INDEX lots_by_status ON lots (status, created_at, id);
+CREATE INDEX lots_by_platform ON lots (platform, created_at, id);
+DROP INDEX bids_by_lot;
+CREATE INDEX bids_by_lot ON bids (lot_id, bid_at, id);
+CREATE INDEX bids_by_time ON bids (bid_at, id);
+
+CREATE TABLE lot_counts (
+  status   TEXT    NOT NULL,
+  platform TEXT    NOT NULL,
+  lots     INTEGER NOT NULL,
+  revenue  INTEGER NOT NULL,
+  PRIMARY KEY (status, platform)
+) WITHOUT ROWID;
+WITH statuses (s) AS (VALUES ('DRAFT'), ('SCHEDULED'), ('LIVE'), ('ENDED'), ('SOLD'), ('NO_SALE')),
+     platforms (p) AS (VALUES ('WHATNOT'), ('HIBID'), ('PROXIBID'), ('PELLORA'), ('OTHER'))
+INSERT INTO lot_counts (status, platform, lots, revenue)
+  SELECT s, p,
+         (SELECT count(*) FROM lots WHERE status = s AND platform = p),
+         (SELECT coalesce(sum(winning_bid), 0) FROM lots WHERE status = s AND platform = p AND s = 'SOLD')
+  FROM statuses, platforms;
+
+CREATE TABLE bid_totals (
+  one  INTEGER PRIMARY KEY CHECK (one = 1),
+  bids INTEGER NOT NULL
+);
+INSERT INTO bid_totals (one, bids) VALUES (1, (SELECT count(*) FROM bids));
+
+CREATE TRIGGER lot_counts_insert AFTER INSERT ON lots BEGIN
+  UPDATE lot_counts
+     SET lots = lots + 1,
+         revenue = revenue + CASE WHEN NEW.status = 'SOLD' THEN coalesce(NEW.winning_bid, 0) ELSE 0 END
+   WHERE status = NEW.status AND platform = NEW.platform;
+END;
+CREATE TRIGGER lot_counts_delete AFTER DELETE ON lots BEGIN
+  UPDATE lot_counts
+     SET lots = lots - 1,
+         revenue = revenue - CASE WHEN OLD.status = 'SOLD' THEN coalesce(OLD.winning_bid, 0) ELSE 0 END
+   WHERE status = OLD.status AND platform = OLD.platform;
+END;
+CREATE TRIGGER lot_counts_update AFTER UPDATE OF status, platform, winning_bid ON lots
+  WHEN OLD.status IS NOT NEW.status OR OLD.platform IS NOT NEW.platform OR OLD.winning_bid IS NOT NEW.winning_bid
+BEGIN
+  UPDATE lot_counts
+     SET lots = lots - 1,
+         revenue = revenue - CASE WHEN OLD.status = 'SOLD' THEN coalesce(OLD.winning_bid, 0) ELSE 0 END
+   WHERE status = OLD.status AND platform = OLD.platform;
+  UPDATE lot_counts
+     SET lots = lots + 1,
+         revenue = revenue + CASE WHEN NEW.status = 'SOLD' THEN coalesce(NEW.winning_bid, 0) ELSE 0 END
+   WHERE status = NEW.status AND platform = NEW.platform;
+END;
+CREATE TRIGGER bid_totals_insert AFTER INSERT ON bids BEGIN
+  UPDATE bid_totals SET bids = bids + 1;
+END;
+CREATE TRIGGER bid_totals_delete AFTER DELETE ON bids BEGIN
+  UPDATE bid_totals SET bids = bids - 1;
+END;
+)sql";
+
+// Step i takes a file from version i to version i + 1. Append only: a step
+// that has shipped is never edited, since files out there have had it.
+constexpr std::array<std::string_view, 2> kSteps = {kVersion1, kVersion2};
+
+// A file at version 0 is new and empty, unless it is some other program's
+// SQLite database, which must not be filled with our tables.
+Result<void> refuse_foreign_database(Connection& connection, const std::string& path) {
+  auto count = connection.prepare("SELECT count(*) FROM sqlite_master");
+  if (!count) return fail(std::move(count.error()));
+  auto row = count->step();
+  if (!row) return fail(std::move(row.error()));
+  if (*row && count->int64(0) > 0) {
+    return fail(ErrorKind::Unsupported,
+                "the file '" + path + "' is an SQLite database of another program, not a Gavelry store");
+  }
+  return {};
+}
+
+// Whether a file at `version` may be written by this program.
+Result<void> check_usable(Connection& connection, int version, const std::string& path) {
+  if (version > current_schema_version()) {
+    return fail(ErrorKind::Unsupported, "the store '" + path + "' was written by a newer Gavelry (schema " +
+                                            std::to_string(version) + ", this program knows up to " +
+                                            std::to_string(current_schema_version()) + ")");
+  }
+  if (version < 0) {
+    return fail(ErrorKind::Unsupported,
+                "the store '" + path + "' has an unknown schema version " + std::to_string(version));
+  }
+  if (version == 0) return refuse_foreign_database(connection, path);
+  return {};
+}
+
+}  // namespace
+
+int current_schema_version() { return static_cast<int>(kSteps.size()); }
+
+Result<int> read_schema_version(Connection& connection) {
+  auto pragma = connection.prepare("PRAGMA user_version");
+  if (!pragma) return fail(std::move(pragma.error()));
+  auto row = pragma->step();
+  if (!row) return fail(std::move(row.error()));
+  return *row ? static_cast<int>(pragma->int64(0)) : 0;
+}
+
+Result<int> inspect_schema(Connection& connection, const std::string& path) {
+  // One snapshot: another process may be creating the first tables and
+  // stamping their version meanwhile, and a version read before its tables
+  // would make a new store look like another program's database.
+  auto transaction = Transaction::read(connection);
+  if (!transaction) return fail(std::move(transaction.error()));
+  auto version = read_schema_version(connection);
+  if (!version) return version;
+  if (auto usable = check_usable(connection, *version, path); !usable) return fail(std::move(usable.error()));
+  if (auto ended = transaction->commit(); !ended) return fail(std::move(ended.error()));
+  return version;
+}
+
+Result<void> migrate(Connection& connection, const std::string& path) {
+  for (;;) {
+    auto transaction = Transaction::write(connection);
+    if (!transaction) return fail(std::move(transaction.error()));
+    // Read under the write lock: another process may have upgraded meanwhile.
+    auto version = read_schema_version(connection);
+    if (!version) return fail(std::move(version.error()));
+    if (auto usable = check_usable(connection, *version, path); !usable) return usable;
+    if (*version == current_schema_version()) return transaction->commit();
+
+    const int next = *version + 1;
+    if (auto stepped = connection.exec(kSteps[static_cast<std::size_t>(*version)]); !stepped) {
+      Error error = std::move(stepped.error());
+      error.message =
+          "cannot upgrade the store '" + path + "' to schema " + std::to_string(next) + ": " + error.message;
+      return fail(std::move(error));
+    }
+    if (auto stamped = connection.exec("PRAGMA user_version = " + std::to_string(next)); !stamped) return stamped;
+    if (auto committed = transaction->commit(); !committed) return committed;
+  }
+}
+
+}  // namespace gavelry::store::sqlite

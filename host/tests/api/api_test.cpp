@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "api/api.hpp"
+#include "api/date_time.hpp"
+#include "api/problem.hpp"
+#include "fake_store.hpp"
+#include "time_zone.hpp"
+
+namespace gavelry::api {
+namespace {
+
+using nlohmann::json;
+
+class FixedClock final : public Clock {
+ public:
+  domain::TimeMs time = 1797345000000;  // 2026-12-15T14:30:00Z
+  domain::TimeMs now() const override { return time; }
+};
+
+serve::Request request(std::string method, std::string path, std::string body = {},
+                       std::string content_type = "application/json") {
+  serve::Request r;
+  r.url = "http://127.0.0.1:3018" + path;
+  r.method = std::move(method);
+  if (!content_type.empty()) r.headers.push_back({"Content-Type", std::move(content_type)});
+  r.body.assign(body.begin(), body.end());
+  return r;
+}
+
+json body_of(const serve::Response& response) { return json::parse(response.body.begin(), response.body.end()); }
+
+class ApiTest : public ::testing::Test {
+ protected:
+  ApiTest() { seed(); }
+
+  // One lot with one bid.
+  void seed() {
+    store = testing::FakeStore();
+    domain::Lot lot;
+    lot.id = 1;
+    lot.lot_number = "AL-20261214-0001";
+    lot.title = "First";
+    store.lots.push_back(lot);
+    domain::Bid bid;
+    bid.id = 1;
+    bid.lot_id = 1;
+    bid.lot_number = lot.lot_number;
+    bid.bidder_id = "b-1";
+    bid.amount = 500;
+    store.bids.push_back(bid);
+  }
+
+  serve::Response handle(const serve::Request& r) const { return api.handle(r); }
+
+  // The status, checking the headers every answer has and the problem shape of errors.
+  int status_of(const serve::Request& r) const {
+    const serve::Response response = handle(r);
+    check_shape(response);
+    return response.status;
+  }
+
+  static void check_shape(const serve::Response& response) {
+    ASSERT_NE(response.header("Gavelry-Store"), nullptr);
+    EXPECT_EQ(*response.header("Gavelry-Store"), "fake");
+    ASSERT_NE(response.header("Cache-Control"), nullptr);
+    EXPECT_EQ(*response.header("Cache-Control"), "no-store");
+    if (response.status == 204) {
+      EXPECT_TRUE(response.body.empty());
+      EXPECT_EQ(response.header("Content-Type"), nullptr);
+      return;
+    }
+    ASSERT_NE(response.header("Content-Type"), nullptr);
+    const json body = body_of(response);
+    if (response.status >= 400) {
+      EXPECT_EQ(*response.header("Content-Type"), "application/problem+json");
+      EXPECT_EQ(body["type"], "about:blank");
+      EXPECT_EQ(body["title"], status_phrase(response.status));
+      EXPECT_EQ(body["status"], response.status);
+      EXPECT_TRUE(body["detail"].is_string());
+      EXPECT_TRUE(body["errors"].is_array());
+    } else {
+      EXPECT_EQ(*response.header("Content-Type"), "application/json");
+    }
+  }
+
+  testing::FakeStore store;
+  FixedClock clock;
+  Api api{store, clock};
+};
+
+TEST_F(ApiTest, EveryPathAndMethod) {
+  const std::string lot = R"({"title":"T","platform":"HIBID","startingPrice":1})";
+  const std::string bid = R"({"bidderId":"b","amount":6})";
+  const struct {
+    std::string method, path, body;
+    int status;
+    std::string allow;  // expected Allow header of a 405
+  } cases[] = {
+      {"GET", "/api/stats", "", 200, ""},
+      {"GET", "/api/health", "", 200, ""},
+      {"GET", "/api/lots", "", 200, ""},
+      {"GET", "/api/lots?status=LIVE&platform=", "", 200, ""},
+      {"POST", "/api/lots", lot, 201, ""},
+      {"GET", "/api/lots/1", "", 200, ""},
+      {"PATCH", "/api/lots/1", R"({"title":"New"})", 200, ""},
+      {"POST", "/api/lots/1/status", R"({"status":"LIVE"})", 200, ""},
+      {"GET", "/api/bids", "", 200, ""},
+      {"GET", "/api/lots/1/bids", "", 200, ""},
+      {"POST", "/api/lots/1/bids", bid, 201, ""},
+      {"DELETE", "/api/lots/1", "", 204, ""},
+      // Unknown lots and paths.
+      {"GET", "/api/lots/99", "", 404, ""},
+      {"PATCH", "/api/lots/99", "{}", 404, ""},
+      {"DELETE", "/api/lots/99", "", 404, ""},
+      {"POST", "/api/lots/99/status", R"({"status":"LIVE"})", 404, ""},
+      {"GET", "/api/lots/99/bids", "", 404, ""},
+      {"POST", "/api/lots/99/bids", bid, 404, ""},
+      {"GET", "/api", "", 404, ""},
+      {"GET", "/api/", "", 404, ""},
+      {"GET", "/api/nothing", "", 404, ""},
+      {"GET", "/api/lots/0", "", 404, ""},
+      {"GET", "/api/lots/-1", "", 404, ""},
+      {"GET", "/api/lots/abc", "", 404, ""},
+      {"GET", "/api/lots/1x", "", 404, ""},
+      {"GET", "/api/lots/99999999999999999999", "", 404, ""},
+      {"DELETE", "/api/lots/abc/bids", "", 404, ""},
+      // Known paths, wrong methods.
+      {"POST", "/api/stats", "{}", 405, "GET"},
+      {"DELETE", "/api/health", "", 405, "GET"},
+      {"PUT", "/api/lots", lot, 405, "GET, POST"},
+      {"DELETE", "/api/lots", "", 405, "GET, POST"},
+      {"POST", "/api/lots/1", lot, 405, "GET, PATCH, DELETE"},
+      {"PUT", "/api/lots/1", lot, 405, "GET, PATCH, DELETE"},
+      {"GET", "/api/lots/1/status", "", 405, "POST"},
+      {"POST", "/api/bids", bid, 405, "GET"},
+      {"PATCH", "/api/lots/1/bids", bid, 405, "GET, POST"},
+      {"HEAD", "/api/lots", "", 405, "GET, POST"},
+      {"OPTIONS", "/api/lots/1", "", 405, "GET, PATCH, DELETE"},
+      {"get", "/api/stats", "", 405, "GET"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method + " " + c.path);
+    // A fresh store each time, so that DELETE or POST does not change the next case.
+    seed();
+    const serve::Response response = handle(request(c.method, c.path, c.body));
+    check_shape(response);
+    EXPECT_EQ(response.status, c.status);
+    const std::string* allow = response.header("Allow");
+    EXPECT_EQ(allow ? *allow : "", c.allow);
+  }
+}
+
+TEST_F(ApiTest, CreateAnswers201WithLocationAndTheLot) {
+  testing::TimeZone zone("America/New_York");
+  clock.time = *parse_date_time("2026-12-16T03:00:00Z");  // 22:00 on the 15th in New York
+  const auto response = handle(request("POST", "/api/lots",
+                                       R"({"title":"Pallet","platform":"WHATNOT","startingPrice":19.99,
+                                           "scheduledAt":"2026-12-20T09:00"})"));
+  ASSERT_EQ(response.status, 201);
+  ASSERT_NE(response.header("Location"), nullptr);
+  EXPECT_EQ(*response.header("Location"), "/api/lots/2");
+  EXPECT_EQ(store.local_day, "20261215");
+  EXPECT_EQ(store.now, clock.time);
+  const json lot = body_of(response);
+  EXPECT_EQ(lot["id"], "2");
+  EXPECT_EQ(lot["lotId"], "AL-20261215-0002");
+  EXPECT_EQ(lot["startingPrice"].dump(), "19.99");
+  EXPECT_EQ(lot["scheduledAt"], "2026-12-20T14:00:00.000Z");
+  EXPECT_EQ(lot["createdAt"], "2026-12-16T03:00:00.000Z");
+  EXPECT_EQ(lot["itemCount"], 1);
+}
+
+TEST_F(ApiTest, StatsAskForTheLocalDay) {
+  testing::TimeZone zone("Asia/Kolkata");
+  clock.time = *parse_date_time("2026-12-15T20:00:00Z");  // 01:30 on the 16th in Kolkata
+  const auto response = handle(request("GET", "/api/stats"));
+  ASSERT_EQ(response.status, 200);
+  EXPECT_EQ(format_utc(store.window.start), "2026-12-15T18:30:00.000Z");
+  EXPECT_EQ(format_utc(store.window.end), "2026-12-16T18:30:00.000Z");
+  const json stats = body_of(response);
+  EXPECT_EQ(stats["totalLots"], 1);
+  EXPECT_EQ(stats["byStatus"].size(), domain::kStatuses.size());
+}
+
+TEST_F(ApiTest, ListQueryReachesTheStoreDecoded) {
+  ASSERT_EQ(status_of(request("GET", "/api/lots?status=NO%5FSALE&platform=HIBID&limit=5&offset=10")), 200);
+  EXPECT_EQ(store.filter.status, domain::LotStatus::NoSale);
+  EXPECT_EQ(store.filter.platform, domain::Platform::Hibid);
+  EXPECT_EQ(store.filter.limit, 5);
+  EXPECT_EQ(store.filter.offset, 10);
+
+  const auto refused = handle(request("GET", "/api/lots?status=OPEN&platform=EBAY"));
+  check_shape(refused);
+  EXPECT_EQ(refused.status, 422);
+  const json errors = body_of(refused)["errors"];
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0]["field"], "status");
+  EXPECT_EQ(errors[1]["field"], "platform");
+}
+
+TEST_F(ApiTest, ListsAreArraysOfWireRecords) {
+  const json lots = body_of(handle(request("GET", "/api/lots")));
+  ASSERT_TRUE(lots.is_array());
+  ASSERT_EQ(lots.size(), 1u);
+  EXPECT_EQ(lots[0]["id"], "1");
+  const json bids = body_of(handle(request("GET", "/api/bids")));
+  ASSERT_EQ(bids.size(), 1u);
+  EXPECT_EQ(bids[0]["lotId"], "AL-20261214-0001");
+  EXPECT_EQ(bids[0]["amount"], 5);
+  store.bids.clear();
+  EXPECT_EQ(body_of(handle(request("GET", "/api/bids"))), json::array());
+}
+
+TEST_F(ApiTest, HealthNamesTheStore) {
+  EXPECT_EQ(body_of(handle(request("GET", "/api/health"))), (json{{"store", "fake"}, {"schemaVersion", 3}}));
+}
+
+TEST_F(ApiTest, BadBodiesChangeNothing) {
+  const std::string lot = R"({"title":"T","platform":"HIBID","startingPrice":1})";
+  const struct {
+    std::string method, path, body, content_type;
+    int status;
+  } cases[] = {
+      {"POST", "/api/lots", "{", "application/json", 400},
+      {"POST", "/api/lots", "", "application/json", 400},
+      {"POST", "/api/lots", "[]", "application/json", 400},
+      {"POST", "/api/lots", "\"x\"", "application/json", 400},
+      {"POST", "/api/lots", R"({"title":"T"})", "application/json", 422},
+      {"POST", "/api/lots", R"({"title":"T","platform":"HIBID","startingPrice":1e400})", "application/json", 422},
+      {"PATCH", "/api/lots/1", R"({"title":null})", "application/json", 422},
+      {"PATCH", "/api/lots/1", "nope", "application/json", 400},
+      {"POST", "/api/lots/1/status", R"({"status":"GONE"})", "application/json", 422},
+      {"POST", "/api/lots/1/bids", R"({"bidderId":"b","amount":"5"})", "application/json", 422},
+      {"POST", "/api/lots", lot, "", 415},
+      {"POST", "/api/lots", lot, "text/plain", 415},
+      {"POST", "/api/lots", lot, "application/jsonp", 415},
+      {"POST", "/api/lots", lot, "application/x-www-form-urlencoded", 415},
+      {"PATCH", "/api/lots/1", R"({"title":"New"})", "text/json", 415},
+      {"POST", "/api/lots/1/status", R"({"status":"LIVE"})", "", 415},
+      {"POST", "/api/lots/1/bids", R"({"bidderId":"b","amount":5})", "multipart/form-data", 415},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method + " " + c.path + " " + c.body + " as " + c.content_type);
+    const auto before_lots = store.lots;
+    const auto before_bids = store.bids;
+    EXPECT_EQ(status_of(request(c.method, c.path, c.body, c.content_type)), c.status);
+    EXPECT_EQ(store.lots, before_lots);
+    EXPECT_EQ(store.bids, before_bids);
+  }
+}
+
+TEST_F(ApiTest, FieldFaultsAreListedInTheProblem) {
+  const auto response =
+      handle(request("POST", "/api/lots", R"({"title":"","platform":"X","startingPrice":1.005,"extra":1})"));
+  EXPECT_EQ(response.status, 422);
+  const json errors = body_of(response)["errors"];
+  EXPECT_EQ(errors, json::parse(R"([
+      {"field":"title","message":"must not be blank"},
+      {"field":"platform","message":"must be one of WHATNOT, HIBID, PROXIBID, PELLORA, OTHER"},
+      {"field":"startingPrice","message":"must have at most 2 decimal places"},
+      {"field":"extra","message":"is not a known field"}])"));
+}
+
+TEST_F(ApiTest, JsonContentTypesAreRecognisedLoosely) {
+  const std::string lot = R"({"title":"T","platform":"HIBID","startingPrice":1})";
+  for (const std::string type : {"application/json", "application/json; charset=utf-8", "APPLICATION/JSON",
+                                 "Application/Json;charset=UTF-8", " application/json ", "application/json;"}) {
+    EXPECT_EQ(status_of(request("POST", "/api/lots", lot, type)), 201) << type;
+  }
+  serve::Request lower_case_name = request("POST", "/api/lots", lot, "");
+  lower_case_name.headers.push_back({"content-type", "application/json"});
+  EXPECT_EQ(status_of(lower_case_name), 201);
+}
+
+TEST_F(ApiTest, BodiesAboveTheLimitAre413) {
+  // Exactly the limit is read: a valid object padded with spaces.
+  std::string body = R"({"title":"T","platform":"HIBID","startingPrice":1})";
+  body.resize(kMaxJsonBody, ' ');
+  EXPECT_EQ(status_of(request("POST", "/api/lots", body)), 201);
+  body.push_back(' ');
+  EXPECT_EQ(status_of(request("POST", "/api/lots", body)), 413);
+  EXPECT_EQ(status_of(request("PATCH", "/api/lots/1", body, "text/plain")), 413);
+  EXPECT_EQ(store.lots.size(), 2u);
+}
+
+TEST_F(ApiTest, StoreErrorsMapToStatuses) {
+  const struct {
+    ErrorKind kind;
+    int status;
+    bool detail_is_the_stores;
+  } cases[] = {
+      {ErrorKind::InvalidArgument, 422, true}, {ErrorKind::NotFound, 404, true},
+      {ErrorKind::Conflict, 409, true},        {ErrorKind::Unavailable, 503, false},
+      {ErrorKind::Unsupported, 500, false},    {ErrorKind::System, 500, false},
+      {ErrorKind::Internal, 500, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(to_string(c.kind)));
+    store.failure = Error{c.kind, "sqlite3_step: database disk image is malformed", {{"title", "is taken"}}};
+    for (const auto& r : {request("GET", "/api/stats"), request("GET", "/api/lots/1"),
+                          request("POST", "/api/lots/1/bids", R"({"bidderId":"b","amount":5})")}) {
+      const auto response = handle(r);
+      check_shape(response);
+      EXPECT_EQ(response.status, c.status);
+      const json problem = body_of(response);
+      EXPECT_EQ(problem["detail"] == "sqlite3_step: database disk image is malformed", c.detail_is_the_stores);
+      EXPECT_EQ(problem["errors"].size(), c.kind == ErrorKind::InvalidArgument ? 1u : 0u);
+    }
+  }
+}
+
+TEST_F(ApiTest, IllegalTransitionIs409) {
+  store.lots[0].status = domain::LotStatus::Live;
+  EXPECT_EQ(status_of(request("POST", "/api/lots/1/status", R"({"status":"LIVE"})")), 409);
+}
+
+TEST_F(ApiTest, ALibraryThrowingIsA500WithTheUsualHeaders) {
+  store.throws = true;
+  const auto response = handle(request("GET", "/api/lots"));
+  check_shape(response);
+  EXPECT_EQ(response.status, 500);
+  EXPECT_EQ(body_of(response)["detail"].get<std::string>().find("fire"), std::string::npos);
+}
+
+TEST_F(ApiTest, TextThatIsNotUtf8StillGivesValidJson) {
+  // A method is raw bytes from the client and is echoed in the 405 detail.
+  const auto response = handle(request("\xFF\xFE", "/api/stats"));
+  check_shape(response);
+  EXPECT_EQ(response.status, 405);
+  // So is the parser's complaint about invalid bytes in a body.
+  EXPECT_EQ(status_of(request("POST", "/api/lots", "{\"title\":\"\xC3\x28\"}")), 400);
+}
+
+TEST_F(ApiTest, BareProblemsForTheTransports) {
+  const serve::Response response = problem(413, "too big");
+  EXPECT_EQ(response.status, 413);
+  EXPECT_EQ(*response.header("Content-Type"), "application/problem+json");
+  EXPECT_EQ(body_of(response), json::parse(R"({"type":"about:blank","title":"Content Too Large","status":413,
+                                                "detail":"too big","errors":[]})"));
+  EXPECT_EQ(body_of(problem(403, "no"))["title"], "Forbidden");
+}
+
+}  // namespace
+}  // namespace gavelry::api

@@ -1,0 +1,138 @@
+#pragma once
+// A store in two vectors, for the API's own tests: enough behaviour to see
+// what the API sends it and how it answers, none of the real rules.
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "store/store.hpp"
+
+namespace gavelry::testing {
+
+class FakeStore final : public store::Store {
+ public:
+  std::vector<domain::Lot> lots;
+  std::vector<domain::Bid> bids;
+  std::optional<Error> failure;  // when set, every call fails with it
+  bool throws = false;           // when set, every call throws
+
+  // What the API passed in its last calls.
+  domain::LotFilter filter;
+  domain::DayWindow window;
+  std::string local_day;
+  domain::TimeMs now = 0;
+
+  std::string_view kind() const override { return "fake"; }
+  Result<int> schema_version() override {
+    return check().map([] { return 3; });
+  }
+
+  Result<std::vector<domain::Lot>> list_lots(const domain::LotFilter& f) override {
+    filter = f;
+    return check().map([&] { return lots; });
+  }
+  Result<domain::Lot> get_lot(domain::RecordId id) override {
+    return check().and_then([&] { return find(id); }).map([](domain::Lot* lot) { return *lot; });
+  }
+  Result<domain::Lot> create_lot(const domain::NewLot& in, domain::TimeMs at, std::string_view day) override {
+    now = at;
+    local_day = day;
+    return check().map([&] {
+      char number[32];
+      std::snprintf(number, sizeof number, "AL-%.8s-%04zu", std::string(day).c_str(), lots.size() + 1);
+      domain::Lot lot;
+      lot.id = static_cast<domain::RecordId>(lots.size()) + 1;
+      lot.lot_number = number;
+      lot.platform = in.platform;
+      lot.title = in.title;
+      lot.description = in.description;
+      lot.item_count = in.item_count;
+      lot.starting_price = in.starting_price;
+      lot.reserve_price = in.reserve_price;
+      lot.scheduled_at = in.scheduled_at;
+      lot.created_at = lot.updated_at = at;
+      lots.push_back(lot);
+      return lot;
+    });
+  }
+  Result<domain::Lot> update_lot(domain::RecordId id, const domain::LotPatch& patch, domain::TimeMs at) override {
+    now = at;
+    return check().and_then([&] { return find(id); }).map([&](domain::Lot* lot) {
+      if (patch.title) lot->title = *patch.title;
+      if (patch.reserve_price) lot->reserve_price = *patch.reserve_price;
+      lot->updated_at = at;
+      return *lot;
+    });
+  }
+  Result<domain::Lot> change_status(domain::RecordId id, const domain::StatusChange& change,
+                                    domain::TimeMs at) override {
+    now = at;
+    return check().and_then([&] { return find(id); }).and_then([&](domain::Lot* lot) -> Result<domain::Lot> {
+      if (lot->status == change.to) return fail(ErrorKind::Conflict, "the lot already has this status");
+      lot->status = change.to;
+      return *lot;
+    });
+  }
+  Result<void> delete_lot(domain::RecordId id) override {
+    return check().and_then([&] { return find(id); }).map([&](domain::Lot* lot) {
+      lots.erase(lots.begin() + (lot - lots.data()));
+    });
+  }
+  Result<std::vector<domain::Bid>> list_bids() override {
+    return check().map([&] { return bids; });
+  }
+  Result<std::vector<domain::Bid>> list_lot_bids(domain::RecordId lot_id) override {
+    return check().and_then([&] { return find(lot_id); }).map([&](domain::Lot*) {
+      std::vector<domain::Bid> out;
+      for (const auto& bid : bids) {
+        if (bid.lot_id == lot_id) out.push_back(bid);
+      }
+      return out;
+    });
+  }
+  Result<domain::Bid> place_bid(domain::RecordId lot_id, const domain::NewBid& in, domain::TimeMs at) override {
+    now = at;
+    return check().and_then([&] { return find(lot_id); }).map([&](domain::Lot* lot) {
+      domain::Bid bid;
+      bid.id = static_cast<domain::RecordId>(bids.size()) + 1;
+      bid.lot_id = lot_id;
+      bid.lot_number = lot->lot_number;
+      bid.bidder_id = in.bidder_id;
+      bid.bidder_name = in.bidder_name;
+      bid.platform = lot->platform;
+      bid.amount = in.amount;
+      bid.bid_at = in.bid_at.value_or(at);
+      bid.is_winning = true;
+      bid.is_auto_bid = in.is_auto_bid;
+      bids.push_back(bid);
+      return bid;
+    });
+  }
+  Result<domain::Stats> stats(domain::DayWindow today) override {
+    window = today;
+    return check().map([&] {
+      domain::Stats s;
+      s.total_lots = static_cast<std::int64_t>(lots.size());
+      return s;
+    });
+  }
+
+ private:
+  Result<void> check() const {
+    if (throws) throw std::runtime_error("disk on fire");
+    if (failure) return tl::unexpected(*failure);
+    return {};
+  }
+  Result<domain::Lot*> find(domain::RecordId id) {
+    for (auto& lot : lots) {
+      if (lot.id == id) return &lot;
+    }
+    return fail(ErrorKind::NotFound, "no lot " + std::to_string(id));
+  }
+};
+
+}  // namespace gavelry::testing

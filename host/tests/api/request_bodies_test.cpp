@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/field_reader.hpp"
+#include "api/request_bodies.hpp"
+#include "time_zone.hpp"
+
+namespace gavelry::api {
+namespace {
+
+using domain::LotStatus;
+using domain::Platform;
+
+template <class Read>
+auto read(Read reader, std::string_view text) {
+  const auto object = read_json_object(text);
+  EXPECT_TRUE(object) << text << ": " << object.error().message;
+  return reader(object ? *object : JsonObject{});
+}
+
+template <class T>
+std::vector<std::string> fault_fields(const Result<T>& result) {
+  std::vector<std::string> fields;
+  if (!result) {
+    for (const auto& f : result.error().fields) fields.push_back(f.field);
+  }
+  return fields;
+}
+
+std::string repeat(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(NewLotBody, ReadsMinimalAndFullBodies) {
+  const auto minimal = read(read_new_lot, R"({"title":"Pallet","platform":"HIBID","startingPrice":12})");
+  ASSERT_TRUE(minimal) << minimal.error().message;
+  EXPECT_EQ(minimal->title, "Pallet");
+  EXPECT_EQ(minimal->platform, Platform::Hibid);
+  EXPECT_EQ(minimal->starting_price, 1200);
+  EXPECT_EQ(minimal->item_count, 1);
+  EXPECT_FALSE(minimal->description || minimal->reserve_price || minimal->scheduled_at);
+
+  const auto full = read(read_new_lot, R"({"title":"Tools","description":"","platform":"OTHER","startingPrice":0.29,
+      "reservePrice":19.99,"scheduledAt":"2026-12-15T14:30:00Z","itemCount":3})");
+  ASSERT_TRUE(full) << full.error().message;
+  EXPECT_EQ(full->description, "");
+  EXPECT_EQ(full->starting_price, 29);
+  EXPECT_EQ(full->reserve_price, 1999);
+  EXPECT_EQ(full->scheduled_at, 1797345000000);
+  EXPECT_EQ(full->item_count, 3);
+}
+
+TEST(NewLotBody, NullOptionalFieldsAreLeftOut) {
+  const auto lot = read(read_new_lot, R"({"title":"T","platform":"WHATNOT","startingPrice":1,
+      "description":null,"reservePrice":null,"scheduledAt":null,"itemCount":null})");
+  ASSERT_TRUE(lot) << lot.error().message;
+  EXPECT_FALSE(lot->description || lot->reserve_price || lot->scheduled_at);
+  EXPECT_EQ(lot->item_count, 1);
+}
+
+TEST(NewLotBody, ScheduledAtWithoutZoneIsLocalTime) {
+  testing::TimeZone zone("Asia/Kolkata");
+  const auto lot =
+      read(read_new_lot, R"({"title":"T","platform":"PELLORA","startingPrice":1,"scheduledAt":"2026-12-15T20:00"})");
+  ASSERT_TRUE(lot) << lot.error().message;
+  EXPECT_EQ(lot->scheduled_at, 1797345000000);  // 14:30 UTC
+}
+
+TEST(NewLotBody, ReportsEveryOffendingFieldAtOnce) {
+  const auto lot = read(read_new_lot, R"({"title":"  ","description":5,"platform":"EBAY","startingPrice":"12.5",
+      "reservePrice":-1,"scheduledAt":"tomorrow","itemCount":2.5,"color":"red"})");
+  ASSERT_FALSE(lot);
+  EXPECT_EQ(lot.error().kind, ErrorKind::InvalidArgument);
+  const std::vector<FieldError> expected = {
+      {"title", "must not be blank"},
+      {"description", "must be a string"},
+      {"platform", "must be one of WHATNOT, HIBID, PROXIBID, PELLORA, OTHER"},
+      {"startingPrice", "must be a number"},
+      {"reservePrice", "must not be negative"},
+      {"scheduledAt", "must be a date and time such as 2026-12-15T14:30 (local time) or 2026-12-15T14:30:00Z"},
+      {"itemCount", "must be a whole number"},
+      {"color", "is not a known field"},
+  };
+  EXPECT_EQ(lot.error().fields, expected);
+}
+
+TEST(NewLotBody, EachErrorClassNamesItsField) {
+  const std::string lot_with = R"("platform":"HIBID","startingPrice":1)";
+  const struct {
+    std::string body;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"{}", {"title", "platform", "startingPrice"}},
+      {R"({"title":null,"platform":null,"startingPrice":null})", {"title", "platform", "startingPrice"}},
+      {R"({"title":"","platform":"HIBID","startingPrice":1})", {"title"}},
+      {R"({"title":"\t\n ","platform":"HIBID","startingPrice":1})", {"title"}},
+      {R"({"title":7,"platform":"hibid","startingPrice":true})", {"title", "platform", "startingPrice"}},
+      {R"({"title":"a","title":"b",)" + lot_with + "}", {"title"}},
+      {R"({"title":"a",)" + lot_with + R"(,"x":1,"x":2,"id":"9"})", {"x", "id"}},
+      {R"({"title":"a",)" + lot_with + R"(,"startingPrice":2})", {"startingPrice"}},
+      {R"({"title":")" + repeat("\u00e9", 201) + R"(",)" + lot_with + "}", {"title"}},
+      {R"({"title":"a","description":")" + repeat("x", 5001) + R"(",)" + lot_with + "}", {"description"}},
+      {R"({"title":"a",)" + lot_with + R"(,"reservePrice":1.005})", {"reservePrice"}},
+      {R"({"title":"a",)" + lot_with + R"(,"reservePrice":1e300})", {"reservePrice"}},
+      {R"({"title":"a",)" + lot_with + R"(,"reservePrice":"5"})", {"reservePrice"}},
+      {R"({"title":"a",)" + lot_with + R"(,"reservePrice":[5]})", {"reservePrice"}},
+      {R"({"title":"a",)" + lot_with + R"(,"itemCount":0})", {"itemCount"}},
+      {R"({"title":"a",)" + lot_with + R"(,"itemCount":"2"})", {"itemCount"}},
+      {R"({"title":"a",)" + lot_with + R"(,"itemCount":1000001})", {"itemCount"}},
+      {R"({"title":"a",)" + lot_with + R"(,"scheduledAt":1797345000000})", {"scheduledAt"}},
+      {R"({"title":"a",)" + lot_with + R"(,"scheduledAt":"2026-02-30T10:00"})", {"scheduledAt"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fault_fields(read(read_new_lot, c.body)), c.fields) << c.body;
+}
+
+TEST(NewLotBody, LimitsCountCodePointsNotBytes) {
+  const std::string body = R"({"title":")" + repeat("\u00e9", 200) + R"(","platform":"HIBID","startingPrice":1})";
+  const auto lot = read(read_new_lot, body);
+  ASSERT_TRUE(lot) << lot.error().message;
+  EXPECT_EQ(lot->title.size(), 400u);
+}
+
+TEST(NewLotBody, NumbersKeepTheirWrittenPrecision) {
+  const struct {
+    std::string_view price;
+    domain::Cents cents;
+  } cases[] = {{"0.29", 29}, {"1.15", 115}, {"19.99", 1999}, {"1e2", 10000}, {"-0", 0}, {"4.35", 435}, {"1.10", 110}};
+  for (const auto& c : cases) {
+    const auto lot =
+        read(read_new_lot, R"({"title":"a","platform":"HIBID","startingPrice":)" + std::string(c.price) + "}");
+    ASSERT_TRUE(lot) << c.price << ": " << lot.error().message;
+    EXPECT_EQ(lot->starting_price, c.cents) << c.price;
+  }
+}
+
+TEST(NewLotBody, AFloodOfUnknownMembersGivesAShortAnswer) {
+  std::string body = R"({"title":"a","platform":"HIBID","startingPrice":1)";
+  for (int i = 0; i < 5000; ++i) body += ",\"u" + std::to_string(i) + "\":0";
+  body += "}";
+  const auto lot = read(read_new_lot, body);
+  ASSERT_FALSE(lot);
+  EXPECT_EQ(lot.error().fields.size(), FieldReader::kMaxFaults);
+}
+
+TEST(LotPatchBody, AbsentLeavesAloneNullClearsOptionals) {
+  const auto empty = read(read_lot_patch, "{}");
+  ASSERT_TRUE(empty);
+  EXPECT_FALSE(empty->title || empty->description || empty->platform || empty->starting_price ||
+               empty->reserve_price || empty->scheduled_at || empty->item_count);
+
+  const auto cleared = read(read_lot_patch, R"({"description":null,"reservePrice":null,"scheduledAt":null})");
+  ASSERT_TRUE(cleared) << cleared.error().message;
+  EXPECT_EQ(cleared->description, std::make_optional(std::optional<std::string>()));
+  EXPECT_EQ(cleared->reserve_price, std::make_optional(std::optional<domain::Cents>()));
+  EXPECT_EQ(cleared->scheduled_at, std::make_optional(std::optional<domain::TimeMs>()));
+  EXPECT_FALSE(cleared->title || cleared->platform || cleared->starting_price || cleared->item_count);
+
+  const auto set = read(read_lot_patch, R"({"title":"New","description":"d","platform":"PROXIBID",
+      "startingPrice":2.5,"reservePrice":5,"scheduledAt":"2026-12-15T14:30:00Z","itemCount":4})");
+  ASSERT_TRUE(set) << set.error().message;
+  EXPECT_EQ(set->title, "New");
+  EXPECT_EQ(set->description, std::optional<std::optional<std::string>>("d"));
+  EXPECT_EQ(set->platform, Platform::Proxibid);
+  EXPECT_EQ(set->starting_price, 250);
+  EXPECT_EQ(set->reserve_price, std::optional<std::optional<domain::Cents>>(500));
+  EXPECT_EQ(set->scheduled_at, std::optional<std::optional<domain::TimeMs>>(1797345000000));
+  EXPECT_EQ(set->item_count, 4);
+}
+
+TEST(LotPatchBody, RequiredFieldsCannotBeCleared) {
+  const auto patch = read(read_lot_patch,
+                          R"({"title":null,"platform":null,"startingPrice":null,"itemCount":null,"status":"LIVE"})");
+  ASSERT_FALSE(patch);
+  EXPECT_EQ(fault_fields(patch),
+            (std::vector<std::string>{"title", "platform", "startingPrice", "itemCount", "status"}));
+  EXPECT_EQ(patch.error().fields[0].message, "must not be null");
+}
+
+TEST(StatusChangeBody, ReadsAndRefuses) {
+  const auto sold = read(read_status_change, R"({"status":"SOLD","winningBid":45280.5,"winnerName":"Ann"})");
+  ASSERT_TRUE(sold) << sold.error().message;
+  EXPECT_EQ(sold->to, LotStatus::Sold);
+  EXPECT_EQ(sold->winning_bid, 4528050);
+  EXPECT_EQ(sold->winner_name, "Ann");
+
+  const auto live = read(read_status_change, R"({"status":"NO_SALE"})");
+  ASSERT_TRUE(live);
+  EXPECT_EQ(live->to, LotStatus::NoSale);
+  EXPECT_FALSE(live->winning_bid || live->winner_name);
+
+  const struct {
+    std::string_view body;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"{}", {"status"}},
+      {R"({"status":"sold"})", {"status"}},
+      {R"({"status":"SOLD","winningBid":"1"})", {"winningBid"}},
+      {R"({"status":"SOLD","winningBid":0.001,"winnerName":5,"to":"SOLD"})", {"winningBid", "winnerName", "to"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fault_fields(read(read_status_change, c.body)), c.fields) << c.body;
+}
+
+TEST(NewBidBody, ReadsAndRefuses) {
+  const auto plain = read(read_new_bid, R"({"bidderId":"b-1","amount":10})");
+  ASSERT_TRUE(plain) << plain.error().message;
+  EXPECT_EQ(plain->bidder_id, "b-1");
+  EXPECT_EQ(plain->amount, 1000);
+  EXPECT_FALSE(plain->is_auto_bid);
+  EXPECT_FALSE(plain->bidder_name || plain->bid_at);
+
+  const auto full = read(read_new_bid, R"({"bidderId":"b-2","bidderName":"Bo","amount":0.01,"isAutoBid":true,)"
+                                       R"("bidAt":"2026-12-15T14:30Z"})");
+  ASSERT_TRUE(full) << full.error().message;
+  EXPECT_EQ(full->bidder_name, "Bo");
+  EXPECT_EQ(full->amount, 1);
+  EXPECT_TRUE(full->is_auto_bid);
+  EXPECT_EQ(full->bid_at, 1797345000000);
+
+  const struct {
+    std::string body;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"{}", {"bidderId", "amount"}},
+      {R"({"bidderId":"","amount":0})", {"bidderId", "amount"}},
+      {R"({"bidderId":")" + repeat("b", 101) + R"(","amount":1})", {"bidderId"}},
+      {R"({"bidderId":"b","bidderName":")" + repeat("n", 201) + R"(","amount":1})", {"bidderName"}},
+      {R"({"bidderId":"b","amount":-5,"isAutoBid":"yes","bidAt":"now"})", {"amount", "isAutoBid", "bidAt"}},
+      {R"({"bidderId":"b","amount":1,"isWinning":true})", {"isWinning"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fault_fields(read(read_new_bid, c.body)), c.fields) << c.body;
+}
+
+}  // namespace
+}  // namespace gavelry::api

@@ -1,0 +1,124 @@
+// The handler over the loopback HTTP transport.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "http/loopback_server.hpp"
+#include "serve/request_handler.hpp"
+#include "store_fixture.hpp"
+
+namespace gavelry::http {
+namespace {
+
+// Sends raw bytes to the server and reads the whole answer (the request asks
+// the server to close the connection).
+std::string exchange(std::uint16_t port, const std::string& raw) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return "connect failed";
+  }
+  for (std::size_t sent = 0; sent < raw.size();) {
+    const ssize_t n = ::send(fd, raw.data() + sent, raw.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  std::string answer;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return answer;
+}
+
+std::string body_of(const std::string& answer) {
+  const auto end = answer.find("\r\n\r\n");
+  return end == std::string::npos ? "" : answer.substr(end + 4);
+}
+
+constexpr char kOrigin[] = "gavelry://localhost";
+
+class LoopbackServerTest : public ::testing::Test {
+ protected:
+  testing::StoreFixture fixture{{{"/index.html", "<!doctype html><p>home</p>"}, {"/app.js", "let x = 1;"}}};
+  std::unique_ptr<LoopbackServer> started =
+      LoopbackServer::start(serve::AppOriginHandler(fixture.store(), {kOrigin, "default-src 'self'", false, false,
+                                                                      [] { return std::uint64_t{7}; }}),
+                            kOrigin, 0)
+          .value();
+  LoopbackServer& server = *started;
+};
+
+TEST_F(LoopbackServerTest, ListensOnAPickedLoopbackPort) {
+  EXPECT_NE(server.port(), 0);
+  EXPECT_EQ(server.url(), "http://127.0.0.1:" + std::to_string(server.port()) + "/");
+}
+
+TEST_F(LoopbackServerTest, AnswersAsTheHandlerSaysForEveryMethod) {
+  const std::string get = exchange(server.port(), "GET /lots HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(get.starts_with("HTTP/1.1 200")) << get;
+  EXPECT_NE(get.find("Content-Type: text/html\r\n"), std::string::npos);
+  EXPECT_NE(get.find("Content-Security-Policy: default-src 'self'\r\n"), std::string::npos);
+  EXPECT_NE(get.find("Access-Control-Allow-Origin: gavelry://localhost\r\n"), std::string::npos);
+  EXPECT_EQ(body_of(get), "<!doctype html><p>home</p>");
+
+  const std::string body = R"({"title":"Lamp"})";
+  for (const char* method : {"POST", "PUT", "DELETE", "PATCH", "BREW"}) {
+    SCOPED_TRACE(method);
+    const std::string answer =
+        exchange(server.port(), std::string(method) + " /api/lots HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                                                      "Content-Type: application/json\r\nContent-Length: " +
+                                    std::to_string(body.size()) + "\r\n\r\n" + body);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
+    EXPECT_EQ(body_of(answer), "<!doctype html><p>home</p>");
+  }
+}
+
+TEST_F(LoopbackServerTest, PassesTheRawPathSoTheHandlerDecodesIt) {
+  const std::string answer =
+      exchange(server.port(), "GET /app%2Ejs?v=2 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_NE(answer.find("Content-Type: text/javascript\r\n"), std::string::npos) << answer;
+  EXPECT_EQ(body_of(answer), "let x = 1;");
+}
+
+TEST_F(LoopbackServerTest, StaysUpAfterMalformedRequests) {
+  for (const std::string& junk : {std::string("\x16\x03\x01garbage\r\n\r\n"), std::string("GET\r\n\r\n"),
+                                 "GET /" + std::string(100000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n"}) {
+    exchange(server.port(), junk);
+  }
+  const std::string answer = exchange(server.port(), "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
+}
+
+TEST(LoopbackServer, BusyPortIsReported) {
+  testing::StoreFixture fixture{{{"/index.html", "<p>"}}};
+  serve::ServeConfig config{kOrigin, std::nullopt, false, false, [] { return std::uint64_t{1}; }};
+  const auto first = LoopbackServer::start(serve::AppOriginHandler(fixture.store(), config), kOrigin, 0).value();
+  const auto second = LoopbackServer::start(serve::AppOriginHandler(fixture.store(), config), kOrigin, first->port());
+  ASSERT_FALSE(second.has_value());
+  EXPECT_EQ(second.error().kind, ErrorKind::Unavailable);
+  EXPECT_NE(second.error().message.find(std::to_string(first->port())), std::string::npos) << second.error().message;
+}
+
+TEST(LoopbackServer, AnAnswerThatFailsIsA500WithItsMessage) {
+  const auto server = LoopbackServer::start(
+                          [](const serve::Request& request) -> Result<serve::Response> {
+                            return fail(ErrorKind::System, "no answer for " + request.url);
+                          },
+                          kOrigin, 0)
+                          .value();
+  const std::string answer = exchange(server->port(), "GET /lots HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 500")) << answer;
+  EXPECT_NE(answer.find("Content-Type: text/plain\r\n"), std::string::npos) << answer;
+  EXPECT_EQ(body_of(answer), "no answer for gavelry://localhost/lots");
+}
+
+}  // namespace
+}  // namespace gavelry::http

@@ -1,0 +1,253 @@
+// What only the SQLite store has: its file on disk, its connection settings,
+// reopening, and the files it must refuse.
+
+#include "store/sqlite/sqlite_store.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <thread>
+
+#include "raw_sqlite.hpp"
+#include "store/sqlite/connection.hpp"
+#include "store/sqlite/schema.hpp"
+#include "store_checks.hpp"
+#include "test_support.hpp"
+
+namespace gavelry::testing {
+namespace {
+
+using namespace domain;
+namespace fs = std::filesystem;
+
+constexpr TimeMs kT0 = 1'797'292'800'000;
+constexpr const char* kDay = "20261215";
+
+mode_t mode_of(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+// Sets the process umask for one scope.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+  ~Umask() { ::umask(saved_); }
+
+ private:
+  mode_t saved_;
+};
+
+TEST(SqliteStoreFile, FoldersAndFilesArePrivate) {
+  TempDir temp;
+  const fs::path existing = temp.path() / "existing";
+  fs::create_directory(existing);
+  ::chmod(existing.c_str(), 0755);
+  const fs::path file = existing / "a" / "b" / "store.db";
+
+  Umask permissive(0);  // the modes must not depend on the caller's umask
+  auto store = must(store::open_sqlite_store(file.string()));
+  must(store->create_lot(new_lot("Private"), kT0, kDay));
+
+  EXPECT_EQ(mode_of(existing), 0755u);  // not ours to change
+  EXPECT_EQ(mode_of(existing / "a"), 0700u);
+  EXPECT_EQ(mode_of(existing / "a" / "b"), 0700u);
+  EXPECT_EQ(mode_of(file), 0600u);
+  // Written while the store is open; SQLite gives them the database's mode.
+  EXPECT_EQ(mode_of(file.string() + "-wal"), 0600u);
+  EXPECT_EQ(mode_of(file.string() + "-shm"), 0600u);
+}
+
+TEST(SqliteStoreFile, ReopeningKeepsEverything) {
+  TempDir temp;
+  const std::string path = (temp.path() / "store.db").string();
+  const DayWindow today{kT0, kT0 + 86'400'000};
+  std::vector<Lot> lots;
+  std::vector<Bid> bids;
+  Stats stats;
+  {
+    auto store = must(store::open_sqlite_store(path));
+    const Lot sold = must(store->create_lot(new_lot("Sold", Platform::Hibid, 100), kT0, kDay));
+    must(store->create_lot(new_lot("Draft"), kT0 + 1, kDay));
+    must(store->change_status(sold.id, {LotStatus::Live, {}, {}}, kT0 + 2));
+    must(store->place_bid(sold.id, new_bid("b1", 100), kT0 + 3));
+    must(store->place_bid(sold.id, new_bid("b2", 250), kT0 + 4));
+    must(store->change_status(sold.id, {LotStatus::Ended, {}, {}}, kT0 + 5));
+    must(store->change_status(sold.id, {LotStatus::Sold, {}, "b2"}, kT0 + 6));
+    lots = must(store->list_lots({}));
+    bids = must(store->list_bids());
+    stats = must(store->stats(today));
+  }
+  auto reopened = must(store::open_sqlite_store(path));
+  EXPECT_EQ(must(reopened->list_lots({})), lots);
+  EXPECT_EQ(must(reopened->list_bids()), bids);
+  EXPECT_TRUE(must(reopened->stats(today)) == stats);
+  EXPECT_EQ(stats.total_revenue, 250);
+  EXPECT_EQ(must(reopened->create_lot(new_lot("Next"), kT0 + 7, kDay)).lot_number, "AL-20261215-0003");
+}
+
+TEST(SqliteStoreFile, ReportsItsKindAndCurrentSchema) {
+  TempDir temp;
+  auto store = must(store::open_sqlite_store((temp.path() / "store.db").string()));
+  EXPECT_EQ(store->kind(), "sqlite");
+  EXPECT_EQ(must(store->schema_version()), store::sqlite::current_schema_version());
+  EXPECT_GE(store::sqlite::current_schema_version(), 2);
+}
+
+TEST(SqliteStoreFile, ConnectionsUseWalFullSyncForeignKeysAndWait) {
+  TempDir temp;
+  const std::string path = (temp.path() / "store.db").string();
+  auto store = must(store::open_sqlite_store(path));
+  RawSqlite raw(path);
+  EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");  // kept in the file
+
+  auto connection = must(store::sqlite::Connection::open(path));
+  const struct {
+    const char* pragma;
+    std::int64_t value;
+  } settings[] = {{"PRAGMA synchronous", 2 /* FULL */}, {"PRAGMA foreign_keys", 1}, {"PRAGMA busy_timeout", 10'000}};
+  for (const auto& setting : settings) {
+    auto statement = must(connection->prepare(setting.pragma));
+    ASSERT_TRUE(must(statement.step())) << setting.pragma;
+    EXPECT_EQ(statement.int64(0), setting.value) << setting.pragma;
+  }
+}
+
+TEST(SqliteStoreFile, AWriterWaitsForAnotherInsteadOfFailing) {
+  TempDir temp;
+  const std::string path = (temp.path() / "store.db").string();
+  auto store = must(store::open_sqlite_store(path));
+  RawSqlite other(path);  // another writer, as another process would be
+  other.exec("BEGIN IMMEDIATE");
+  std::jthread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.exec("COMMIT");
+  });
+  const Lot lot = must(store->create_lot(new_lot("Patient"), kT0, kDay));
+  EXPECT_EQ(lot.lot_number, "AL-20261215-0001");
+}
+
+// ---- files the store must refuse ----------------------------------------------
+
+struct RefusedFile {
+  std::string name;
+  std::function<std::string(const fs::path& folder)> make;  // returns the store path to open
+  ErrorKind kind;
+  std::string says;  // part of the message
+};
+void PrintTo(const RefusedFile& c, std::ostream* out) { *out << c.name; }
+
+void write_file(const fs::path& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string random_bytes(std::size_t size) {
+  std::mt19937 random(7);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+std::vector<RefusedFile> refused_files() {
+  const int newer = store::sqlite::current_schema_version() + 1;
+  return {
+      {"text_file",
+       [](const fs::path& folder) {
+         write_file(folder / "notes.txt", "These are my notes, not a database. " + std::string(600, 'x'));
+         return (folder / "notes.txt").string();
+       },
+       ErrorKind::Unsupported, "notes.txt' is not an SQLite database"},
+      {"tiny_text_file",
+       [](const fs::path& folder) {
+         write_file(folder / "hello.txt", "hello\n");
+         return (folder / "hello.txt").string();
+       },
+       ErrorKind::Unsupported, "hello.txt' is not an SQLite database"},
+      {"random_bytes_under_a_page",
+       [](const fs::path& folder) {
+         write_file(folder / "short.db", random_bytes(3000));
+         return (folder / "short.db").string();
+       },
+       ErrorKind::Unsupported, "is not an SQLite database"},
+      {"random_bytes",
+       [](const fs::path& folder) {
+         write_file(folder / "noise.db", random_bytes(8192));
+         return (folder / "noise.db").string();
+       },
+       ErrorKind::Unsupported, "not an SQLite database"},
+      {"another_programs_database",
+       [](const fs::path& folder) {
+         RawSqlite((folder / "other.db").string())
+             .exec("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('hi');");
+         return (folder / "other.db").string();
+       },
+       ErrorKind::Unsupported, "another program"},
+      {"newer_schema",
+       [newer](const fs::path& folder) {
+         RawSqlite((folder / "newer.db").string())
+             .exec("CREATE TABLE future (x); PRAGMA user_version = " + std::to_string(newer) + ";");
+         return (folder / "newer.db").string();
+       },
+       ErrorKind::Unsupported,
+       "was written by a newer Gavelry (schema " + std::to_string(newer) + ", this program knows up to " +
+           std::to_string(newer - 1) + ")"},
+      {"folder_in_place_of_the_file",
+       [](const fs::path& folder) {
+         fs::create_directory(folder / "store.db");
+         return (folder / "store.db").string();
+       },
+       ErrorKind::System, "is a folder"},
+      {"file_in_place_of_a_folder",
+       [](const fs::path& folder) {
+         write_file(folder / "plain", "x");
+         return (folder / "plain" / "store.db").string();
+       },
+       ErrorKind::System, "plain"},
+      {"empty_path", [](const fs::path&) { return std::string(); }, ErrorKind::InvalidArgument, "empty"},
+  };
+}
+
+class SqliteRefusedFile : public ::testing::TestWithParam<RefusedFile> {};
+
+TEST_P(SqliteRefusedFile, IsAClearErrorNotACrash) {
+  TempDir temp;
+  const std::string path = GetParam().make(temp.path());
+  const bool is_file = fs::is_regular_file(path);
+  const std::string before = is_file ? read_file(path) : "";
+  const Error error = must_fail(store::open_sqlite_store(path), GetParam().kind);
+  EXPECT_NE(error.message.find(GetParam().says), std::string::npos) << error.message;
+  // Someone else's file is left exactly as it was.
+  if (is_file) {
+    EXPECT_TRUE(read_file(path) == before) << "the refused file was changed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SqliteRefusedFile, ::testing::ValuesIn(refused_files()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(SqliteRefusedFile, NewerFileIsLeftUntouched) {
+  TempDir temp;
+  const std::string path = (temp.path() / "newer.db").string();
+  const std::string newer = std::to_string(store::sqlite::current_schema_version() + 1);
+  RawSqlite(path).exec("CREATE TABLE future (x); PRAGMA user_version = " + newer + ";");
+  must_fail(store::open_sqlite_store(path), ErrorKind::Unsupported);
+  RawSqlite raw(path);
+  EXPECT_EQ(raw.text("PRAGMA journal_mode"), "delete");
+  EXPECT_EQ(raw.text("PRAGMA user_version"), newer);
+  EXPECT_EQ(raw.text("SELECT count(*) FROM sqlite_master"), "1");
+}
+
+}  // namespace
+}  // namespace gavelry::testing
