@@ -32,10 +32,10 @@ target_include_directories(gavelry_startup PUBLIC src)
 target_link_libraries(gavelry_startup PUBLIC gavelry_core Threads::Threads)
 
 add_library(gavelry_app STATIC src/app/run.cpp src/app/shell_description.cpp)
-target_link_libraries(gavelry_app PUBLIC gavelry_startup gavelry_app_handler ${GAVELRY_SHELL_BACKEND})
+target_link_libraries(gavelry_app PUBLIC gavelry_startup gavelry_app_handler gavelry_store_mode ${GAVELRY_SHELL_BACKEND})
 
 add_executable(gavelry src/app/main.cpp)
-target_link_libraries(gavelry PRIVATE gavelry_app)
+target_link_libraries(gavelry PRIVATE gavelry_app gavelry_args)
 
 # ---- window tests (a display of their own under Xvfb) and desktop unit tests ---
 if(GAVELRY_WITH_TESTS AND NOT GAVELRY_SANITIZE)

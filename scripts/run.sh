@@ -4,4 +4,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-exec "$root/build/host/gavelry"
+# The user's lots live in ${XDG_DATA_HOME:-$HOME/.local/share}/gavelry/gavelry.db.
+exec "$root/build/host/gavelry" --user-data

@@ -19,6 +19,9 @@ ALLOWED = {
     "serve": {"core", "assets"},
     "http": {"core", "serve/http_types.hpp"},
     "shell": {"core", "serve/http_types.hpp"},
+    "domain": {"core"},
+    "store": {"core", "domain"},
+    "api": {"core", "domain", "store/store.hpp", "serve/http_types.hpp", "serve/text_decoding.hpp"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

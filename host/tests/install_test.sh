@@ -36,7 +36,7 @@ desktop-file-validate "$root/usr/share/applications/com.norvane.gavelry.desktop"
 
 # Start it the way a desktop menu does: from the entry, by its Exec line.
 openbox >/dev/null 2>&1 & pids+=($!)
-export PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$root/usr/share:/usr/share"
+export PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$root/usr/share:/usr/share" XDG_DATA_HOME="$work/data"
 gio launch "$root/usr/share/applications/com.norvane.gavelry.desktop"
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Gavelry \| Vantory$' | head -n 1) ||
   fail "no window titled 'Gavelry | Vantory' appeared"
@@ -44,6 +44,10 @@ pid=$(xdotool getwindowpid "$window")
 exe=$(readlink "/proc/$pid/exe")
 [[ "$exe" == "$root/usr/bin/gavelry" ]] || fail "the window belongs to $exe, not the installed binary"
 echo "window $window of the installed $exe (pid $pid)"
+# The menu entry keeps the user's lots in the per-user store.
+store="$XDG_DATA_HOME/gavelry/gavelry.db"
+[[ -f "$store" ]] || fail "the menu entry did not open the per-user store $store"
+[[ "$(stat -c %a "$store")" == 600 ]] || fail "$store is not private (mode $(stat -c %a "$store"))"
 
 xdotool windowactivate --sync "$window"
 xdotool key --clearmodifiers ctrl+q

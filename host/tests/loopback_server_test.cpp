@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "http/loopback_server.hpp"
 #include "serve/request_handler.hpp"
 #include "store_fixture.hpp"
@@ -118,6 +120,65 @@ TEST(LoopbackServer, AnAnswerThatFailsIsA500WithItsMessage) {
   EXPECT_TRUE(answer.starts_with("HTTP/1.1 500")) << answer;
   EXPECT_NE(answer.find("Content-Type: text/plain\r\n"), std::string::npos) << answer;
   EXPECT_EQ(body_of(answer), "no answer for gavelry://localhost/lots");
+}
+
+// An answer that echoes the URL it was given.
+Answer echo_url() {
+  return [](const serve::Request& request) -> Result<serve::Response> {
+    return serve::Response{200, {{"Content-Type", "text/plain"}}, {request.url.begin(), request.url.end()}};
+  };
+}
+
+TEST(LoopbackServer, TheAnswerSeesTheQueryAsItWasSent) {
+  const auto server = LoopbackServer::start(echo_url(), kOrigin, 0).value();
+  for (const std::string target : {"/api/lots?status=LIVE&platform=HIBID", "/api/lots", "/a?q=two+words&e=%26&flag",
+                                   "/a?x=1&x=2"}) {
+    SCOPED_TRACE(target);
+    const std::string answer =
+        exchange(server->port(), "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(body_of(answer), kOrigin + target);
+  }
+}
+
+TEST(LoopbackServer, AnAdmissionRefusesBeforeTheBodyIsRead) {
+  std::atomic<int> answered = 0;
+  const auto server =
+      LoopbackServer::start(
+          [&](const serve::Request&) -> Result<serve::Response> {
+            ++answered;
+            return serve::Response{204, {}, {}};
+          },
+          kOrigin, 0,
+          [](const serve::Request& head) {
+            Admission admission;
+            if (head.header("X-Refuse")) admission.refusal = serve::Response{403, {{"X-Why", "refused"}}, {}};
+            admission.max_body = 10;
+            admission.too_large = serve::Response{413, {{"X-Why", "too large"}}, {}};
+            return admission;
+          })
+          .value();
+  const auto post = [&](const std::string& extra, const std::string& body) {
+    return exchange(server->port(), "POST /x HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + extra +
+                                        "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  };
+  const std::string refused = post("X-Refuse: 1\r\n", "{}");
+  EXPECT_TRUE(refused.starts_with("HTTP/1.1 403")) << refused;
+  EXPECT_NE(refused.find("X-Why: refused"), std::string::npos);
+
+  // Declared too long: refused from the head alone, even though the body never comes.
+  const std::string declared = exchange(
+      server->port(), "POST /x HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 999999\r\n\r\n");
+  EXPECT_TRUE(declared.starts_with("HTTP/1.1 413")) << declared;
+  EXPECT_NE(declared.find("X-Why: too large"), std::string::npos);
+
+  // Streamed without a length and too long: refused once it outgrows the limit.
+  const std::string chunked = exchange(server->port(),
+                                       "POST /x HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                                       "Transfer-Encoding: chunked\r\n\r\n8\r\n12345678\r\n8\r\n12345678\r\n0\r\n\r\n");
+  EXPECT_TRUE(chunked.starts_with("HTTP/1.1 413")) << chunked;
+
+  EXPECT_TRUE(post("", "0123456789").starts_with("HTTP/1.1 204"));
+  EXPECT_EQ(answered.load(), 1);
 }
 
 }  // namespace

@@ -21,9 +21,16 @@ TEST(ServerArgs, PortDefaultsTo3018AndAcceptsZeroToMax) {
   EXPECT_TRUE(parse({"--help"}).value().help);
 }
 
+TEST(ServerArgs, DataNamesTheStoreAndIsEmptyForTheDemo) {
+  EXPECT_EQ(parse({}).value().data, "");
+  EXPECT_EQ(parse({"--data", "/tmp/x.db", "--port", "0"}).value().data, "/tmp/x.db");
+  EXPECT_EQ(parse({"--data=rel.db"}).value().data, "rel.db");
+}
+
 TEST(ServerArgs, BadArgumentsGiveAOneLineError) {
   for (auto args : {std::vector<std::string_view>{"--port"}, {"--port", "65536"}, {"--port", "-1"},
-                    {"--port", "80x"}, {"--port", ""}, {"--prot", "1"}, {"extra"}}) {
+                    {"--port", "80x"}, {"--port", ""}, {"--prot", "1"}, {"extra"},
+                    {"--data"}, {"--data="}}) {
     std::span<const std::string_view> view(args);
     const auto result = parse_server_args(view);
     ASSERT_FALSE(result.has_value()) << args.front();

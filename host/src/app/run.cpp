@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/app_handler.hpp"
 #include "app/context_thread.hpp"
 #include "app/shell_description.hpp"
+#include "app/store_mode.hpp"
+#include "app/worker_pool.hpp"
 #include "shell/fatal.hpp"
 
 namespace gavelry::app {
@@ -28,8 +31,23 @@ void run(const Startup& startup) {
   const config::AppContext context = build_context(startup.make_context);
   Result<shell::AppDescription> description = describe_for_shell(context);
   if (!description) shell::fatal("error while running the application: " + description.error().message);
+
+  // Store mode: the store stays open, and its workers run, until the window is gone.
+  std::unique_ptr<StoreMode> store_mode;
+  std::unique_ptr<WorkerPool> workers;
+  if (!startup.data.empty()) {
+    Result<std::unique_ptr<StoreMode>> opened = StoreMode::open(startup.data);
+    if (!opened) shell::fatal(kStoreFailedPrefix + opened.error().message);
+    Result<serve::AppOriginHandler> handler = make_app_origin_handler(context);
+    if (!handler) shell::fatal("error while running the application: " + handler.error().message);
+    store_mode = std::move(*opened);
+    workers = std::make_unique<WorkerPool>(kStoreWorkerThreads);
+    description->answer = answer_in_store_mode(std::move(*handler), *store_mode, *workers);
+  }
+
   const Result<void> ran = shell::run(std::move(*description), startup.setup);
   if (!ran) shell::fatal("error while running the application: " + ran.error().message);
+  workers.reset();  // lets requests already taken finish their writes
   std::exit(0);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "config/app_context.hpp"
 #include "core/result.hpp"
@@ -23,7 +24,12 @@ inline constexpr const char* kContextFailedLine = "the generated application con
 struct Startup {
   std::function<Result<config::AppContext>()> make_context = config::make_app_context;
   shell::SetupStep setup = [](shell::App&) -> Result<void> { return {}; };
+  std::string data;  // the store file (--data); empty: the demo
 };
+
+// The message before the exit status 101 when the store named by --data cannot
+// be opened (a newer schema, not a Gavelry store, no permission, ...).
+inline constexpr const char* kStoreFailedPrefix = "unable to open the store: ";
 
 // Starts the application and runs it. Does not return: the process ends with
 // status 0 when the application exits, or with status 101 after a fatal

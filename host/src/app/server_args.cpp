@@ -14,6 +14,14 @@ Result<ServerArgs> parse_server_args(std::span<const std::string_view> args) {
       parsed.help = true;
       continue;
     }
+    if (arg == "--data" || arg.starts_with("--data=")) {
+      if (arg == "--data" && i + 1 == args.size()) {
+        return fail(ErrorKind::InvalidArgument, "--data needs a value: the path of the store file");
+      }
+      parsed.data = std::string(arg == "--data" ? args[++i] : arg.substr(7));
+      if (parsed.data.empty()) return fail(ErrorKind::InvalidArgument, "--data needs a value: the path of the store file");
+      continue;
+    }
     if (arg == "--port") {
       if (i + 1 == args.size()) {
         return fail(ErrorKind::InvalidArgument, "--port needs a value: a port number from 0 to 65535");
@@ -23,7 +31,7 @@ Result<ServerArgs> parse_server_args(std::span<const std::string_view> args) {
       value = arg.substr(7);
     } else {
       return fail(ErrorKind::InvalidArgument,
-                  "unknown argument '" + std::string(arg) + "' (usage: gavelry-server [--port N])");
+                  "unknown argument '" + std::string(arg) + "' (usage: gavelry-server [--port N] [--data PATH])");
     }
     unsigned port = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);

@@ -5,13 +5,16 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/api_admission.hpp"
 #include "app/app_handler.hpp"
 #include "app/server_args.hpp"
+#include "app/store_mode.hpp"
 #include "config/app_context.hpp"
 #include "http/loopback_server.hpp"
 
@@ -19,14 +22,35 @@ namespace {
 
 using namespace gavelry;
 
-// Serves the app origin on the port until one of the `stop` signals arrives.
-Result<void> serve_until_stopped(std::uint16_t port, const sigset_t& stop) {
+// Serves the app origin on the port until one of the `stop` signals arrives;
+// with a store, "/api" is answered from it.
+Result<void> serve_until_stopped(const app::ServerArgs& options, const sigset_t& stop) {
   const Result<config::AppContext> context = config::make_app_context();
   if (!context) return fail(context.error());
   Result<serve::AppOriginHandler> handler = app::make_app_origin_handler(*context);
   if (!handler) return fail(handler.error());
-  const auto server = http::LoopbackServer::start(std::move(*handler), std::string(config::kAppOrigin), port);
+  const std::string origin(config::kAppOrigin);
+
+  // The store outlives the server, whose threads use it until it stops.
+  std::unique_ptr<app::StoreMode> store_mode;
+  Result<std::unique_ptr<http::LoopbackServer>> server;
+  std::atomic<std::uint16_t> own_port = options.port;
+  if (options.data.empty()) {
+    server = http::LoopbackServer::start(std::move(*handler), origin, options.port);
+  } else {
+    Result<std::unique_ptr<app::StoreMode>> opened = app::StoreMode::open(options.data);
+    if (!opened) return fail(ErrorKind::InvalidArgument, "cannot open the store: " + opened.error().message);
+    store_mode = std::move(*opened);
+    const app::StoreMode& mode = *store_mode;
+    server = http::LoopbackServer::start(
+        [&mode, handler = std::move(*handler)](const serve::Request& request) { return mode.answer(handler, request); },
+        origin, options.port,
+        [&mode, &own_port](const serve::Request& head) {
+          return app::admit_api_request(head, own_port.load(), mode.store_kind());
+        });
+  }
   if (!server) return fail(server.error());
+  own_port = (*server)->port();
   std::cout << (*server)->url() << std::endl;
   int signal = 0;
   sigwait(&stop, &signal);
@@ -56,7 +80,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
-  if (const Result<void> served = serve_until_stopped(options->port, stop); !served) {
+  if (const Result<void> served = serve_until_stopped(*options, stop); !served) {
     std::cerr << "gavelry-server: " << served.error().message << '\n';
     return 1;
   }

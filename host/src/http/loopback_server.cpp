@@ -4,7 +4,9 @@
 #include <microhttpd.h>
 #include <netinet/in.h>
 
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace gavelry::http {
 namespace {
@@ -12,11 +14,27 @@ namespace {
 // One request while its body arrives; freed when the request completes.
 struct PendingRequest {
   serve::Request request;
+  Admission admission;
   bool too_large = false;
 };
 
 serve::Response plain_text(int status, const std::string& text) {
   return {status, {{"Content-Type", "text/plain"}}, {text.begin(), text.end()}};
+}
+
+serve::Response too_large_answer(const Admission& admission) {
+  if (admission.too_large) return *admission.too_large;
+  return plain_text(413, "request body larger than " + std::to_string(admission.max_body) + " bytes");
+}
+
+// The declared body length, when the request declares a valid one.
+std::optional<std::size_t> content_length(const serve::Request& request) {
+  const std::string* value = request.header("Content-Length");
+  if (value == nullptr) return std::nullopt;
+  std::size_t length = 0;
+  const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), length);
+  if (error != std::errc{} || end != value->data() + value->size()) return std::nullopt;
+  return length;
 }
 
 }  // namespace
@@ -25,6 +43,23 @@ struct ConnectionCallbacks {
   static MHD_Result collect_header(void* cls, MHD_ValueKind, const char* name, const char* value) {
     auto* request = static_cast<serve::Request*>(cls);
     request->headers.push_back({name, value ? value : ""});
+    return MHD_YES;
+  }
+
+  // libmicrohttpd hands the path without its query and keeps the arguments
+  // apart, still escaped (the unescape callback keeps them so) but with "+"
+  // already turned into a space; put the query back as it came.
+  static MHD_Result collect_argument(void* cls, MHD_ValueKind, const char* key, const char* value) {
+    auto* url = static_cast<std::string*>(cls);
+    const auto append_escaped = [url](std::string_view text) {
+      for (const char c : text) url->push_back(c == ' ' ? '+' : c);
+    };
+    url->push_back(url->find('?') == std::string::npos ? '?' : '&');
+    append_escaped(key);
+    if (value != nullptr) {
+      url->push_back('=');
+      append_escaped(value);
+    }
     return MHD_YES;
   }
 
@@ -53,14 +88,22 @@ struct ConnectionCallbacks {
       // First call: headers are complete, the body (if any) follows in later calls.
       pending = new PendingRequest;
       pending->request.url = server->origin_ + url;
+      MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, collect_argument, &pending->request.url);
       pending->request.method = method;
       MHD_get_connection_values(connection, MHD_HEADER_KIND, collect_header, &pending->request);
       *state = pending;
+      if (server->admit_) pending->admission = server->admit_(pending->request);
+      // Answering now, before the body is read, refuses it unread.
+      if (pending->admission.refusal) return send(connection, std::move(*pending->admission.refusal));
+      const std::optional<std::size_t> declared = content_length(pending->request);
+      if (declared && *declared > pending->admission.max_body) {
+        return send(connection, too_large_answer(pending->admission));
+      }
       return MHD_YES;
     }
     if (*upload_data_size != 0) {
       auto& body = pending->request.body;
-      if (body.size() + *upload_data_size > LoopbackServer::kMaxBodyBytes) {
+      if (body.size() + *upload_data_size > pending->admission.max_body) {
         pending->too_large = true;
       } else {
         body.insert(body.end(), upload_data, upload_data + *upload_data_size);
@@ -68,9 +111,7 @@ struct ConnectionCallbacks {
       *upload_data_size = 0;
       return MHD_YES;
     }
-    if (pending->too_large) {
-      return send(connection, plain_text(413, "request body larger than 16 MiB"));
-    }
+    if (pending->too_large) return send(connection, too_large_answer(pending->admission));
     Result<serve::Response> answered = server->answer_(pending->request);
     if (!answered) return send(connection, plain_text(500, answered.error().message));
     return send(connection, std::move(*answered));
@@ -86,11 +127,13 @@ struct ConnectionCallbacks {
   static size_t keep_escaped(void*, MHD_Connection*, char* text) { return std::strlen(text); }
 };
 
-LoopbackServer::LoopbackServer(Answer answer, std::string origin)
-    : answer_(std::move(answer)), origin_(std::move(origin)) {}
+LoopbackServer::LoopbackServer(Answer answer, std::string origin, Admit admit)
+    : answer_(std::move(answer)), admit_(std::move(admit)), origin_(std::move(origin)) {}
 
-Result<std::unique_ptr<LoopbackServer>> LoopbackServer::start(Answer answer, std::string origin, std::uint16_t port) {
-  std::unique_ptr<LoopbackServer> server(new LoopbackServer(std::move(answer), std::move(origin)));
+Result<std::unique_ptr<LoopbackServer>> LoopbackServer::start(Answer answer, std::string origin, std::uint16_t port,
+                                                              Admit admit) {
+  std::unique_ptr<LoopbackServer> server(
+      new LoopbackServer(std::move(answer), std::move(origin), std::move(admit)));
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);

@@ -5,7 +5,7 @@
 
 namespace gavelry::serve {
 
-const std::string* Response::header(std::string_view name) const {
+const std::string* find_header(const std::vector<Header>& headers, std::string_view name) {
   const auto same = [name](const Header& h) {
     return std::equal(h.name.begin(), h.name.end(), name.begin(), name.end(), [](char a, char b) {
       return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));

@@ -15,11 +15,16 @@ struct Header {
   bool operator==(const Header&) const = default;
 };
 
+// The value of the first header with this name (ASCII case-insensitive).
+const std::string* find_header(const std::vector<Header>& headers, std::string_view name);
+
 struct Request {
   std::string url;  // absolute, e.g. "gavelry://localhost/lots?status=LIVE"
   std::string method = "GET";
   std::vector<Header> headers;
   std::vector<std::uint8_t> body;
+
+  const std::string* header(std::string_view name) const { return find_header(headers, name); }
 };
 
 struct Response {
@@ -27,8 +32,7 @@ struct Response {
   std::vector<Header> headers;
   std::vector<std::uint8_t> body;
 
-  // The value of the first header with this name (ASCII case-insensitive).
-  const std::string* header(std::string_view name) const;
+  const std::string* header(std::string_view name) const { return find_header(headers, name); }
 };
 
 }  // namespace gavelry::serve

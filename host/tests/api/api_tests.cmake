@@ -11,7 +11,7 @@ add_executable(gavelry_api_tests
   "${GAVELRY_API_TEST_DIR}/routes_test.cpp")
 target_include_directories(gavelry_api_tests PRIVATE "${GAVELRY_API_TEST_DIR}")
 target_link_libraries(gavelry_api_tests PRIVATE gavelry_api GTest::gtest_main)
-gtest_discover_tests(gavelry_api_tests DISCOVERY_TIMEOUT 60)
+gavelry_discover_tests(gavelry_api_tests DISCOVERY_TIMEOUT 60)
 
 # A bounded run of the API's fuzz target, from the clang tree (see fuzz/).
 if(GAVELRY_FUZZ_TREE)

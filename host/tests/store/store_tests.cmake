@@ -5,7 +5,7 @@ add_executable(gavelry_domain_tests
   "${GAVELRY_STORE_TESTS_DIR}/text_test.cpp"
   "${GAVELRY_STORE_TESTS_DIR}/rules_test.cpp")
 target_link_libraries(gavelry_domain_tests PRIVATE gavelry_domain GTest::gtest_main)
-gtest_discover_tests(gavelry_domain_tests DISCOVERY_TIMEOUT 60)
+gavelry_discover_tests(gavelry_domain_tests DISCOVERY_TIMEOUT 60)
 
 # The Store contract (any implementation), reusable by the next store.
 add_library(gavelry_store_contract STATIC
@@ -27,5 +27,5 @@ if(TARGET gavelry_store_sqlite)
     "$<LINK_LIBRARY:WHOLE_ARCHIVE,gavelry_store_contract>" gavelry_store_sqlite GTest::gtest_main)
   target_compile_definitions(gavelry_sqlite_store_tests PRIVATE
     GAVELRY_STORE_FIXTURES="${GAVELRY_STORE_TESTS_DIR}/fixtures")
-  gtest_discover_tests(gavelry_sqlite_store_tests DISCOVERY_TIMEOUT 60)
+  gavelry_discover_tests(gavelry_sqlite_store_tests DISCOVERY_TIMEOUT 60)
 endif()

@@ -16,8 +16,9 @@ constexpr auto kAnswerLimit = std::chrono::seconds(30);
 std::string probe_program() { return GAVELRY_WINDOW_PROBE; }
 std::string gavelry_program() { return GAVELRY_EXECUTABLE; }
 
-ProbeClient::ProbeClient() {
-  process_ = std::make_unique<ChildProcess>(probe_program(), std::vector<std::string>{"serve"});
+ProbeClient::ProbeClient(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "serve");
+  process_ = std::make_unique<ChildProcess>(probe_program(), std::move(arguments));
   const auto deadline = std::chrono::steady_clock::now() + kLoadLimit;
   while (std::chrono::steady_clock::now() < deadline) {
     auto line = process_->read_line(std::chrono::duration_cast<std::chrono::milliseconds>(

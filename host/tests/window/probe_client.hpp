@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "child_process.hpp"
 #include "json.hpp"
@@ -12,8 +13,9 @@ namespace gavelry::window_test {
 
 class ProbeClient {
  public:
-  // Starts the probe and waits until the page has finished loading.
-  ProbeClient();
+  // Starts the probe (with `arguments` after "serve", e.g. --data FILE) and
+  // waits until the page has finished loading.
+  explicit ProbeClient(std::vector<std::string> arguments = {});
 
   // Sends one command and returns its answer; fails the test on no answer.
   Json command(const std::string& line);

@@ -4,6 +4,7 @@
 // line) on standard output. The page's console goes to standard error.
 //
 //   window_probe serve          the real application, driven by commands
+//   window_probe serve --data F the same in store mode, on the store file F
 //   window_probe fail-context   context construction fails on its thread
 //   window_probe fail-build     the shell cannot build the application
 //   window_probe fail-setup     the setup step reports an error
@@ -374,6 +375,7 @@ int main(int argc, char** argv) {
   gavelry::app::Startup startup;
   if (mode == "serve") {
     startup.setup = serve_setup;
+    if (argc == 4 && std::string(argv[2]) == "--data") startup.data = argv[3];
   } else if (mode == "fail-context") {
     startup.make_context = []() -> gavelry::Result<gavelry::config::AppContext> {
       return gavelry::fail(gavelry::ErrorKind::Internal, "the embedded package version is not a semantic version");

@@ -1,0 +1,50 @@
+#pragma once
+// Store mode: a store opened from --data, and the REST API over it, answering
+// "/api" beside the asset handler. Both programs compose it the same way; the
+// desktop additionally moves the API off its main thread.
+
+#include <memory>
+#include <string>
+
+#include "api/api.hpp"
+#include "api/clock.hpp"
+#include "core/result.hpp"
+#include "serve/http_types.hpp"
+#include "serve/request_handler.hpp"
+#include "shell/answer_request.hpp"
+#include "store/store.hpp"
+
+namespace gavelry::app {
+
+class StoreMode {
+ public:
+  // Opens (creating or upgrading) the store named by --data.
+  static Result<std::unique_ptr<StoreMode>> open(const std::string& data);
+
+  std::string_view store_kind() const { return store_->kind(); }
+
+  // "/api" by the API; everything else by the asset handler, whose documents
+  // are marked as served in store mode.
+  Result<serve::Response> answer(const serve::AppOriginHandler& handler, const serve::Request& request) const;
+
+  serve::Response answer_api(const serve::Request& request) const { return api_.handle(request); }
+
+ private:
+  explicit StoreMode(std::unique_ptr<store::Store> store);
+
+  std::unique_ptr<store::Store> store_;
+  api::SystemClock clock_;
+  api::Api api_;
+};
+
+class WorkerPool;
+
+// Threads that answer the window's "/api" requests.
+inline constexpr std::size_t kStoreWorkerThreads = 2;
+
+// The window's answer in store mode: assets at once on the main loop; "/api"
+// on a worker, so that a slow query never freezes the window, replied to
+// when done. `mode` and `workers` must outlive every request.
+shell::AnswerRequest answer_in_store_mode(serve::AppOriginHandler handler, const StoreMode& mode, WorkerPool& workers);
+
+}  // namespace gavelry::app
