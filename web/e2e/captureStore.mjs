@@ -29,6 +29,7 @@ try {
       };
       const menu = async (title, item) => {
         const card = page.locator("main .group").filter({ has: page.getByRole("heading", { level: 3, name: title }) });
+        await page.mouse.move(1200, 790); // a tilted card can turn its menu button away from a quick click
         await card.locator("button:has(svg.lucide-ellipsis-vertical)").click();
         await card.getByRole("button", { name: item, exact: true }).click();
         await waitForAnimations(page);

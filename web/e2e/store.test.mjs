@@ -34,8 +34,13 @@ const cardTitles = () => main().locator("h3.text-lg").allTextContents();
 const card = (title) => main().locator(".group").filter({ has: page.getByRole("heading", { level: 3, name: title, exact: true }) });
 const dialog = (heading) => page.locator(".rounded-2xl").filter({ has: page.getByRole("heading", { level: 2, name: heading, exact: true }) });
 
-/** Picks `item` from the menu of the card titled `title`. */
+/**
+ * Picks `item` from the menu of the card titled `title`. The pointer leaves
+ * the cards first: a card tilts towards the pointer, and a click sent while
+ * the tilt still follows the last move can land beside the menu button.
+ */
 async function pick(title, item) {
+  await page.mouse.move(1200, 790);
   await card(title).locator("button:has(svg.lucide-ellipsis-vertical)").click();
   await card(title).getByRole("button", { name: item, exact: true }).click();
 }
