@@ -22,7 +22,8 @@ add_library(gavelry_shell_gtk STATIC
   src/shell/gtk/scheme_bridge.cpp
   src/shell/gtk/menu_bar.cpp
   src/shell/gtk/about_dialog.cpp
-  src/shell/gtk/window_icon.cpp)
+  src/shell/gtk/window_icon.cpp
+  src/shell/gtk/downloads.cpp)
 target_link_libraries(gavelry_shell_gtk PUBLIC gavelry_shell PkgConfig::GTK4 PkgConfig::WEBKITGTK)
 set(GAVELRY_SHELL_BACKEND gavelry_shell_gtk)
 

@@ -5,7 +5,9 @@ against, with the goal it must meet.
 usage: figures.py BUILD_DIR   (a build of host/ with benchmarks, e.g. build/host)
 
 Runs the handler benchmark (Google Benchmark), the start-up benchmark (on a
-display of its own) and wrk against gavelry-server on loopback. Not a test:
+display of its own), wrk against gavelry-server on loopback, and store mode's
+figures (store_figures.py: a seeded store under wrk beside json-server, and
+the statistics beside the sqlite3 shell). Not a test:
 figures depend on the machine; it prints them and says which goals are met.
 """
 import json
@@ -14,6 +16,8 @@ import re
 import subprocess
 import sys
 import tempfile
+
+import store_figures
 
 SHIPPED_STORE = (512_847, 1_203_673)   # stored, served bytes of the shipped build
 SHIPPED_BUNDLE = (130_615, 453_678)    # its script bundle
@@ -95,6 +99,7 @@ def main(build):
                      "<= 1.25", ours / bare <= 1.25))
     for path, rate in wrk_figures(build, ["/", script_key]).items():
         rows.append((f"gavelry-server GET {path}", f"{rate:,.0f} req/s", "wrk -t2 -c16, loopback", "", "-", None))
+    rows.extend(store_figures.rows(build))
 
     widths = [max(len(str(r[i])) for r in rows + [("figure", "Gavelry", "against", "ratio", "goal")])
               for i in range(5)]

@@ -2,6 +2,8 @@
 // bulk-loaded in one transaction (the schema's triggers keep the aggregates,
 // as they do for every write). stats() should stay within 10 ms; the naive
 // recount beside it shows what scanning the tables per request would cost.
+// analytics() sums two periods by index range scans: 90 days covers every
+// lot and bid, 7 days a tenth of them.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -57,7 +59,7 @@ class BigStore {
              ") "
              "INSERT INTO lots (lot_number, platform, title, item_count, starting_price, current_bid, bid_count, "
              "status, "
-             "                  created_at, updated_at, winning_bid) "
+             "                  created_at, updated_at, winning_bid, started_at, ended_at) "
              "SELECT 'AL-BENCH-' || i, "
              "       CASE i % 5 WHEN 0 THEN 'WHATNOT' WHEN 1 THEN 'HIBID' WHEN 2 THEN 'PROXIBID' WHEN 3 THEN 'PELLORA' "
              "                  ELSE 'OTHER' END, "
@@ -68,7 +70,14 @@ class BigStore {
              std::to_string(kStart) + " + i * " + std::to_string(kLotStep) + ", " + std::to_string(kStart) + " + i * " +
              std::to_string(kLotStep) +
              ", "
-             "       CASE i % 6 WHEN 4 THEN 1000 + i END "
+             "       CASE i % 6 WHEN 4 THEN 1000 + i END, "
+             // Live five minutes after creation, ended half an hour after.
+             "       CASE WHEN i % 6 >= 2 THEN " +
+             std::to_string(kStart) + " + i * " + std::to_string(kLotStep) +
+             " + 300000 END, "
+             "       CASE WHEN i % 6 >= 3 THEN " +
+             std::to_string(kStart) + " + i * " + std::to_string(kLotStep) +
+             " + 1800000 END "
              "FROM n");
     exec(db, "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kBids) +
                  ") "
@@ -140,6 +149,27 @@ void BM_NaiveRecount(benchmark::State& state) {
   sqlite3_close(db);
 }
 BENCHMARK(BM_NaiveRecount)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// GET /api/analytics?days=N at the end of the seeded time.
+void BM_Analytics(benchmark::State& state) {
+  auto& big = big_store();
+  const domain::TimeMs end = kStart + kLots * kLotStep + 1;
+  const domain::Span period{end - state.range(0) * kDayMs, end};
+  domain::Analytics figures;
+  for (auto _ : state) {
+    auto result = big.store().analytics(period, 4);
+    if (!result) {
+      state.SkipWithError(result.error().message.c_str());
+      return;
+    }
+    figures = std::move(*result);
+    benchmark::DoNotOptimize(figures);
+  }
+  state.counters["days"] = static_cast<double>(state.range(0));
+  state.counters["lots_ended"] = static_cast<double>(figures.current_totals.lots_ended);
+  state.counters["bids"] = static_cast<double>(figures.current_totals.bids);
+}
+BENCHMARK(BM_Analytics)->Arg(90)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ListLotsPage(benchmark::State& state) {
   auto& big = big_store();

@@ -1,22 +1,30 @@
 // libFuzzer target for the REST layer. The first byte picks what the rest
 // feeds: one of the four body readers, a URL (path and query), a number's
-// text, a date-time, or a whole request ("METHOD\nURL\nBODY") answered over a
-// store that holds one lot. Each mode checks what must hold for every input.
+// text, a date-time, a whole request ("METHOD\nURL\nBODY") answered over a
+// store that holds one lot, or a CSV file for the reader and the lots import.
+// Each mode checks what must hold for every input.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "api/api.hpp"
+#include "api/csv_export.hpp"
+#include "api/csv_reader.hpp"
+#include "api/csv_writer.hpp"
 #include "api/date_time.hpp"
 #include "api/field_values.hpp"
 #include "api/json_object.hpp"
 #include "api/lot_filter.hpp"
+#include "api/lot_import.hpp"
 #include "api/money.hpp"
 #include "api/request_bodies.hpp"
 #include "api/routes.hpp"
+#include "domain/rules.hpp"
 #include "serve/text_decoding.hpp"
 
 namespace {
@@ -116,6 +124,70 @@ void fuzz_date_time(std::string_view text) {
   check(api::local_day(*time).size() == 8, "local days are YYYYMMDD");
 }
 
+bool same_cells(const std::vector<api::CsvRecord>& a, const std::vector<api::CsvRecord>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].cells != b[i].cells) return false;
+  }
+  return true;
+}
+
+void fuzz_csv(std::string_view text) {
+  const api::CsvTable table = api::read_csv(text);
+  std::int64_t last_row = 0;
+  for (const auto& record : table.records) {
+    check(record.row > last_row, "rows rise");
+    last_row = record.row;
+    check(std::any_of(record.cells.begin(), record.cells.end(), [](const auto& c) { return !c.empty(); }),
+          "blank records are left out");
+  }
+  if (table.fault) check(table.fault->row > last_row, "the fault lies after the records read");
+  // What was read, written again, reads back the same (unless its first cell
+  // starts with what would be taken for a byte-order mark).
+  if (!table.records.empty() && !table.records[0].cells[0].starts_with("\xEF\xBB\xBF")) {
+    api::CsvWriter out;
+    for (const auto& record : table.records) {
+      for (const auto& cell : record.cells) out.plain(cell);
+      out.end_row();
+    }
+    const api::CsvTable again = api::read_csv(out.take());
+    check(!again.fault && same_cells(again.records, table.records), "records survive being written again");
+  }
+
+  const api::LotImport imported = api::read_lot_import(text);
+  check(imported.faults.size() <= api::kMaxImportFaults && imported.faults.size() <= imported.fault_count,
+        "faults are counted and capped");
+  check(imported.fault_count == 0 || imported.rows.empty(), "a file with faults gives no lots");
+  if (imported.fault_count > 0 || imported.rows.empty()) return;
+  std::vector<domain::Lot> lots;
+  for (const auto& row : imported.rows) {
+    check(domain::check_new_lot(row.lot).has_value(), "imported lots pass the domain's checks");
+    check_money(row.lot.starting_price, 0);
+    domain::Lot lot;
+    lot.id = static_cast<domain::RecordId>(lots.size()) + 1;
+    lot.lot_number = "AL-20261215-0001";
+    lot.title = row.lot.title;
+    lot.description = row.lot.description;
+    lot.platform = row.lot.platform;
+    lot.starting_price = row.lot.starting_price;
+    lot.reserve_price = row.lot.reserve_price;
+    lot.scheduled_at = row.lot.scheduled_at;
+    lot.item_count = row.lot.item_count;
+    lots.push_back(std::move(lot));
+  }
+  // The lots, exported, import as the same lots.
+  const api::LotImport again = api::read_lot_import(api::lots_csv(lots));
+  check(again.fault_count == 0 && again.rows.size() == lots.size(), "an export of imported lots imports");
+  for (std::size_t i = 0; i < lots.size(); ++i) {
+    const domain::NewLot& lot = again.rows[i].lot;
+    check(lot.title == lots[i].title && lot.description == lots[i].description &&
+              lot.platform == lots[i].platform && lot.starting_price == lots[i].starting_price &&
+              lot.reserve_price == lots[i].reserve_price && lot.scheduled_at == lots[i].scheduled_at &&
+              lot.item_count == lots[i].item_count,
+          "every field survives export and import");
+  }
+}
+
 // Every call answers with the same lot, bid or figures.
 class CannedStore final : public store::Store {
  public:
@@ -134,6 +206,10 @@ class CannedStore final : public store::Store {
   Result<std::vector<domain::Lot>> list_lots(const domain::LotFilter&) override { return std::vector{lot_}; }
   Result<domain::Lot> get_lot(domain::RecordId id) override { return found(id); }
   Result<domain::Lot> create_lot(const domain::NewLot&, domain::TimeMs, std::string_view) override { return lot_; }
+  Result<std::vector<domain::Lot>> create_lots(const std::vector<domain::NewLot>& lots, domain::TimeMs,
+                                               std::string_view) override {
+    return std::vector<domain::Lot>(lots.size(), lot_);
+  }
   Result<domain::Lot> update_lot(domain::RecordId id, const domain::LotPatch&, domain::TimeMs) override {
     return found(id);
   }
@@ -156,6 +232,14 @@ class CannedStore final : public store::Store {
     stats.recent_lots = {lot_};
     stats.recent_bids = {bid_};
     return stats;
+  }
+  Result<domain::Analytics> analytics(domain::Span period, int buckets) override {
+    domain::Analytics figures;
+    figures.current = period;
+    figures.previous = domain::previous_span(period);
+    figures.current_totals = {.revenue = 1, .lots_sold = 1, .lots_ended = 3, .bids = 2, .lots_bid_on = 1};
+    for (const domain::Span part : domain::split_span(period, buckets)) figures.trend.push_back({part, 1});
+    return figures;
   }
 
  private:
@@ -181,7 +265,8 @@ void fuzz_request(std::string_view input) {
   if (second != std::string_view::npos) {
     const std::string_view body = input.substr(second + 1);
     request.body.assign(body.begin(), body.end());
-    request.headers.push_back({"Content-Type", "application/json"});
+    const bool csv = request.url.find("/import/") != std::string::npos;
+    request.headers.push_back({"Content-Type", csv ? "text/csv" : "application/json"});
   }
 
   const serve::Response response = api.handle(request);
@@ -194,6 +279,13 @@ void fuzz_request(std::string_view input) {
   }
   check(response.status == 200 || response.status == 201 || (response.status >= 400 && response.status <= 503),
         "a known status");
+  const std::string* type = response.header("Content-Type");
+  if (type && *type == "text/csv; charset=utf-8") {
+    check(response.status == 200, "only an export is CSV");
+    check(!api::read_csv({reinterpret_cast<const char*>(response.body.data()), response.body.size()}).fault,
+          "an export reads as CSV");
+    return;
+  }
   check(nlohmann::json::accept(response.body.begin(), response.body.end()), "every body is valid JSON");
   if (response.status == 405) check(response.header("Allow") != nullptr, "405 says what is allowed");
 }
@@ -203,7 +295,7 @@ void fuzz_request(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (data[0] % 8) {
+  switch (data[0] % 9) {
     case 0:
     case 1:
     case 2:
@@ -211,7 +303,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4: fuzz_url(input); break;
     case 5: fuzz_number(input); break;
     case 6: fuzz_date_time(input); break;
-    default: fuzz_request(input); break;
+    case 7: fuzz_request(input); break;
+    default: fuzz_csv(input); break;
   }
   return 0;
 }

@@ -1,19 +1,33 @@
 # The REST backend of store mode: routing, validation, JSON and problem
 # answers over the store interface. Pure: no SQL, no sockets.
 find_package(nlohmann_json REQUIRED)
+# libcsv (Debian's libcsv-dev): a strict RFC 4180 reader; it ships no
+# pkg-config file.
+find_path(LIBCSV_INCLUDE_DIR csv.h REQUIRED)
+find_library(LIBCSV_LIBRARY csv REQUIRED)
 
 add_library(gavelry_api STATIC
+  "${CMAKE_CURRENT_LIST_DIR}/analytics_json.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/api.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/body_limits.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/clock.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/csv_export.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/csv_reader.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/csv_writer.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/date_time.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/decimal.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/field_values.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/formula_guard.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/import_json.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/json_object.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/json_writing.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/lot_filter.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/lot_import.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/money.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/problem.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/request_bodies.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/routes.cpp")
 # gavelry_serve brings the request and response types and percent decoding.
-target_link_libraries(gavelry_api PUBLIC gavelry_domain gavelry_serve nlohmann_json::nlohmann_json)
+target_include_directories(gavelry_api PRIVATE "${LIBCSV_INCLUDE_DIR}")
+target_link_libraries(gavelry_api PUBLIC gavelry_domain gavelry_serve nlohmann_json::nlohmann_json
+                      PRIVATE "${LIBCSV_LIBRARY}")

@@ -6,10 +6,15 @@
 #include <optional>
 #include <string_view>
 
+#include "api/analytics_json.hpp"
+#include "api/body_limits.hpp"
+#include "api/csv_export.hpp"
 #include "api/date_time.hpp"
+#include "api/import_json.hpp"
 #include "api/json_object.hpp"
 #include "api/json_writing.hpp"
 #include "api/lot_filter.hpp"
+#include "api/lot_import.hpp"
 #include "api/problem.hpp"
 #include "api/request_bodies.hpp"
 #include "api/routes.hpp"
@@ -31,14 +36,22 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// "application/json", with or without parameters such as "; charset=utf-8".
-bool has_json_content_type(const serve::Request& request) {
+// `type` ("application/json"), with or without parameters such as "; charset=utf-8".
+bool has_content_type(const serve::Request& request, std::string_view type) {
   for (const auto& header : request.headers) {
     if (!equals_ignoring_case(header.name, "Content-Type")) continue;
     const std::string_view value = header.value;
-    return equals_ignoring_case(trimmed(value.substr(0, value.find(';'))), "application/json");
+    return equals_ignoring_case(trimmed(value.substr(0, value.find(';'))), type);
   }
   return false;
+}
+
+serve::Response csv_file(const std::string& text, const std::string& file_name) {
+  return {.status = 200,
+          .headers = {{"Content-Type", "text/csv; charset=utf-8"},
+                      {"Content-Disposition", "attachment; filename=\"" + file_name + "\""},
+                      {"Cache-Control", "no-store"}},
+          .body = {text.begin(), text.end()}};
 }
 
 serve::Response json_response(int status, const ordered_json& body) {
@@ -71,7 +84,9 @@ BodyOr<T> read_body(const serve::Request& request, Read read) {
   if (request.body.size() > kMaxJsonBody) {
     return Refusal(problem(413, "The body is larger than " + std::to_string(kMaxJsonBody) + " bytes."));
   }
-  if (!has_json_content_type(request)) return Refusal(problem(415, "The body must be sent as application/json."));
+  if (!has_content_type(request, "application/json")) {
+    return Refusal(problem(415, "The body must be sent as application/json."));
+  }
   const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
   auto object = read_json_object(text);
   if (!object) {
@@ -170,10 +185,62 @@ serve::Response Api::route(const serve::Request& request) const {
         return answer(store_.place_bid(id, *bid, clock_.now()), 201, bid_json);
       }
       break;
+
+    case Resource::Analytics: {
+      if (method != "GET") break;
+      const auto days = read_analytics_days(parse_query(target.query));
+      if (!days) return problem_for(days.error());
+      const domain::TimeMs now = clock_.now();
+      const domain::Span period{now - *days * domain::kDayMs, now};
+      return answer(store_.analytics(period, kTrendBuckets), 200,
+                    [&](const domain::Analytics& figures) { return analytics_json(figures, *days); });
+    }
+
+    case Resource::ExportLots: {
+      if (method != "GET") break;
+      const auto lots = store_.list_lots({});
+      if (!lots) return problem_for(lots.error());
+      return csv_file(lots_csv(*lots), export_file_name("lots", clock_.now()));
+    }
+
+    case Resource::ExportBids: {
+      if (method != "GET") break;
+      const auto bids = store_.list_bids();
+      if (!bids) return problem_for(bids.error());
+      return csv_file(bids_csv(*bids), export_file_name("bids", clock_.now()));
+    }
+
+    case Resource::ImportLots:
+      if (method != "POST") break;
+      return import_lots(request, target.query);
   }
   serve::Response refused = problem(405, "This resource does not answer " + std::string(method) + ".");
   refused.headers.push_back({"Allow", std::string(allowed_methods(resource))});
   return refused;
+}
+
+// A CSV file of lots: checked whole, then (unless a dry run) created in one
+// transaction, or refused whole with every fault listed.
+serve::Response Api::import_lots(const serve::Request& request, std::string_view query) const {
+  if (request.body.size() > kMaxCsvBody) {
+    return problem(413, "The file is larger than " + std::to_string(kMaxCsvBody) + " bytes.");
+  }
+  if (!has_content_type(request, "text/csv")) return problem(415, "The file must be sent as text/csv.");
+  const auto dry_run = read_dry_run(parse_query(query));
+  if (!dry_run) return problem_for(dry_run.error());
+
+  const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
+  LotImport checked = read_lot_import(text);
+  if (checked.fault_count > 0) return import_problem(checked);
+  if (*dry_run) return json_response(200, import_report_json(checked, {}, true));
+
+  std::vector<domain::NewLot> lots;
+  lots.reserve(checked.rows.size());
+  for (const ImportRow& row : checked.rows) lots.push_back(row.lot);
+  const domain::TimeMs now = clock_.now();
+  const auto created = store_.create_lots(lots, now, local_day(now));
+  if (!created) return problem_for(created.error());
+  return json_response(200, import_report_json(checked, *created, false));
 }
 
 }  // namespace gavelry::api

@@ -3,6 +3,8 @@
 // store. It keeps no state of its own, so any number of threads may call
 // handle() at once (the store copes with its own concurrency).
 
+#include <string_view>
+
 #include "api/clock.hpp"
 #include "serve/http_types.hpp"
 #include "store/store.hpp"
@@ -19,6 +21,7 @@ class Api {
 
  private:
   serve::Response route(const serve::Request& request) const;
+  serve::Response import_lots(const serve::Request& request, std::string_view query) const;
 
   store::Store& store_;
   const Clock& clock_;

@@ -21,13 +21,18 @@ std::string_view status_phrase(int status) {
 }
 
 serve::Response problem(int status, std::string detail, std::vector<FieldError> errors) {
+  nlohmann::ordered_json listed = nlohmann::ordered_json::array();
+  for (auto& e : errors) listed.push_back({{"field", std::move(e.field)}, {"message", std::move(e.message)}});
+  return problem_listing(status, std::move(detail), std::move(listed));
+}
+
+serve::Response problem_listing(int status, std::string detail, nlohmann::ordered_json errors) {
   nlohmann::ordered_json body;
   body["type"] = "about:blank";
   body["title"] = status_phrase(status);
   body["status"] = status;
   body["detail"] = std::move(detail);
-  body["errors"] = nlohmann::ordered_json::array();
-  for (auto& e : errors) body["errors"].push_back({{"field", std::move(e.field)}, {"message", std::move(e.message)}});
+  body["errors"] = errors.is_array() ? std::move(errors) : nlohmann::ordered_json::array();
   return {.status = status,
           .headers = {{"Content-Type", "application/problem+json"}, {"Cache-Control", "no-store"}},
           .body = json_body(body)};

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/result.hpp"
 #include "serve/http_types.hpp"
 
@@ -23,6 +25,10 @@ std::string_view status_phrase(int status);
 
 // An application/problem+json answer with Cache-Control: no-store.
 serve::Response problem(int status, std::string detail, std::vector<FieldError> errors = {});
+
+// The same with error objects the caller built, for faults that say more than
+// a field and a message (an import's row and column beside them).
+serve::Response problem_listing(int status, std::string detail, nlohmann::ordered_json errors);
 
 // The answer for a store's error: InvalidArgument 422 with its fields,
 // NotFound 404, Conflict 409, Unavailable 503, the rest 500 with a detail that

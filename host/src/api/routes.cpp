@@ -82,8 +82,15 @@ std::optional<Route> match_route(std::string_view path) {
     if (s[0] == "health") return Route{Resource::Health};
     if (s[0] == "lots") return Route{Resource::Lots};
     if (s[0] == "bids") return Route{Resource::Bids};
+    if (s[0] == "analytics") return Route{Resource::Analytics};
     return std::nullopt;
   }
+  if (s.size() == 2 && s[0] == "export") {
+    if (s[1] == "lots.csv") return Route{Resource::ExportLots};
+    if (s[1] == "bids.csv") return Route{Resource::ExportBids};
+    return std::nullopt;
+  }
+  if (s.size() == 2 && s[0] == "import" && s[1] == "lots") return Route{Resource::ImportLots};
   if (s[0] != "lots" || s.size() > 3) return std::nullopt;
   const auto id = parse_id(s[1]);
   if (!id) return std::nullopt;
@@ -97,7 +104,11 @@ std::string_view allowed_methods(Resource resource) {
   switch (resource) {
     case Resource::Stats:
     case Resource::Health:
-    case Resource::Bids: return "GET";
+    case Resource::Bids:
+    case Resource::Analytics:
+    case Resource::ExportLots:
+    case Resource::ExportBids: return "GET";
+    case Resource::ImportLots: return "POST";
     case Resource::Lots:
     case Resource::LotBids: return "GET, POST";
     case Resource::Lot: return "GET, PATCH, DELETE";

@@ -29,7 +29,19 @@ struct QueryParam {
 // pair without "=" has an empty value; empty pairs are skipped.
 std::vector<QueryParam> parse_query(std::string_view query);
 
-enum class Resource { Stats, Health, Lots, Lot, LotStatus, LotBids, Bids };
+enum class Resource {
+  Stats,
+  Health,
+  Lots,
+  Lot,
+  LotStatus,
+  LotBids,
+  Bids,
+  Analytics,
+  ExportLots,   // lots.csv
+  ExportBids,   // bids.csv
+  ImportLots,   // a CSV file of new lots
+};
 
 struct Route {
   Resource resource;

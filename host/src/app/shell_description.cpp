@@ -49,6 +49,8 @@ Result<shell::AppDescription> describe_for_shell(const config::AppContext& conte
   description.menu_bar = shell::default_menu_bar(context.package_info.name);
   const config::Image& icon = context.default_window_icon;
   description.window_icon = shell::Image{icon.rgba, icon.width, icon.height};
+  // The page is dark; a light menu bar above it would split the window in two.
+  description.prefer_dark = true;
   description.answer = answer_inline(std::move(*handler));
   return description;
 }

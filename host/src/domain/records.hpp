@@ -48,7 +48,9 @@ struct Lot {
   TimeMs updated_at = 0;
   std::optional<Cents> winning_bid;
   std::optional<std::string> winner_name;
-  // When the lot reached ENDED, SOLD or NO_SALE (for analytics); not on the wire.
+  // When the lot went LIVE, and when it reached ENDED (and so SOLD or
+  // NO_SALE): for analytics; not on the wire.
+  std::optional<TimeMs> started_at;
   std::optional<TimeMs> ended_at;
 
   bool operator==(const Lot&) const = default;

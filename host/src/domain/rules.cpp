@@ -181,6 +181,7 @@ Result<Lot> apply_status_change(Lot lot, const StatusChange& change, TimeMs now)
     lot.winning_bid = price;
     lot.winner_name = change.winner_name;
   }
+  if (change.to == LotStatus::Live) lot.started_at = now;
   if (change.to == LotStatus::Ended) lot.ended_at = now;
   lot.status = change.to;
   lot.updated_at = now;

@@ -33,7 +33,8 @@ struct AppDescription {
   std::vector<WindowDescription> windows;
   std::vector<Menu> menu_bar;
   Image window_icon;
-  AnswerRequest answer;  // answers every request under the app scheme
+  bool prefer_dark = false;  // the native parts (menu bar, title bar) follow a dark page
+  AnswerRequest answer;      // answers every request under the app scheme
 };
 
 // The running application, handed to the setup step once the event loop is

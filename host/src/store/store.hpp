@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/result.hpp"
+#include "domain/analytics.hpp"
 #include "domain/records.hpp"
 
 namespace gavelry::store {
@@ -31,6 +32,10 @@ class Store {
   // SCHEDULED by scheduled_at, and the timestamps.
   virtual Result<domain::Lot> create_lot(const domain::NewLot& lot, domain::TimeMs now,
                                          std::string_view local_day) = 0;
+  // Creates every lot, as create_lot would, in one transaction: all of them
+  // (numbered in order) or, when any is refused, none. The lots as created.
+  virtual Result<std::vector<domain::Lot>> create_lots(const std::vector<domain::NewLot>& lots, domain::TimeMs now,
+                                                       std::string_view local_day) = 0;
   virtual Result<domain::Lot> update_lot(domain::RecordId id, const domain::LotPatch& patch, domain::TimeMs now) = 0;
   virtual Result<domain::Lot> change_status(domain::RecordId id, const domain::StatusChange& change,
                                             domain::TimeMs now) = 0;
@@ -45,6 +50,11 @@ class Store {
   virtual Result<domain::Bid> place_bid(domain::RecordId lot_id, const domain::NewBid& bid, domain::TimeMs now) = 0;
 
   virtual Result<domain::Stats> stats(domain::DayWindow today) = 0;
+
+  // The totals of `period` and of the period of equal length before it, the
+  // revenue of `period` cut into `buckets` equal parts (split_span), and the
+  // current period's figures per platform; all from one snapshot.
+  virtual Result<domain::Analytics> analytics(domain::Span period, int buckets) = 0;
 };
 
 }  // namespace gavelry::store

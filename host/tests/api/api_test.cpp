@@ -3,93 +3,18 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "api/api.hpp"
 #include "api/date_time.hpp"
 #include "api/problem.hpp"
-#include "fake_store.hpp"
+#include "api_fixture.hpp"
 #include "time_zone.hpp"
 
 namespace gavelry::api {
 namespace {
 
 using nlohmann::json;
-
-class FixedClock final : public Clock {
- public:
-  domain::TimeMs time = 1797345000000;  // 2026-12-15T14:30:00Z
-  domain::TimeMs now() const override { return time; }
-};
-
-serve::Request request(std::string method, std::string path, std::string body = {},
-                       std::string content_type = "application/json") {
-  serve::Request r;
-  r.url = "http://127.0.0.1:3018" + path;
-  r.method = std::move(method);
-  if (!content_type.empty()) r.headers.push_back({"Content-Type", std::move(content_type)});
-  r.body.assign(body.begin(), body.end());
-  return r;
-}
-
-json body_of(const serve::Response& response) { return json::parse(response.body.begin(), response.body.end()); }
-
-class ApiTest : public ::testing::Test {
- protected:
-  ApiTest() { seed(); }
-
-  // One lot with one bid.
-  void seed() {
-    store = testing::FakeStore();
-    domain::Lot lot;
-    lot.id = 1;
-    lot.lot_number = "AL-20261214-0001";
-    lot.title = "First";
-    store.lots.push_back(lot);
-    domain::Bid bid;
-    bid.id = 1;
-    bid.lot_id = 1;
-    bid.lot_number = lot.lot_number;
-    bid.bidder_id = "b-1";
-    bid.amount = 500;
-    store.bids.push_back(bid);
-  }
-
-  serve::Response handle(const serve::Request& r) const { return api.handle(r); }
-
-  // The status, checking the headers every answer has and the problem shape of errors.
-  int status_of(const serve::Request& r) const {
-    const serve::Response response = handle(r);
-    check_shape(response);
-    return response.status;
-  }
-
-  static void check_shape(const serve::Response& response) {
-    ASSERT_NE(response.header("Gavelry-Store"), nullptr);
-    EXPECT_EQ(*response.header("Gavelry-Store"), "fake");
-    ASSERT_NE(response.header("Cache-Control"), nullptr);
-    EXPECT_EQ(*response.header("Cache-Control"), "no-store");
-    if (response.status == 204) {
-      EXPECT_TRUE(response.body.empty());
-      EXPECT_EQ(response.header("Content-Type"), nullptr);
-      return;
-    }
-    ASSERT_NE(response.header("Content-Type"), nullptr);
-    const json body = body_of(response);
-    if (response.status >= 400) {
-      EXPECT_EQ(*response.header("Content-Type"), "application/problem+json");
-      EXPECT_EQ(body["type"], "about:blank");
-      EXPECT_EQ(body["title"], status_phrase(response.status));
-      EXPECT_EQ(body["status"], response.status);
-      EXPECT_TRUE(body["detail"].is_string());
-      EXPECT_TRUE(body["errors"].is_array());
-    } else {
-      EXPECT_EQ(*response.header("Content-Type"), "application/json");
-    }
-  }
-
-  testing::FakeStore store;
-  FixedClock clock;
-  Api api{store, clock};
-};
+using testing::ApiTest;
+using testing::body_of;
+using testing::request;
 
 TEST_F(ApiTest, EveryPathAndMethod) {
   const std::string lot = R"({"title":"T","platform":"HIBID","startingPrice":1})";
@@ -111,6 +36,10 @@ TEST_F(ApiTest, EveryPathAndMethod) {
       {"GET", "/api/lots/1/bids", "", 200, ""},
       {"POST", "/api/lots/1/bids", bid, 201, ""},
       {"DELETE", "/api/lots/1", "", 204, ""},
+      {"GET", "/api/analytics?days=30", "", 200, ""},
+      {"GET", "/api/export/lots.csv", "", 200, ""},
+      {"GET", "/api/export/bids.csv", "", 200, ""},
+      {"POST", "/api/import/lots?dryRun=true", "title,platform,startingPrice\r\n", 415, ""},  // sent as JSON
       // Unknown lots and paths.
       {"GET", "/api/lots/99", "", 404, ""},
       {"PATCH", "/api/lots/99", "{}", 404, ""},
@@ -127,6 +56,12 @@ TEST_F(ApiTest, EveryPathAndMethod) {
       {"GET", "/api/lots/1x", "", 404, ""},
       {"GET", "/api/lots/99999999999999999999", "", 404, ""},
       {"DELETE", "/api/lots/abc/bids", "", 404, ""},
+      {"GET", "/api/export", "", 404, ""},
+      {"GET", "/api/export/lots", "", 404, ""},
+      {"GET", "/api/export/lots.csv/x", "", 404, ""},
+      {"GET", "/api/export/other.csv", "", 404, ""},
+      {"POST", "/api/import/bids", "", 404, ""},
+      {"POST", "/api/import", "", 404, ""},
       // Known paths, wrong methods.
       {"POST", "/api/stats", "{}", 405, "GET"},
       {"DELETE", "/api/health", "", 405, "GET"},
@@ -140,6 +75,10 @@ TEST_F(ApiTest, EveryPathAndMethod) {
       {"HEAD", "/api/lots", "", 405, "GET, POST"},
       {"OPTIONS", "/api/lots/1", "", 405, "GET, PATCH, DELETE"},
       {"get", "/api/stats", "", 405, "GET"},
+      {"POST", "/api/analytics?days=30", "{}", 405, "GET"},
+      {"DELETE", "/api/export/lots.csv", "", 405, "GET"},
+      {"POST", "/api/export/bids.csv", "", 405, "GET"},
+      {"GET", "/api/import/lots", "", 405, "POST"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method + " " + c.path);

@@ -2,10 +2,14 @@
 # over a small fake store.
 set(GAVELRY_API_TEST_DIR "${CMAKE_CURRENT_LIST_DIR}")
 add_executable(gavelry_api_tests
+  "${GAVELRY_API_TEST_DIR}/api_analytics_test.cpp"
+  "${GAVELRY_API_TEST_DIR}/api_csv_test.cpp"
   "${GAVELRY_API_TEST_DIR}/api_test.cpp"
+  "${GAVELRY_API_TEST_DIR}/csv_test.cpp"
   "${GAVELRY_API_TEST_DIR}/date_time_test.cpp"
   "${GAVELRY_API_TEST_DIR}/json_object_test.cpp"
   "${GAVELRY_API_TEST_DIR}/json_writing_test.cpp"
+  "${GAVELRY_API_TEST_DIR}/lot_import_test.cpp"
   "${GAVELRY_API_TEST_DIR}/money_test.cpp"
   "${GAVELRY_API_TEST_DIR}/request_bodies_test.cpp"
   "${GAVELRY_API_TEST_DIR}/routes_test.cpp")

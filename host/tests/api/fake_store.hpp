@@ -25,6 +25,10 @@ class FakeStore final : public store::Store {
   domain::DayWindow window;
   std::string local_day;
   domain::TimeMs now = 0;
+  domain::Span period;
+  int buckets = 0;
+  int create_lots_calls = 0;
+  domain::Analytics figures;  // what analytics() answers, its spans set from the call
 
   std::string_view kind() const override { return "fake"; }
   Result<int> schema_version() override {
@@ -54,9 +58,23 @@ class FakeStore final : public store::Store {
       lot.starting_price = in.starting_price;
       lot.reserve_price = in.reserve_price;
       lot.scheduled_at = in.scheduled_at;
+      lot.status = in.scheduled_at ? domain::LotStatus::Scheduled : domain::LotStatus::Draft;
       lot.created_at = lot.updated_at = at;
       lots.push_back(lot);
       return lot;
+    });
+  }
+  Result<std::vector<domain::Lot>> create_lots(const std::vector<domain::NewLot>& in, domain::TimeMs at,
+                                               std::string_view day) override {
+    ++create_lots_calls;
+    return check().and_then([&]() -> Result<std::vector<domain::Lot>> {
+      std::vector<domain::Lot> created;
+      for (const auto& lot : in) {
+        auto one = create_lot(lot, at, day);
+        if (!one) return fail(std::move(one.error()));
+        created.push_back(*one);
+      }
+      return created;
     });
   }
   Result<domain::Lot> update_lot(domain::RecordId id, const domain::LotPatch& patch, domain::TimeMs at) override {
@@ -118,6 +136,16 @@ class FakeStore final : public store::Store {
       domain::Stats s;
       s.total_lots = static_cast<std::int64_t>(lots.size());
       return s;
+    });
+  }
+  Result<domain::Analytics> analytics(domain::Span span, int parts) override {
+    period = span;
+    buckets = parts;
+    return check().map([&] {
+      domain::Analytics out = figures;
+      out.current = span;
+      out.previous = domain::previous_span(span);
+      return out;
     });
   }
 

@@ -199,6 +199,7 @@ TEST_P(StatusTransition, FollowsTheTable) {
   EXPECT_EQ(changed->status, to);
   EXPECT_EQ(changed->updated_at, kNow);
   EXPECT_EQ(changed->created_at, lot.created_at);
+  EXPECT_EQ(changed->started_at, to == LotStatus::Live ? std::optional(kNow) : std::nullopt);
   EXPECT_EQ(changed->ended_at, to == LotStatus::Ended ? std::optional(kNow) : std::nullopt);
   EXPECT_EQ(changed->winning_bid, to == LotStatus::Sold ? std::optional<Cents>(4200) : std::nullopt);
   EXPECT_EQ(changed->scheduled_at, lot.scheduled_at);
@@ -217,11 +218,14 @@ TEST(StatusChange, SchedulingNeedsADate) {
   EXPECT_EQ(field_names(changed.error()), std::vector<std::string>{"scheduledAt"});
 }
 
-TEST(StatusChange, EndedAtSurvivesTheSaleOrNoSale) {
-  auto ended = apply_status_change(lot_in(LotStatus::Live), {LotStatus::Ended, {}, {}}, kNow);
+TEST(StatusChange, StartAndEndSurviveTheSaleOrNoSale) {
+  auto live = apply_status_change(lot_in(LotStatus::Scheduled), {LotStatus::Live, {}, {}}, kNow - 7);
+  ASSERT_TRUE(live.has_value());
+  auto ended = apply_status_change(*live, {LotStatus::Ended, {}, {}}, kNow);
   ASSERT_TRUE(ended.has_value());
   auto closed = apply_status_change(*ended, {LotStatus::NoSale, {}, {}}, kNow + 5);
   ASSERT_TRUE(closed.has_value());
+  EXPECT_EQ(closed->started_at, kNow - 7);
   EXPECT_EQ(closed->ended_at, kNow);
   EXPECT_EQ(closed->updated_at, kNow + 5);
   EXPECT_EQ(closed->winning_bid, std::nullopt);

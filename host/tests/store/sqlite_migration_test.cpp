@@ -76,7 +76,8 @@ TEST(SqliteMigration, UpgradesAVersionOneStoreAndKeepsItsData) {
   clock.updated_at = 1'796'210'000'000;
   clock.winning_bid = 9000;
   clock.winner_name = "Ann";
-  clock.ended_at = clock.updated_at;  // the best the old file knows
+  clock.started_at = clock.created_at;  // the best the old file knows: it had no scheduled time
+  clock.ended_at = clock.updated_at;    // likewise
   EXPECT_EQ(must(store->get_lot(5)), clock);
   const struct {
     RecordId id;
@@ -125,6 +126,29 @@ TEST(SqliteMigration, UpgradesAVersionOneStoreAndKeepsItsData) {
   EXPECT_EQ(dec2.lot_number, "AL-20261202-0003");
   EXPECT_GT(dec1.id, 6);  // ids carry on after the old ones too
   EXPECT_GT(dec2.id, dec1.id);
+}
+
+TEST(SqliteMigration, OldLotsPastLiveGetTheBestKnownStart) {
+  V1Store v1;
+  // A live lot scheduled after its last change went live before its date:
+  // the date is no start, the creation is.
+  RawSqlite(v1.path())
+      .exec("INSERT INTO lots (id, lot_number, platform, title, item_count, starting_price, bid_count, status, "
+            "scheduled_at, created_at, updated_at) VALUES (7, 'AL-20261202-0003', 'OTHER', 'Vase', 1, 100, 0, "
+            "'LIVE', 1796300000000, 1796203000000, 1796204000000)");
+  auto store = must(store::open_sqlite_store(v1.path()));
+  const struct {
+    RecordId id;
+    std::optional<TimeMs> started_at;
+  } expected[] = {
+      {1, std::nullopt},    // DRAFT: never live
+      {2, 1796119200000},   // LIVE, scheduled before its last change
+      {4, 1796115780000},   // ENDED, never scheduled: created
+      {5, 1796202000000},   // SOLD, never scheduled: created
+      {6, 1796202060000},   // NO_SALE, never scheduled: created
+      {7, 1796203000000},   // LIVE, scheduled after its last change: created
+  };
+  for (const auto& e : expected) EXPECT_EQ(must(store->get_lot(e.id)).started_at, e.started_at) << e.id;
 }
 
 TEST(SqliteMigration, UpgradedFiguresKeepUpWithNewWrites) {

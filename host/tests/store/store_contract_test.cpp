@@ -94,6 +94,52 @@ TEST_P(StoreContract, RefusedCreateStoresNothingAndUsesNoNumber) {
   EXPECT_EQ(must(store().create_lot(new_lot("Fine"), kT0, kDay)).lot_number, "AL-20261215-0001");
 }
 
+TEST_P(StoreContract, CreateManyNumbersEveryLotInOrderAfterTheDaysLast) {
+  must(store().create_lot(new_lot("Before"), kT0, kDay));
+  NewLot scheduled = new_lot(" Clock ", Platform::Pellora, 0);
+  scheduled.scheduled_at = kT0 + 86'400'000;
+  scheduled.description = "Brass";
+  const std::vector<NewLot> lots = {new_lot("Lamp", Platform::Hibid, 1250), scheduled, new_lot("Rug")};
+
+  const std::vector<Lot> created = must(store().create_lots(lots, kT0 + 9, kDay));
+  ASSERT_EQ(created.size(), 3u);
+  const struct {
+    const char* number;
+    const char* title;
+    LotStatus status;
+  } expected[] = {{"AL-20261215-0002", "Lamp", LotStatus::Draft},
+                  {"AL-20261215-0003", "Clock", LotStatus::Scheduled},
+                  {"AL-20261215-0004", "Rug", LotStatus::Draft}};
+  for (std::size_t i = 0; i < created.size(); ++i) {
+    SCOPED_TRACE(expected[i].title);
+    EXPECT_EQ(created[i].lot_number, expected[i].number);
+    EXPECT_EQ(created[i].title, expected[i].title);
+    EXPECT_EQ(created[i].status, expected[i].status);
+    EXPECT_EQ(created[i].created_at, kT0 + 9);
+    EXPECT_EQ(must(store().get_lot(created[i].id)), created[i]);
+  }
+  EXPECT_EQ(created[1].scheduled_at, scheduled.scheduled_at);
+  EXPECT_EQ(created[1].description, "Brass");
+  EXPECT_EQ(created[0].starting_price, 1250);
+  EXPECT_EQ(must(store().list_lots({})).size(), 4u);
+  EXPECT_TRUE(must(store().create_lots({}, kT0, kDay)).empty());
+}
+
+TEST_P(StoreContract, CreateManyWithOneBadLotStoresNoneAndUsesNoNumber) {
+  NewLot bad = new_lot("Bad");
+  bad.reserve_price = -5;
+  const Error error = must_fail(store().create_lots({new_lot("Good"), new_lot("Fine"), bad}, kT0, kDay),
+                                ErrorKind::InvalidArgument);
+  ASSERT_EQ(error.fields.size(), 1u);
+  EXPECT_EQ(error.fields[0].field, "reservePrice");
+  EXPECT_NE(error.message.find("lot 3"), std::string::npos) << error.message;
+  must_fail(store().create_lots({new_lot("Good")}, kT0, "215"), ErrorKind::InvalidArgument);
+
+  EXPECT_TRUE(must(store().list_lots({})).empty());
+  EXPECT_EQ(must(store().stats({kT0, kT0 + 1})).total_lots, 0);
+  EXPECT_EQ(must(store().create_lot(new_lot("Next"), kT0, kDay)).lot_number, "AL-20261215-0001");
+}
+
 TEST_P(StoreContract, MissingLotsAreNotFound) {
   const RecordId absent = 987654;
   must_fail(store().get_lot(absent), ErrorKind::NotFound);

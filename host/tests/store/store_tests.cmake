@@ -2,6 +2,7 @@
 set(GAVELRY_STORE_TESTS_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 add_executable(gavelry_domain_tests
+  "${GAVELRY_STORE_TESTS_DIR}/analytics_test.cpp"
   "${GAVELRY_STORE_TESTS_DIR}/text_test.cpp"
   "${GAVELRY_STORE_TESTS_DIR}/rules_test.cpp")
 target_link_libraries(gavelry_domain_tests PRIVATE gavelry_domain GTest::gtest_main)
@@ -9,6 +10,7 @@ gavelry_discover_tests(gavelry_domain_tests DISCOVERY_TIMEOUT 60)
 
 # The Store contract (any implementation), reusable by the next store.
 add_library(gavelry_store_contract STATIC
+  "${GAVELRY_STORE_TESTS_DIR}/store_analytics_contract_test.cpp"
   "${GAVELRY_STORE_TESTS_DIR}/store_checks.cpp"
   "${GAVELRY_STORE_TESTS_DIR}/store_contract_test.cpp"
   "${GAVELRY_STORE_TESTS_DIR}/store_stats_contract_test.cpp")

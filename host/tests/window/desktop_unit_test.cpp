@@ -3,6 +3,10 @@
 // the shell is handed.
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 #include <pthread.h>
 
 #include <cctype>
@@ -11,7 +15,10 @@
 
 #include "app/context_thread.hpp"
 #include "app/run.hpp"
+#include "app/app_handler.hpp"
 #include "app/shell_description.hpp"
+#include "app/store_mode.hpp"
+#include "app/worker_pool.hpp"
 #include "shell/default_menu.hpp"
 #include "shell/gtk/main_window.hpp"
 #include "shell/gtk/menu_bar.hpp"
@@ -242,7 +249,48 @@ TEST(ShellDescription, ComesFromTheApplicationContext) {
   EXPECT_EQ(description.menu_bar.front().title, "Gavelry");
   EXPECT_EQ(description.window_icon.width, 32u);
   EXPECT_EQ(description.window_icon.rgba.data(), context.default_window_icon.rgba.data());
+  EXPECT_TRUE(description.prefer_dark);
   ASSERT_TRUE(description.answer);
+}
+
+TEST(ShellDescription, InStoreModeAnswersTheApiOnAWorkerAndMarksTheDocument) {
+  const config::AppContext context = config::make_app_context().value();
+  char folder[] = "/tmp/gavelry-store-mode-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::unique_ptr<app::StoreMode> mode = app::StoreMode::open(std::string(folder) + "/s.db").value();
+  {
+    app::WorkerPool workers(2);
+    const shell::AnswerRequest answer =
+        app::answer_in_store_mode(app::make_app_origin_handler(context).value(), *mode, workers);
+
+    std::mutex mutex;
+    std::condition_variable replied;
+    std::vector<std::pair<std::thread::id, Result<serve::Response>>> replies;
+    const auto ask = [&](std::string url) {
+      answer(serve::Request{std::move(url), "GET", {}, {}}, [&](Result<serve::Response> response) {
+        std::lock_guard lock(mutex);
+        replies.emplace_back(std::this_thread::get_id(), std::move(response));
+        replied.notify_all();
+      });
+    };
+    ask("gavelry://localhost/lots");
+    ask("gavelry://localhost/api/health");
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(replied.wait_for(lock, std::chrono::seconds(10), [&] { return replies.size() == 2; }));
+
+    const auto& [document_thread, document] = replies[0];
+    EXPECT_EQ(document_thread, std::this_thread::get_id()) << "assets are answered at once";
+    ASSERT_TRUE(document);
+    const std::string page(document->body.begin(), document->body.end());
+    EXPECT_NE(page.find(R"(<meta name="gavelry-store" content="sqlite">)"), std::string::npos);
+
+    const auto& [api_thread, health] = replies[1];
+    EXPECT_NE(api_thread, std::this_thread::get_id()) << "the API must not run on the main thread";
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(*health->header("Gavelry-Store"), "sqlite");
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ShellDescription, AnswersEachRequestOnceAndAtOnceFromTheHandler) {

@@ -47,4 +47,5 @@ target_sources(gavelry_window_tests PRIVATE
   "${GAVELRY_WINDOW_TEST_DIR}/page_driver.cpp"
   "${GAVELRY_WINDOW_TEST_DIR}/journey_test.cpp"
   "${GAVELRY_WINDOW_TEST_DIR}/lots_fields_test.cpp"
-  "${GAVELRY_WINDOW_TEST_DIR}/store_mode_test.cpp")
+  "${GAVELRY_WINDOW_TEST_DIR}/store_mode_test.cpp"
+  "${GAVELRY_WINDOW_TEST_DIR}/downloads_test.cpp")

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "shell/fatal.hpp"
+#include "shell/gtk/downloads.hpp"
 #include "shell/gtk/main_window.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/scheme_bridge.hpp"
@@ -65,6 +66,9 @@ Result<void> App::create_windows() {
     const gtk::CreatedWindow created = gtk::create_window(application_.get(), window, web_context_.get(), icon->get());
     const WindowParts parts{window.label, created.window, created.web_view};
     for (const WindowHook& hook : window_hooks_) hook(parts);
+    // Downloads open a save dialog over the first window.
+    if (!downloads_hooked_) gtk::save_downloads_where_the_user_chooses(GTK_WINDOW(created.window));
+    downloads_hooked_ = true;
     webkit_web_view_load_uri(created.web_view, gtk::start_url(description_.origin, window).c_str());
     gtk::show_window(GTK_WINDOW(created.window), window);
   }
@@ -78,6 +82,9 @@ Result<void> run(AppDescription description, SetupStep setup) {
 
   // Checked here: GTK's own start-up would end the process with status 1.
   if (!gtk_init_check()) setup_failed("cannot open display");
+  if (description.prefer_dark) {
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  }
 
   g_set_application_name(description.name.c_str());
   // Each start is an application of its own: no single-instance negotiation.

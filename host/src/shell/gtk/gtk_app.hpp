@@ -45,6 +45,7 @@ class App {
   gtk::GObjectPtr<WebKitWebContext> web_context_;
   std::vector<WindowHook> window_hooks_;
   bool windows_created_ = false;
+  bool downloads_hooked_ = false;
 };
 
 }  // namespace gavelry::shell

@@ -61,7 +61,7 @@ Result<void> write_lot(Connection& connection, const Lot& lot) {
   auto statement = connection.prepare(
       "UPDATE lots SET platform = ?2, title = ?3, description = ?4, item_count = ?5, starting_price = ?6, "
       "reserve_price = ?7, current_bid = ?8, bid_count = ?9, status = ?10, scheduled_at = ?11, updated_at = ?12, "
-      "winning_bid = ?13, winner_name = ?14, ended_at = ?15 WHERE id = ?1");
+      "winning_bid = ?13, winner_name = ?14, started_at = ?15, ended_at = ?16 WHERE id = ?1");
   if (!statement) return fail(std::move(statement.error()));
   statement->bind(1, lot.id)
       .bind(2, to_string(lot.platform))
@@ -77,7 +77,8 @@ Result<void> write_lot(Connection& connection, const Lot& lot) {
       .bind(12, lot.updated_at)
       .bind(13, lot.winning_bid)
       .bind(14, lot.winner_name)
-      .bind(15, lot.ended_at);
+      .bind(15, lot.started_at)
+      .bind(16, lot.ended_at);
   return statement->run();
 }
 

@@ -34,7 +34,8 @@ Result<domain::Lot> read_lot(const Statement& row) {
   lot.updated_at = row.int64(13);
   lot.winning_bid = row.optional_int64(14);
   lot.winner_name = row.optional_text(15);
-  lot.ended_at = row.optional_int64(16);
+  lot.started_at = row.optional_int64(16);
+  lot.ended_at = row.optional_int64(17);
   return lot;
 }
 

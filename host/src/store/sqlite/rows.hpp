@@ -13,7 +13,7 @@ namespace gavelry::store::sqlite {
 // The columns read_lot() expects, in order, for "SELECT <kLotColumns> FROM lots".
 inline constexpr std::string_view kLotColumns =
     "id, lot_number, platform, title, description, item_count, starting_price, reserve_price, current_bid, "
-    "bid_count, status, scheduled_at, created_at, updated_at, winning_bid, winner_name, ended_at";
+    "bid_count, status, scheduled_at, created_at, updated_at, winning_bid, winner_name, started_at, ended_at";
 
 // The columns read_bid() expects, for "SELECT <kBidColumns> FROM bids CROSS JOIN lots ON lots.id = bids.lot_id".
 inline constexpr std::string_view kBidColumns =

@@ -115,9 +115,26 @@ CREATE TRIGGER bid_totals_delete AFTER DELETE ON bids BEGIN
 END;
 )sql";
 
+// Version 3: what the analytics need. When a lot went LIVE, filled for the
+// lots already past it from the best the file knows (the scheduled time when
+// it is not after the end, else the creation); a covering index of the ended
+// lots for the per-period sums; the bid-time index extended to cover the lot,
+// for counting the lots bid on in a period.
+constexpr std::string_view kVersion3 = R"sql(
+ALTER TABLE lots ADD COLUMN started_at INTEGER;
+UPDATE lots
+   SET started_at = CASE WHEN scheduled_at IS NOT NULL AND scheduled_at <= coalesce(ended_at, updated_at)
+                         THEN scheduled_at ELSE created_at END
+ WHERE status IN ('LIVE', 'ENDED', 'SOLD', 'NO_SALE');
+
+CREATE INDEX lots_by_end ON lots (ended_at, platform, status, winning_bid, started_at) WHERE ended_at IS NOT NULL;
+DROP INDEX bids_by_time;
+CREATE INDEX bids_by_time ON bids (bid_at, id, lot_id);
+)sql";
+
 // Step i takes a file from version i to version i + 1. Append only: a step
 // that has shipped is never edited, since files out there have had it.
-constexpr std::array<std::string_view, 2> kSteps = {kVersion1, kVersion2};
+constexpr std::array<std::string_view, 3> kSteps = {kVersion1, kVersion2, kVersion3};
 
 // A file at version 0 is new and empty, unless it is some other program's
 // SQLite database, which must not be filled with our tables.

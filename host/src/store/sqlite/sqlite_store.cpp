@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "domain/rules.hpp"
+#include "store/sqlite/analytics_queries.hpp"
 #include "store/sqlite/connection.hpp"
 #include "store/sqlite/connection_pool.hpp"
 #include "store/sqlite/database_file.hpp"
@@ -19,6 +20,33 @@ using namespace sqlite;  // the connection, its transactions and the queries
 
 // The dashboard's lists of newest lots and bids.
 constexpr std::int64_t kRecent = 5;
+
+Result<void> check_local_day(std::string_view local_day) {
+  if (valid_local_day(local_day)) return {};
+  return fail(ErrorKind::InvalidArgument, "the local day must be YYYYMMDD, not '" + std::string(local_day) + "'");
+}
+
+// A checked new lot numbered and written, inside the caller's write transaction.
+Result<Lot> insert_new_lot(Connection& connection, NewLot checked, TimeMs now, std::string_view local_day) {
+  auto sequence = next_sequence(connection, local_day);
+  if (!sequence) return fail(std::move(sequence.error()));
+  Lot lot;
+  lot.lot_number = lot_number(local_day, *sequence);
+  lot.platform = checked.platform;
+  lot.title = std::move(checked.title);
+  lot.description = std::move(checked.description);
+  lot.item_count = checked.item_count;
+  lot.starting_price = checked.starting_price;
+  lot.reserve_price = checked.reserve_price;
+  lot.scheduled_at = checked.scheduled_at;
+  lot.status = lot.scheduled_at ? LotStatus::Scheduled : LotStatus::Draft;
+  lot.created_at = now;
+  lot.updated_at = now;
+  auto id = insert_lot(connection, lot);
+  if (!id) return fail(std::move(id.error()));
+  lot.id = *id;
+  return lot;
+}
 
 class SqliteStore final : public Store {
  public:
@@ -44,34 +72,45 @@ class SqliteStore final : public Store {
   }
 
   Result<Lot> create_lot(const NewLot& fields, TimeMs now, std::string_view local_day) override {
-    if (!valid_local_day(local_day)) {
-      return fail(ErrorKind::InvalidArgument, "the local day must be YYYYMMDD, not '" + std::string(local_day) + "'");
-    }
+    if (auto day = check_local_day(local_day); !day) return fail(std::move(day.error()));
     auto checked = check_new_lot(fields);
     if (!checked) return fail(std::move(checked.error()));
     return with_connection([&](Connection& connection) -> Result<Lot> {
       auto transaction = Transaction::write(connection);
       if (!transaction) return fail(std::move(transaction.error()));
-      auto sequence = next_sequence(connection, local_day);
-      if (!sequence) return fail(std::move(sequence.error()));
-
-      Lot lot;
-      lot.lot_number = lot_number(local_day, *sequence);
-      lot.platform = checked->platform;
-      lot.title = std::move(checked->title);
-      lot.description = std::move(checked->description);
-      lot.item_count = checked->item_count;
-      lot.starting_price = checked->starting_price;
-      lot.reserve_price = checked->reserve_price;
-      lot.scheduled_at = checked->scheduled_at;
-      lot.status = lot.scheduled_at ? LotStatus::Scheduled : LotStatus::Draft;
-      lot.created_at = now;
-      lot.updated_at = now;
-      auto id = insert_lot(connection, lot);
-      if (!id) return fail(std::move(id.error()));
-      lot.id = *id;
+      auto lot = insert_new_lot(connection, std::move(*checked), now, local_day);
+      if (!lot) return lot;
       if (auto committed = transaction->commit(); !committed) return fail(std::move(committed.error()));
       return lot;
+    });
+  }
+
+  Result<std::vector<Lot>> create_lots(const std::vector<NewLot>& fields, TimeMs now,
+                                       std::string_view local_day) override {
+    if (auto day = check_local_day(local_day); !day) return fail(std::move(day.error()));
+    std::vector<NewLot> checked;
+    checked.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      auto lot = check_new_lot(fields[i]);
+      if (!lot) {
+        Error error = std::move(lot.error());
+        error.message = "lot " + std::to_string(i + 1) + " of " + std::to_string(fields.size()) + ": " + error.message;
+        return fail(std::move(error));
+      }
+      checked.push_back(std::move(*lot));
+    }
+    return with_connection([&](Connection& connection) -> Result<std::vector<Lot>> {
+      auto transaction = Transaction::write(connection);
+      if (!transaction) return fail(std::move(transaction.error()));
+      std::vector<Lot> created;
+      created.reserve(checked.size());
+      for (NewLot& lot : checked) {
+        auto inserted = insert_new_lot(connection, std::move(lot), now, local_day);
+        if (!inserted) return fail(std::move(inserted.error()));  // rolled back: none of them
+        created.push_back(std::move(*inserted));
+      }
+      if (auto committed = transaction->commit(); !committed) return fail(std::move(committed.error()));
+      return created;
     });
   }
 
@@ -152,6 +191,34 @@ class SqliteStore final : public Store {
 
       if (auto committed = transaction->commit(); !committed) return fail(std::move(committed.error()));
       return stats;
+    });
+  }
+
+  Result<Analytics> analytics(Span period, int buckets) override {
+    if (period.to < period.from || buckets < 1) {
+      return fail(ErrorKind::InvalidArgument, "an analytics period must not end before it starts, in one part or more");
+    }
+    return with_connection([&](Connection& connection) -> Result<Analytics> {
+      // One snapshot, so the periods, parts and platforms agree.
+      auto transaction = Transaction::read(connection);
+      if (!transaction) return fail(std::move(transaction.error()));
+      Analytics out;
+      out.current = period;
+      out.previous = previous_span(period);
+      if (auto sums = sum_period(connection, out.current, out.current_totals, out.platforms); !sums) {
+        return fail(std::move(sums.error()));
+      }
+      PlatformTotalsArray before{};
+      if (auto sums = sum_period(connection, out.previous, out.previous_totals, before); !sums) {
+        return fail(std::move(sums.error()));
+      }
+      for (const Span part : split_span(period, buckets)) {
+        auto revenue = sum_revenue(connection, part);
+        if (!revenue) return fail(std::move(revenue.error()));
+        out.trend.push_back({part, *revenue});
+      }
+      if (auto committed = transaction->commit(); !committed) return fail(std::move(committed.error()));
+      return out;
     });
   }
 

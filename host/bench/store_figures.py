@@ -1,0 +1,143 @@
+"""Store mode's figures, rows of the table figures.py prints:
+
+- on a store seeded with 10,000 lots and 50,000 bids (seed_store.py), wrk
+  against gavelry-server --data: GET /api/lots, GET /api/lots?status=LIVE,
+  GET /api/stats and durable POST /api/lots, beside the same server's floor
+  (GET / of the document) and beside json-server serving the same records
+  from its JSON file;
+- the statistics over 100,000 lots and 500,000 bids: one GET /api/stats at a
+  time through HTTP, and the same aggregates run in the sqlite3 shell.
+"""
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WRK_SECONDS = 5
+POST_SCRIPT = """
+wrk.method = "POST"
+wrk.headers["Content-Type"] = "application/json"
+wrk.body = '{"title": "Benchmark lot", "description": "", "platform": "HIBID", "startingPrice": 12.5}'
+"""
+# What GET /api/stats computes, written as a user of the sqlite3 shell would:
+# straight over the tables, without the store's kept counts.
+SHELL_AGGREGATES = """
+.timer on
+SELECT status, platform, count(*), sum(CASE WHEN status = 'SOLD' THEN winning_bid ELSE 0 END) FROM lots GROUP BY 1, 2;
+SELECT count(*) FROM bids;
+SELECT count(*) FROM lots WHERE created_at >= {start};
+SELECT count(*) FROM bids WHERE bid_at >= {start};
+SELECT * FROM lots ORDER BY created_at DESC, id DESC LIMIT 5;
+SELECT * FROM bids ORDER BY bid_at DESC, id DESC LIMIT 5;
+"""
+
+
+def wrk(url, connections=16, threads=2, script=None, seconds=WRK_SECONDS):
+    """(requests per second, mean latency in ms, non-2xx answers)."""
+    command = ["wrk", f"-t{threads}", f"-c{connections}", f"-d{seconds}s", "--latency"]
+    if script:
+        command += ["-s", script]
+    out = subprocess.run(command + [url], check=True, capture_output=True, text=True).stdout
+    rate = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
+    value, unit = re.search(r"Latency\s+([\d.]+)(us|ms|s)", out).groups()
+    latency = float(value) * {"us": 0.001, "ms": 1, "s": 1000}[unit]
+    errors = re.search(r"Non-2xx or 3xx responses: (\d+)", out)
+    return rate, latency, int(errors.group(1)) if errors else 0
+
+
+class Process:
+    def __init__(self, command, ready, cwd=None):
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, cwd=cwd)
+        self.first_line = ""
+        for line in self.process.stdout:
+            if ready(line):
+                self.first_line = line.strip()
+                return
+        raise RuntimeError("%s did not start" % command[0])
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+def seed(build, directory, lots, bids, with_json):
+    store = os.path.join(directory, "store-%d.db" % lots)
+    command = ["python3", os.path.join(HERE, "seed_store.py"), os.path.join(build, "gavelry-server"), store,
+               "--lots", str(lots), "--bids", str(bids)]
+    if with_json:
+        command += ["--json", os.path.join(directory, "db.json")]
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+    return store
+
+
+def json_server(directory):
+    binary = os.path.join(HERE, "node", "node_modules", ".bin", "json-server")
+    if not os.path.exists(binary):
+        return None
+    return Process([binary, "--port", "3999", "--host", "127.0.0.1", os.path.join(directory, "db.json")],
+                   lambda line: "localhost:3999" in line or "127.0.0.1:3999" in line)
+
+
+def rows(build):
+    out = []
+    directory = tempfile.mkdtemp(prefix="gavelry-store-bench-")
+    try:
+        store = seed(build, directory, 10_000, 50_000, with_json=True)
+        server = Process([os.path.join(build, "gavelry-server"), "--data", store, "--port", "0"],
+                         lambda line: line.startswith("http://"))
+        url = server.first_line.rstrip("/")
+        try:
+            floor = wrk(url + "/")[0]
+            out.append(("store mode floor: GET / (document)", f"{floor:,.0f} req/s", "wrk -t2 -c16", "", "-", None))
+            peer = json_server(directory)
+            try:
+                for path, peer_path in (("/api/lots", "/lots"), ("/api/lots?status=LIVE", "/lots?status=LIVE"),
+                                        ("/api/stats", None)):
+                    rate, _, errors = wrk(url + path)
+                    out.append((f"GET {path} (10,000 lots)", f"{rate:,.1f} req/s", f"{floor:,.0f} floor",
+                                f"{rate / floor:.3f}", ">= 0.5", rate / floor >= 0.5 and errors == 0))
+                    if peer_path and peer:
+                        peer_rate = wrk("http://127.0.0.1:3999" + peer_path)[0]
+                        out.append((f"GET {path} against json-server", f"{rate:,.1f} req/s",
+                                    f"{peer_rate:,.1f} json-server {peer_path}", f"{rate / peer_rate:.1f}", ">= 10",
+                                    rate / peer_rate >= 10))
+            finally:
+                if peer:
+                    peer.stop()
+            script = os.path.join(directory, "post.lua")
+            with open(script, "w") as lua:
+                lua.write(POST_SCRIPT)
+            rate, _, errors = wrk(url + "/api/lots", connections=8, script=script)
+            out.append(("POST /api/lots, durable", f"{rate:,.0f} creates/s", f"{errors} not 2xx", "", ">= 1,000",
+                        rate >= 1000 and errors == 0))
+        finally:
+            server.stop()
+
+        big = seed(build, directory, 100_000, 500_000, with_json=False)
+        server = Process([os.path.join(build, "gavelry-server"), "--data", big, "--port", "0"],
+                         lambda line: line.startswith("http://"))
+        try:
+            _, latency, _ = wrk(server.first_line.rstrip("/") + "/api/stats", connections=1, threads=1)
+        finally:
+            server.stop()
+        shell_ms = sqlite_shell_ms(big)
+        out.append(("GET /api/stats over 100,000 lots", f"{latency:.2f} ms", f"{shell_ms:.1f} ms sqlite3 shell",
+                    f"{latency / shell_ms:.3f}", "<= 10 ms", latency <= 10))
+    finally:
+        shutil.rmtree(directory, ignore_errors=True)
+    return out
+
+
+def sqlite_shell_ms(store):
+    """The shell's own run time of the aggregates, best of three."""
+    start = int(time.mktime(time.localtime()[:3] + (0, 0, 0, 0, 0, -1)) * 1000)
+    script = SHELL_AGGREGATES.format(start=start)
+    best = None
+    for _ in range(3):
+        out = subprocess.run(["sqlite3", store], input=script, check=True, capture_output=True, text=True).stdout
+        total = sum(float(t) for t in re.findall(r"Run Time: real ([\d.]+)", out)) * 1000
+        best = total if best is None else min(best, total)
+    return best

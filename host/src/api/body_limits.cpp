@@ -1,0 +1,13 @@
+#include "api/body_limits.hpp"
+
+#include "api/routes.hpp"
+
+namespace gavelry::api {
+
+std::size_t max_body_bytes(std::string_view method, std::string_view url) {
+  const auto route = match_route(split_target(url).path);
+  if (method == "POST" && route && route->resource == Resource::ImportLots) return kMaxCsvBody;
+  return kMaxJsonBody;
+}
+
+}  // namespace gavelry::api
