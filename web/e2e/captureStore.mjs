@@ -29,9 +29,10 @@ try {
       };
       const menu = async (title, item) => {
         const card = page.locator("main .group").filter({ has: page.getByRole("heading", { level: 3, name: title }) });
-        await page.mouse.move(1200, 790); // a tilted card can turn its menu button away from a quick click
-        await card.locator("button:has(svg.lucide-ellipsis-vertical)").click();
-        await card.getByRole("button", { name: item, exact: true }).click();
+        // By keyboard: a card tilts towards the pointer and can turn a control away from a quick click.
+        await card.locator("button:has(svg.lucide-ellipsis-vertical)").press("Enter");
+        await card.getByRole("button", { name: item, exact: true }).press("Enter");
+        await page.mouse.move(1200, 790);
         await waitForAnimations(page);
       };
 

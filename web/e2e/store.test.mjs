@@ -35,14 +35,13 @@ const card = (title) => main().locator(".group").filter({ has: page.getByRole("h
 const dialog = (heading) => page.locator(".rounded-2xl").filter({ has: page.getByRole("heading", { level: 2, name: heading, exact: true }) });
 
 /**
- * Picks `item` from the menu of the card titled `title`. The pointer leaves
- * the cards first: a card tilts towards the pointer, and a click sent while
- * the tilt still follows the last move can land beside the menu button.
+ * Picks `item` from the menu of the card titled `title`, by keyboard: a card
+ * tilts towards the pointer, so a quick click can land beside a control that
+ * the tilt is still turning.
  */
 async function pick(title, item) {
-  await page.mouse.move(1200, 790);
-  await card(title).locator("button:has(svg.lucide-ellipsis-vertical)").click();
-  await card(title).getByRole("button", { name: item, exact: true }).click();
+  await card(title).locator("button:has(svg.lucide-ellipsis-vertical)").press("Enter");
+  await card(title).getByRole("button", { name: item, exact: true }).press("Enter");
 }
 
 /** Waits until the grid shows exactly `titles`, in order. */

@@ -63,8 +63,8 @@ describe("AnalyticsPage with a store", () => {
     await userEvent.click(screen.getByRole("button", { name: "7 Days" }));
     await waitFor(() => expect(metric("Total Revenue")).toBe("$150.00"));
     // The previous 7 days sold nothing; their bids per lot equal these.
-    expect(screen.getAllByText("nothing to compare in the 7 days before")).toHaveLength(3);
-    expect(screen.getByText("vs the 7 days before")).toBeInTheDocument();
+    expect(screen.getAllByText("none in the previous 7 days")).toHaveLength(3);
+    expect(screen.getByText("vs the previous 7 days")).toBeInTheDocument();
     expect(sent().map((call) => call.request)).toEqual(["GET /api/analytics?days=30", "GET /api/analytics?days=7"]);
   });
 

@@ -61,10 +61,10 @@ describe("analyticsModel", () => {
 
   it("shows the current figures, each with its change against the period before", () => {
     expect([model.revenue, model.lotsSold, model.conversionRate, model.bidsPerLot]).toEqual([
-      { value: "$1,500.00", change: 50, changeLabel: "vs the 7 days before" },
-      { value: 3, change: 0, changeLabel: "vs the 7 days before" },
-      { value: "75%", change: -25, changeLabel: "vs the 7 days before" },
-      { value: "2.3", changeLabel: "nothing to compare in the 7 days before" },
+      { value: "$1,500.00", change: 50, changeLabel: "vs the previous 7 days" },
+      { value: 3, change: 0, changeLabel: "vs the previous 7 days" },
+      { value: "75%", change: -25, changeLabel: "vs the previous 7 days" },
+      { value: "2.3", changeLabel: "none in the previous 7 days" },
     ]);
   });
 

@@ -66,8 +66,8 @@ export function analyticsModel(report: AnalyticsReport): AnalyticsModel {
   const metric = (value: string | number, now: number, before: number): MetricFigure => {
     const change = changeOf(now, before);
     return change === undefined
-      ? { value, changeLabel: `nothing to compare in the ${days(report.days)} before` }
-      : { value, change, changeLabel: `vs the ${days(report.days)} before` };
+      ? { value, changeLabel: `none in the previous ${days(report.days)}` }
+      : { value, change, changeLabel: `vs the previous ${days(report.days)}` };
   };
   return {
     revenue: metric(formatCurrency(current.revenue), current.revenue, previous.revenue),
