@@ -33,6 +33,12 @@ export function LotDetailsModal({ lot: listed, onClose, onLotChanged }: LotDetai
     bids.reload();
   }
 
+  // The sale's answer is the lot itself: the dialog and the list change together.
+  function afterSale(sold: Lot) {
+    fresh.setValue(sold);
+    onLotChanged(sold);
+  }
+
   return (
     <Modal isOpen onClose={onClose} title={lot.title} className="max-w-2xl">
       <div className="space-y-6">
@@ -40,7 +46,7 @@ export function LotDetailsModal({ lot: listed, onClose, onLotChanged }: LotDetai
         <LotFacts lot={lot} />
         {lot.status === "LIVE" && <BidForm lot={lot} onPlaced={afterBid} />}
         {lot.status === "ENDED" && !bids.loading && (
-          <SaleForm lot={lot} winning={bids.value?.find((bid) => bid.isWinning)} onFinished={(sold) => fresh.setValue(sold)} />
+          <SaleForm lot={lot} winning={bids.value?.find((bid) => bid.isWinning)} onFinished={afterSale} />
         )}
         <LotBidList answer={bids} />
       </div>
