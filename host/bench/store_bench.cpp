@@ -10,6 +10,8 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdint>
+#include <initializer_list>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -38,6 +40,19 @@ void exec(sqlite3* db, const std::string& sql) {
   }
 }
 
+// One statement with its values bound in order to ?1, ?2, ...
+void exec_bound(sqlite3* db, const char* sql, std::initializer_list<std::int64_t> values) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    throw std::runtime_error(std::string("seeding failed: ") + sqlite3_errmsg(db));
+  }
+  int index = 1;
+  for (const std::int64_t value : values) sqlite3_bind_int64(statement, index++, value);
+  const int done = sqlite3_step(statement);
+  sqlite3_finalize(statement);
+  if (done != SQLITE_DONE) throw std::runtime_error(std::string("seeding failed: ") + sqlite3_errmsg(db));
+}
+
 // The store, seeded once for every benchmark of this run.
 class BigStore {
  public:
@@ -54,37 +69,29 @@ class BigStore {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     exec(db, "BEGIN IMMEDIATE");
-    exec(db,
-         "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kLots) +
-             ") "
-             "INSERT INTO lots (lot_number, platform, title, item_count, starting_price, current_bid, bid_count, "
-             "status, "
-             "                  created_at, updated_at, winning_bid, started_at, ended_at) "
-             "SELECT 'AL-BENCH-' || i, "
-             "       CASE i % 5 WHEN 0 THEN 'WHATNOT' WHEN 1 THEN 'HIBID' WHEN 2 THEN 'PROXIBID' WHEN 3 THEN 'PELLORA' "
-             "                  ELSE 'OTHER' END, "
-             "       'Lot ' || i, 1, 1000, 1000 + i, 5, "
-             "       CASE i % 6 WHEN 0 THEN 'DRAFT' WHEN 1 THEN 'SCHEDULED' WHEN 2 THEN 'LIVE' WHEN 3 THEN 'ENDED' "
-             "                  WHEN 4 THEN 'SOLD' ELSE 'NO_SALE' END, "
-             "       " +
-             std::to_string(kStart) + " + i * " + std::to_string(kLotStep) + ", " + std::to_string(kStart) + " + i * " +
-             std::to_string(kLotStep) +
-             ", "
-             "       CASE i % 6 WHEN 4 THEN 1000 + i END, "
-             // Live five minutes after creation, ended half an hour after.
-             "       CASE WHEN i % 6 >= 2 THEN " +
-             std::to_string(kStart) + " + i * " + std::to_string(kLotStep) +
-             " + 300000 END, "
-             "       CASE WHEN i % 6 >= 3 THEN " +
-             std::to_string(kStart) + " + i * " + std::to_string(kLotStep) +
-             " + 1800000 END "
-             "FROM n");
-    exec(db, "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kBids) +
-                 ") "
-                 "INSERT INTO bids (lot_id, bidder_id, platform, amount, bid_at, is_winning, is_auto_bid) "
-                 "SELECT (i % " +
-                 std::to_string(kLots) + ") + 1, 'bidder' || (i % 997), 'HIBID', 1000 + i, " + std::to_string(kStart) +
-                 " + i * " + std::to_string(kBidStep) + ", 0, i % 2 FROM n");
+    // The sizes and times go in as bound values: the SQL text stays fixed.
+    exec_bound(db,
+               "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+               "INSERT INTO lots (lot_number, platform, title, item_count, starting_price, current_bid, bid_count, "
+               "                  status, created_at, updated_at, winning_bid, started_at, ended_at) "
+               "SELECT 'AL-BENCH-' || i, "
+               "       CASE i % 5 WHEN 0 THEN 'WHATNOT' WHEN 1 THEN 'HIBID' WHEN 2 THEN 'PROXIBID' WHEN 3 THEN 'PELLORA' "
+               "                  ELSE 'OTHER' END, "
+               "       'Lot ' || i, 1, 1000, 1000 + i, 5, "
+               "       CASE i % 6 WHEN 0 THEN 'DRAFT' WHEN 1 THEN 'SCHEDULED' WHEN 2 THEN 'LIVE' WHEN 3 THEN 'ENDED' "
+               "                  WHEN 4 THEN 'SOLD' ELSE 'NO_SALE' END, "
+               "       ?2 + i * ?3, ?2 + i * ?3, "
+               "       CASE i % 6 WHEN 4 THEN 1000 + i END, "
+               // Live five minutes after creation, ended half an hour after.
+               "       CASE WHEN i % 6 >= 2 THEN ?2 + i * ?3 + 300000 END, "
+               "       CASE WHEN i % 6 >= 3 THEN ?2 + i * ?3 + 1800000 END "
+               "FROM n",
+               {kLots, kStart, kLotStep});
+    exec_bound(db,
+               "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+               "INSERT INTO bids (lot_id, bidder_id, platform, amount, bid_at, is_winning, is_auto_bid) "
+               "SELECT (i % ?2) + 1, 'bidder' || (i % 997), 'HIBID', 1000 + i, ?3 + i * ?4, 0, i % 2 FROM n",
+               {kBids, kLots, kStart, kBidStep});
     exec(db, "COMMIT");
     sqlite3_close(db);
     seed_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

@@ -129,6 +129,9 @@ TEST(ApiAdmissionLimits, ApiBodiesAreCappedWithAProblemAnswerAndOthersKeepTheTra
   EXPECT_EQ(api.too_large->status, 413);
   EXPECT_EQ(*api.too_large->header("Content-Type"), "application/problem+json");
 
+  const http::Admission import = admit_api_request(head("POST", "/api/import/lots?dryRun=true", {}), 3018, "sqlite");
+  EXPECT_EQ(import.max_body, std::size_t{32} << 20);
+
   const http::Admission page = admit_api_request(head("POST", "/lots", {}), 3018, "sqlite");
   EXPECT_EQ(page.max_body, http::kDefaultMaxBody);
   EXPECT_FALSE(page.too_large);

@@ -230,7 +230,7 @@ serve::Response Api::import_lots(const serve::Request& request, std::string_view
   if (!dry_run) return problem_for(dry_run.error());
 
   const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
-  LotImport checked = read_lot_import(text);
+  const LotImport checked = read_lot_import(text);
   if (checked.fault_count > 0) return import_problem(checked);
   if (*dry_run) return json_response(200, import_report_json(checked, {}, true));
 

@@ -63,6 +63,11 @@ CsvTable read_csv(std::string_view text) {
   }
   const std::unique_ptr<csv_parser, decltype(&csv_free)> owned(&parser, csv_free);
   csv_set_space_func(&parser, never_space);
+  // libcsv grows a field's buffer by this many bytes at a time, which makes a
+  // long cell cost time quadratic in its length. No cell is longer than the
+  // text: one block of that size is the only one it will ever need (and is
+  // only touched as far as the longest cell reaches).
+  csv_set_blk_size(&parser, text.size() + 1);
 
   Collector collector;
   CsvTable table;

@@ -80,7 +80,6 @@ class FaultList {
   void add(std::int64_t row, std::string_view column, std::string message) {
     add(row, std::string(column), std::string(column), std::move(message));
   }
-  std::size_t count() const { return out_.fault_count; }
 
  private:
   LotImport& out_;
@@ -89,7 +88,6 @@ class FaultList {
 // The header's columns by position; faults for names that are unknown,
 // repeated or missing.
 struct Header {
-  std::int64_t row = 0;
   std::vector<std::string> names;
   std::vector<std::optional<Column>> columns;  // nullopt for an unusable one
   bool usable = true;                          // has every required column
@@ -97,7 +95,6 @@ struct Header {
 
 Header read_header(const CsvRecord& record, FaultList& faults) {
   Header header;
-  header.row = record.row;
   std::vector<Column> seen;
   for (std::size_t i = 0; i < record.cells.size(); ++i) {
     const std::string name(trimmed(unguard_formula(record.cells[i])));

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "api/body_limits.hpp"
 #include "api/problem.hpp"
 #include "app/store_routing.hpp"
 
@@ -55,7 +56,7 @@ http::Admission admit_api_request(const serve::Request& head, std::uint16_t port
     admission.refusal = refusal(403, "Only pages of this server may change the store.", store_kind);
     return admission;
   }
-  admission.max_body = api::kMaxJsonBody;
+  admission.max_body = api::max_body_bytes(head.method, head.url);
   admission.too_large = refusal(
       413, "The body is larger than " + std::to_string(admission.max_body) + " bytes; nothing was changed.",
       store_kind);

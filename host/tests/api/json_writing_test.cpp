@@ -28,7 +28,8 @@ Lot full_lot() {
   lot.updated_at = 1797345000001;
   lot.winning_bid = 0;
   lot.winner_name = "Ann";
-  lot.ended_at = 1797345000002;  // analytics only: never on the wire
+  lot.started_at = 1797345000001;  // analytics only: never on the wire
+  lot.ended_at = 1797345000002;    // likewise
   return lot;
 }
 

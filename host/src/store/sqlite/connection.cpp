@@ -1,6 +1,7 @@
 #include "store/sqlite/connection.hpp"
 
 #include <chrono>
+#include <thread>
 
 namespace gavelry::store::sqlite {
 namespace {
@@ -142,15 +143,24 @@ Connection::~Connection() {
 }
 
 Result<void> Connection::enable_wal() {
-  auto pragma = prepare("PRAGMA journal_mode = WAL");
-  if (!pragma) return fail(std::move(pragma.error()));
-  auto row = pragma->step();
-  if (!row) return fail(std::move(row.error()));
-  const std::string mode = *row ? pragma->text(0) : std::string();
-  if (mode != "wal") {
-    return fail(ErrorKind::System, "cannot switch the store to write-ahead logging (journal mode is '" + mode + "')");
+  // The first switch of a file to WAL needs every other connection out of it,
+  // and SQLite answers that with SQLITE_BUSY at once instead of calling the
+  // busy handler, so openers racing on an old file wait here themselves.
+  const auto deadline = std::chrono::steady_clock::now() + kBusyTimeout;
+  for (;;) {
+    auto pragma = prepare("PRAGMA journal_mode = WAL");
+    if (!pragma) return fail(std::move(pragma.error()));
+    auto row = pragma->step();
+    if (row) {
+      const std::string mode = *row ? pragma->text(0) : std::string();
+      if (mode == "wal") return {};
+      return fail(ErrorKind::System, "cannot switch the store to write-ahead logging (journal mode is '" + mode + "')");
+    }
+    if (row.error().kind != ErrorKind::Unavailable || std::chrono::steady_clock::now() >= deadline) {
+      return fail(std::move(row.error()));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return {};
 }
 
 Result<void> Connection::exec(std::string_view sql) {
