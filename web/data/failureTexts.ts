@@ -15,4 +15,6 @@ export const FAILURE_TEXTS = {
   placeBid: "Failed to record bid:",
   analytics: "Failed to fetch analytics:",
   importLots: "Failed to import lots:",
+  exportLots: "Failed to export lots:",
+  exportBids: "Failed to export bids:",
 } as const;

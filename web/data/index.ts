@@ -23,7 +23,20 @@ export { readStoreMode, STORE_META_NAME } from "./storeMode";
 export { StoreModeProvider, useInStoreMode } from "./storeModeContext";
 export { messagesByField, type FieldError, type Problem } from "./problem";
 export type { LotChanges, NewBidRequest, StatusChangeRequest } from "./lotChanges";
-export { callStore, failureMessage, type StoreFailure, type StoreOutcome } from "./storeCall";
+export {
+  callStore,
+  callStoreFile,
+  callStoreListPage,
+  failureMessage,
+  type StoreFailure,
+  type StoreFile,
+  type StoreOutcome,
+} from "./storeCall";
+export { downloadFileName } from "./contentDisposition";
+export { nextLinkTarget, sameServerPath } from "./linkHeader";
+export { appendNew, loadWholeList, type ListPage } from "./listPage";
+export { saveFile } from "./saveFile";
+export { usePagedStoreAnswer, type PagedStoreAnswer } from "./usePagedStoreAnswer";
 export * from "./storeRequests";
 export { useStoreAnswer, type StoreAnswer } from "./useStoreAnswer";
 export * from "./storePageRequests";

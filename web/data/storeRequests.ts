@@ -4,7 +4,8 @@ import { serializeCreateLotRequest, type CreateLotRequest } from "./createLotReq
 import { FAILURE_TEXTS } from "./failureTexts";
 import type { LotChanges, NewBidRequest, StatusChangeRequest } from "./lotChanges";
 import { lotListPath } from "./lotListPath";
-import { callStore, type StoreOutcome } from "./storeCall";
+import { loadWholeList, type ListPage } from "./listPage";
+import { callStore, callStoreFile, callStoreListPage, type StoreFile, type StoreOutcome } from "./storeCall";
 import { isAnalyticsReport, isImportReport } from "./storeShapes";
 import { isAuctionStats, isBid, isBidList, isLot, isLotList } from "./shapes";
 
@@ -23,11 +24,27 @@ const json = (method: string, body: string): RequestInit => ({
 export const loadStats = (): Promise<StoreOutcome<AuctionStats>> =>
   callStore({ url: `${API_BASE}/stats`, accepts: isAuctionStats, failureText: FAILURE_TEXTS.stats, what: "load the statistics" });
 
-export const loadLots = (status: FilterChoice<LotStatus>, platform: FilterChoice<Platform>): Promise<StoreOutcome<Lot[]>> =>
-  callStore({ url: lotListPath(status, platform), accepts: isLotList, failureText: FAILURE_TEXTS.lots, what: "load the lots" });
+// The lists come a page at a time; `path` is the first page's or the next
+// link of the page before.
+export const loadLotPage = (path: string): Promise<StoreOutcome<ListPage<Lot>>> =>
+  callStoreListPage({ url: path, accepts: isLotList, failureText: FAILURE_TEXTS.lots, what: "load the lots" });
 
-export const loadBids = (): Promise<StoreOutcome<Bid[]>> =>
-  callStore({ url: `${API_BASE}/bids`, accepts: isBidList, failureText: FAILURE_TEXTS.bids, what: "load the bids" });
+export const loadBidPage = (path: string): Promise<StoreOutcome<ListPage<Bid>>> =>
+  callStoreListPage({ url: path, accepts: isBidList, failureText: FAILURE_TEXTS.bids, what: "load the bids" });
+
+/** The first page of the lots that pass the filters and whose title or lot number holds `search`. */
+export const loadLots = (
+  status: FilterChoice<LotStatus>,
+  platform: FilterChoice<Platform>,
+  search = "",
+): Promise<StoreOutcome<ListPage<Lot>>> => loadLotPage(lotListPath(status, platform, search));
+
+/** Every lot that passes the filters, page after page. */
+export const loadAllLots = (status: FilterChoice<LotStatus>, platform: FilterChoice<Platform>): Promise<StoreOutcome<Lot[]>> =>
+  loadWholeList(loadLotPage, lotListPath(status, platform));
+
+export const BIDS_PATH = `${API_BASE}/bids`;
+export const loadBids = (): Promise<StoreOutcome<ListPage<Bid>>> => loadBidPage(BIDS_PATH);
 
 export const loadLot = (id: Lot["id"]): Promise<StoreOutcome<Lot>> =>
   callStore({ url: lotPath(id), accepts: isLot, failureText: FAILURE_TEXTS.lot, what: "load the lot" });
@@ -82,6 +99,12 @@ export const loadAnalytics = (days: number): Promise<StoreOutcome<AnalyticsRepor
     failureText: FAILURE_TEXTS.analytics,
     what: "load the analytics",
   });
+
+export const exportLots = (): Promise<StoreOutcome<StoreFile>> =>
+  callStoreFile({ url: EXPORT_LOTS_PATH, failureText: FAILURE_TEXTS.exportLots, what: "export the lots" });
+
+export const exportBids = (): Promise<StoreOutcome<StoreFile>> =>
+  callStoreFile({ url: EXPORT_BIDS_PATH, failureText: FAILURE_TEXTS.exportBids, what: "export the bids" });
 
 /** A dry run only reviews the file; a real import writes every row or none. */
 export const importLots = (file: Blob, dryRun: boolean): Promise<StoreOutcome<ImportReport>> =>

@@ -1,11 +1,11 @@
-import { Button, ButtonLink, EmptyState, FailureNotice, LoadingState } from "../../ui";
+import { Button, ButtonLink, EmptyState, FailureNotice, LoadMore, LoadingState } from "../../ui";
 import { useStoreBids } from "../../data";
 import { DollarSign, Gavel } from "../../ui/icons";
 import { BidsView } from "./BidsView";
 
-/** The store's bids; with none yet, the way to where bids are recorded. */
+/** The store's bids a page at a time; with none yet, the way to where bids are recorded. */
 export function StoreBids() {
-  const { value: bids, loading, failure, reload } = useStoreBids();
+  const { value: bids, loading, failure, reload, hasMore, loadingMore, moreFailure, loadMore } = useStoreBids();
   return (
     <>
       {failure && (
@@ -16,18 +16,21 @@ export function StoreBids() {
         </FailureNotice>
       )}
       {bids ? (
-        <BidsView
-          source={bids}
-          loading={false}
-          noBids={
-            <EmptyState icon={DollarSign} title="No bids yet" line="Bids appear here once they are recorded on a live lot.">
-              <ButtonLink to="/lots">
-                <Gavel className="h-5 w-5" />
-                Go to Auction Lots
-              </ButtonLink>
-            </EmptyState>
-          }
-        />
+        <>
+          <BidsView
+            source={bids}
+            loading={false}
+            noBids={
+              <EmptyState icon={DollarSign} title="No bids yet" line="Bids appear here once they are recorded on a live lot.">
+                <ButtonLink to="/lots">
+                  <Gavel className="h-5 w-5" />
+                  Go to Auction Lots
+                </ButtonLink>
+              </EmptyState>
+            }
+          />
+          {hasMore && <LoadMore onLoadMore={loadMore} loading={loadingMore} failure={moreFailure?.message} />}
+        </>
       ) : (
         loading && <LoadingState text="Loading bids…" />
       )}

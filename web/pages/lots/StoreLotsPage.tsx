@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { useLocation } from "react-router";
-import { Button, EmptyState, FailureNotice, LoadingState, asksForCreateForm } from "../../ui";
+import { Button, EmptyState, FailureNotice, LoadMore, LoadingState, asksForCreateForm, useDebouncedValue } from "../../ui";
 import { ALL, type Lot, type LotStatus } from "../../domain";
 import { changeLotStatus, useStoreLots } from "../../data";
 import { Gavel, Plus } from "../../ui/icons";
@@ -21,13 +21,22 @@ const STATUS_STEPS: Partial<Record<LotAction, { to: LotStatus; what: string }>> 
   end: { to: "ENDED", what: "end the auction" },
 };
 
+/** How long the search text must rest before the server is asked. */
+export const SEARCH_PAUSE_MS = 250;
+
 /**
- * The store's lots: no samples, card actions carried out, and the list
- * updated in place from each answer. Every failure is said on screen.
+ * The store's lots a page at a time: no samples, the search asked of the
+ * server once typing pauses, card actions carried out, and the list updated
+ * in place from each answer. Every failure is said on screen.
  */
 export function StoreLotsPage() {
   const { filters, toolPanel } = useLotFilters();
-  const { value, setValue, loading, failure, reload } = useStoreLots(filters.status, filters.platform);
+  const search = useDebouncedValue(filters.search, SEARCH_PAUSE_MS);
+  const { value, setValue, loading, failure, reload, hasMore, loadingMore, moreFailure, loadMore } = useStoreLots(
+    filters.status,
+    filters.platform,
+    search,
+  );
   const location = useLocation();
   const [dialog, setDialog] = useState<Dialog>(() => (asksForCreateForm(location.state) ? { kind: "create" } : null));
   const [actionFailure, setActionFailure] = useState<string | null>(null);
@@ -51,8 +60,9 @@ export function StoreLotsPage() {
   }
 
   const lots = value ?? [];
+  // The held page is narrowed at once as the user types; the server's answer follows.
   const shown = filterLots(lots, filters);
-  const filtered = filters.status !== ALL || filters.platform !== ALL;
+  const filtered = filters.status !== ALL || filters.platform !== ALL || search !== "";
   const openCreate = () => setDialog({ kind: "create" });
   // A failed action is the newer news; a failed load stays until a load succeeds.
   const notice = actionFailure ?? failure?.message;
@@ -88,6 +98,7 @@ export function StoreLotsPage() {
           ) : (
             shown.length === 0 && <EmptyState icon={Gavel} title="No lots found" />
           )}
+          {hasMore && <LoadMore onLoadMore={loadMore} loading={loadingMore} failure={moreFailure?.message} />}
         </>
       )}
 

@@ -1,6 +1,7 @@
-import { Button, buttonClasses } from "../../ui";
-import { EXPORT_BIDS_PATH, EXPORT_LOTS_PATH, useInStoreMode } from "../../data";
-import { Database, Download } from "../../ui/icons";
+import { Button } from "../../ui";
+import { useInStoreMode } from "../../data";
+import { Database } from "../../ui/icons";
+import { ExportButtons } from "./ExportButtons";
 import { ImportLotsRow } from "./ImportLotsRow";
 import { SettingsSection } from "./SettingsSection";
 
@@ -22,17 +23,7 @@ export function DataManagementSection() {
         <div className={ROW}>
           <RowText title="Export Data" line="Download all auction data as CSV" />
           {inStoreMode ? (
-            <div className="flex gap-2">
-              {/* The window turns a download into a save dialog; browsers save it as named. */}
-              <a href={EXPORT_LOTS_PATH} download className={buttonClasses("secondary", "sm")}>
-                <Download className="h-4 w-4" />
-                Export Lots
-              </a>
-              <a href={EXPORT_BIDS_PATH} download className={buttonClasses("secondary", "sm")}>
-                <Download className="h-4 w-4" />
-                Export Bids
-              </a>
-            </div>
+            <ExportButtons />
           ) : (
             <Button variant="secondary" size="sm">
               Export

@@ -8,3 +8,4 @@ export { FiltersButton, type FiltersButtonProps } from "./FiltersButton";
 export { SearchField, type SearchFieldProps } from "./SearchField";
 export { ButtonLink, type ButtonLinkProps } from "./ButtonLink";
 export { FormField, PLAIN_FIELD_CLASSES, errorProps, fieldErrorId, type FormFieldProps } from "./FormField";
+export { LoadMore, type LoadMoreProps } from "./LoadMore";
