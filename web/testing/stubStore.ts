@@ -19,7 +19,7 @@ export function stubStore(routes: Routes) {
     // A 204 answer may carry no body at all.
     return new Response(answer.status === 204 ? null : answer.body, {
       status: answer.status,
-      headers: { "Content-Type": answer.contentType ?? "application/json" },
+      headers: { "Content-Type": answer.contentType ?? "application/json", ...answer.headers },
     });
   });
   vi.stubGlobal("fetch", fetchStub);
