@@ -2,7 +2,7 @@ import { screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { renderInStore } from "../../testing/renderInStore";
-import { json } from "../../testing/stubFetch";
+import { json, jsonPage } from "../../testing/stubFetch";
 import { stubStore } from "../../testing/stubStore";
 import { storeBid } from "../../testing/storeRecords";
 import { BidsPage } from "./BidsPage";
@@ -38,5 +38,22 @@ describe("BidsPage with a store", () => {
     );
     expect(screen.queryByText("No bids yet")).toBeNull();
     expect(console.error).toHaveBeenCalledWith("Failed to fetch bids:", expect.any(TypeError));
+  });
+
+  it("Load more appends the next page and the summary counts it", async () => {
+    const { sent } = stubStore({
+      "GET /api/bids": jsonPage([storeBid("3", { bidderName: "Cy" }), storeBid("2", { bidderName: "Bo" })], "/api/bids?limit=2&offset=2"),
+      "GET /api/bids?limit=2&offset=2": json([storeBid("2", { bidderName: "Bo" }), storeBid("1", { bidderName: "Ann", isWinning: true })]),
+    });
+    renderInStore(<BidsPage />);
+    await waitFor(() => expect(screen.getByText("Total Bids").nextElementSibling).toHaveTextContent("2"));
+    expect(screen.queryByText("Ann")).toBeNull();
+
+    await userEvent.click(screen.getByRole("button", { name: "Load more" }));
+    await waitFor(() => expect(screen.getByText("Total Bids").nextElementSibling).toHaveTextContent("3"));
+    expect(screen.getByText("Winning Bids").nextElementSibling).toHaveTextContent("1");
+    expect(screen.getByText("Ann")).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: "Load more" })).toBeNull();
+    expect(sent().map((call) => call.request)).toEqual(["GET /api/bids", "GET /api/bids?limit=2&offset=2"]);
   });
 });

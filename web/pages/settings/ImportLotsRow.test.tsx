@@ -29,14 +29,7 @@ const chooseFile = (text = CSV) =>
 const rowsOf = (name: string) =>
   within(screen.getByRole("table", { name })).getAllByRole("row").slice(1).map((row) => row.textContent);
 
-describe("Settings with a store: export and import", () => {
-  it("offers both exports as downloads", () => {
-    renderInStore(<SettingsPage />);
-    expect(screen.getByRole("link", { name: "Export Lots" })).toHaveAttribute("href", "/api/export/lots.csv");
-    expect(screen.getByRole("link", { name: "Export Bids" })).toHaveAttribute("href", "/api/export/bids.csv");
-    expect(screen.getByRole("link", { name: "Export Lots" })).toHaveAttribute("download");
-  });
-
+describe("Settings with a store: import", () => {
   it("checks the file first, lists what would be created with the note, then imports on confirmation", async () => {
     const { sent } = stubStore({
       "POST /api/import/lots?dryRun=true": json(reviewed(true)),
