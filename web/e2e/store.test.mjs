@@ -281,7 +281,7 @@ describe("analytics", () => {
 describe("export and import", () => {
   it("exports the lots and the bids as CSV downloads", async () => {
     await suite.open("/settings", "Settings");
-    const [download] = await Promise.all([page.waitForEvent("download"), main().getByRole("link", { name: "Export Lots" }).click()]);
+    const [download] = await Promise.all([page.waitForEvent("download"), main().getByRole("button", { name: "Export Lots" }).click()]);
     assert.match(download.suggestedFilename(), /^gavelry-lots-\d{8}\.csv$/);
     const lines = (await readFile(await download.path(), "utf8")).split("\r\n");
     assert.equal(
@@ -291,7 +291,7 @@ describe("export and import", () => {
     const coins = lines.find((line) => line.includes(",Coin Collection,"));
     assert.match(coins, /,PELLORA,Coin Collection,Silver coins,1,20\.00,,45\.00,2,SOLD,.*,45\.00,Bo$/);
 
-    const [bids] = await Promise.all([page.waitForEvent("download"), main().getByRole("link", { name: "Export Bids" }).click()]);
+    const [bids] = await Promise.all([page.waitForEvent("download"), main().getByRole("button", { name: "Export Bids" }).click()]);
     assert.match(bids.suggestedFilename(), /^gavelry-bids-\d{8}\.csv$/);
     const bidLines = (await readFile(await bids.path(), "utf8")).split("\r\n").filter(Boolean);
     assert.equal(bidLines[0], "id,lotId,bidderId,bidderName,platform,amount,bidAt,isWinning,isAutoBid");
@@ -338,5 +338,48 @@ describe("export and import", () => {
     await suite.open("/lots", "Auction Lots");
     await card("Imported Clocks").waitFor();
     await card("Maps, old").waitFor();
+  });
+});
+
+describe("a store of more lots than one page", () => {
+  const PAGE = 50;
+  const seeded = 60;
+
+  it("loads the lots a page at a time and searches on the server", async () => {
+    const rows = Array.from({ length: seeded }, (_, index) => `Paged Lot ${String(index + 1).padStart(3, "0")},HIBID,${index + 1}`);
+    const imported = await api.call("POST", "/api/import/lots?dryRun=false", {
+      body: `title,platform,startingPrice\r\n${rows.join("\r\n")}\r\n`,
+      contentType: "text/csv",
+      status: 200,
+    });
+    assert.equal(imported.body.created, seeded);
+    const stored = await api.lots();
+    assert.ok(stored.length > PAGE, "more lots than one page");
+    const first = await api.call("GET", "/api/lots?", { status: 200 });
+    assert.equal(first.body.length, PAGE);
+    assert.match(first.headers.get("link"), /rel="next"/);
+
+    await suite.open("/lots", "Auction Lots");
+    await waitForTitles(stored.slice(0, PAGE).map((lot) => lot.title));
+    await main().getByRole("button", { name: "Load more" }).click();
+    await waitForTitles(stored.map((lot) => lot.title));
+    assert.equal(await main().getByRole("button", { name: "Load more" }).count(), 0, "no page follows the last");
+    const nextPage = apiRequests.requests.filter((request) => request.startsWith("GET /api/lots?") && request.includes("offset="));
+    assert.equal(nextPage.length, 1);
+
+    // The oldest seeded lot sits on the second page; the server finds it from the first.
+    await suite.open("/lots", "Auction Lots");
+    await waitForTitles(stored.slice(0, PAGE).map((lot) => lot.title));
+    await main().getByPlaceholder("Search lots...").pressSequentially("paged LOT 001");
+    await waitForTitles(["Paged Lot 001"]);
+    assert.deepEqual(
+      apiRequests.requests.filter((request) => request.includes("q=")),
+      ["GET /api/lots?q=paged+LOT+001"],
+      "one request once typing paused",
+    );
+
+    const byNumber = stored.find((lot) => lot.title === "Paged Lot 002");
+    await main().getByPlaceholder("Search lots...").fill(byNumber.lotId.toLowerCase());
+    await waitForTitles(["Paged Lot 002"]);
   });
 });

@@ -15,10 +15,20 @@ export function storeApi(app) {
     return { status: response.status, headers: response.headers, body: text === "" ? undefined : JSON.parse(text) };
   }
   const ok = async (...args) => (await call(...args)).body;
+  /** A whole list, following the Link header's next page until there is none. */
+  async function all(path) {
+    const items = [];
+    for (let next = path; next !== undefined; ) {
+      const answer = await call("GET", next, { status: 200 });
+      items.push(...answer.body);
+      next = /<([^>]*)>;\s*rel="next"/.exec(answer.headers.get("link") ?? "")?.[1];
+    }
+    return items;
+  }
   return {
     call,
-    lots: () => ok("GET", "/api/lots?", { status: 200 }),
-    bids: () => ok("GET", "/api/bids", { status: 200 }),
+    lots: () => all("/api/lots?"),
+    bids: () => all("/api/bids"),
     stats: () => ok("GET", "/api/stats", { status: 200 }),
     createLot: (lot) => ok("POST", "/api/lots", { body: lot, status: 201 }),
     setStatus: (id, change) => ok("POST", `/api/lots/${id}/status`, { body: change, status: 200 }),
