@@ -220,7 +220,8 @@ class CannedStore final : public store::Store {
   Result<void> delete_lot(domain::RecordId id) override {
     return found(id).map([](const domain::Lot&) {});
   }
-  Result<std::vector<domain::Bid>> list_bids() override { return std::vector{bid_}; }
+  Result<std::vector<domain::Bid>> list_bids(const domain::Page&) override { return std::vector{bid_}; }
+  Result<std::int64_t> generation() override { return ++generation_; }
   Result<std::vector<domain::Bid>> list_lot_bids(domain::RecordId id) override {
     return found(id).map([this](const domain::Lot&) { return std::vector{bid_}; });
   }
@@ -249,6 +250,7 @@ class CannedStore final : public store::Store {
   }
   domain::Lot lot_;
   domain::Bid bid_;
+  std::int64_t generation_ = 0;
 };
 
 void fuzz_request(std::string_view input) {

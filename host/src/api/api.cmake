@@ -8,6 +8,7 @@ find_library(LIBCSV_LIBRARY csv REQUIRED)
 
 add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/analytics_json.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/answer_cache.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/api.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/body_limits.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/clock.cpp"

@@ -73,6 +73,22 @@ ordered_json array_of(const std::vector<Record>& records, Write write) {
   return out;
 }
 
+// One page of a newest-first list, read with one record more than the page
+// holds: when that one came, the answer links to the next page.
+template <class Record, class Write>
+serve::Response page_of(Result<std::vector<Record>> records, std::int64_t limit, std::int64_t offset,
+                        const Target& target, const std::vector<QueryParam>& query, Write write) {
+  if (!records) return problem_for(records.error());
+  const bool more = static_cast<std::int64_t>(records->size()) > limit;
+  if (more) records->resize(static_cast<std::size_t>(limit));
+  serve::Response response = json_response(200, array_of(*records, write));
+  if (more) {
+    response.headers.push_back(
+        {"Link", "<" + next_page_url(target.path, query, limit, offset + limit) + ">; rel=\"next\""});
+  }
+  return response;
+}
+
 // A POST or PATCH body read as a domain request, or the answer that refuses
 // it: 413, 415, 400 or 422.
 template <class T>
@@ -122,9 +138,12 @@ serve::Response Api::route(const serve::Request& request) const {
   const std::string_view method = request.method;
 
   switch (resource) {
-    case Resource::Stats:
+    case Resource::Stats: {
       if (method != "GET") break;
-      return answer(store_.stats(local_day_window(clock_.now())), 200, stats_json);
+      const domain::DayWindow today = local_day_window(clock_.now());
+      return cached("stats " + std::to_string(today.start),
+                    [&] { return answer(store_.stats(today), 200, stats_json); });
+    }
 
     case Resource::Health:
       if (method != "GET") break;
@@ -134,9 +153,14 @@ serve::Response Api::route(const serve::Request& request) const {
 
     case Resource::Lots:
       if (method == "GET") {
-        const auto filter = read_lot_filter(parse_query(target.query));
+        const auto query = parse_query(target.query);
+        auto filter = read_lot_filter(query);
         if (!filter) return problem_for(filter.error());
-        return answer(store_.list_lots(*filter), 200, [](const auto& lots) { return array_of(lots, lot_json); });
+        return cached("lots " + std::string(target.query), [&] {
+          const std::int64_t limit = *filter->limit;
+          filter->limit = limit + 1;
+          return page_of(store_.list_lots(*filter), limit, filter->offset, target, query, lot_json);
+        });
       }
       if (method == "POST") {
         const auto lot = read_body(request, read_new_lot);
@@ -171,9 +195,17 @@ serve::Response Api::route(const serve::Request& request) const {
       }
       break;
 
-    case Resource::Bids:
+    case Resource::Bids: {
       if (method != "GET") break;
-      return answer(store_.list_bids(), 200, [](const auto& bids) { return array_of(bids, bid_json); });
+      const auto query = parse_query(target.query);
+      auto page = read_page(query);
+      if (!page) return problem_for(page.error());
+      return cached("bids " + std::string(target.query), [&] {
+        const std::int64_t limit = *page->limit;
+        page->limit = limit + 1;
+        return page_of(store_.list_bids(*page), limit, page->offset, target, query, bid_json);
+      });
+    }
 
     case Resource::LotBids:
       if (method == "GET") {
@@ -217,6 +249,17 @@ serve::Response Api::route(const serve::Request& request) const {
   serve::Response refused = problem(405, "This resource does not answer " + std::string(method) + ".");
   refused.headers.push_back({"Allow", std::string(allowed_methods(resource))});
   return refused;
+}
+
+serve::Response Api::cached(const std::string& key, const std::function<serve::Response()>& build) const {
+  // The generation is read before the answer is built, so a kept answer is
+  // never older than the generation it is kept under.
+  const auto generation = store_.generation();
+  if (!generation) return build();
+  if (auto kept = cache_.find(key, *generation)) return std::move(*kept);
+  serve::Response response = build();
+  if (response.status == 200) cache_.keep(key, *generation, response);
+  return response;
 }
 
 // A CSV file of lots: checked whole, then (unless a dry run) created in one

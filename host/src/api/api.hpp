@@ -1,10 +1,14 @@
 #pragma once
 // The REST backend of store mode: one request in, one response out, over a
-// store. It keeps no state of its own, so any number of threads may call
-// handle() at once (the store copes with its own concurrency).
+// store. Its only state is a cache of read answers, keyed by the store's
+// generation; any number of threads may call handle() at once (the store
+// copes with its own concurrency).
 
+#include <functional>
+#include <string>
 #include <string_view>
 
+#include "api/answer_cache.hpp"
 #include "api/clock.hpp"
 #include "serve/http_types.hpp"
 #include "store/store.hpp"
@@ -22,9 +26,13 @@ class Api {
  private:
   serve::Response route(const serve::Request& request) const;
   serve::Response import_lots(const serve::Request& request, std::string_view query) const;
+  // The answer kept under `key` for the store's current generation, or the
+  // one `build` makes (kept when it is a 200).
+  serve::Response cached(const std::string& key, const std::function<serve::Response()>& build) const;
 
   store::Store& store_;
   const Clock& clock_;
+  mutable AnswerCache cache_;
 };
 
 }  // namespace gavelry::api

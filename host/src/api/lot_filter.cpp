@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "api/decimal.hpp"
 #include "api/field_values.hpp"
+#include "domain/text.hpp"
 
 namespace gavelry::api {
 namespace {
@@ -21,42 +23,114 @@ Result<std::int64_t> read_count(std::string_view text, std::int64_t min, std::in
   return read_scaled(text, {.scale = 0, .min = min, .max = max});
 }
 
+// The one value of each parameter named in `names`, in that order: nothing
+// when absent or empty, a fault when given more than once.
+template <std::size_t N>
+std::array<const std::string*, N> single_values(const std::vector<QueryParam>& query,
+                                                const std::array<std::string_view, N>& names,
+                                                std::vector<FieldError>& faults) {
+  std::array<const std::string*, N> values{};
+  for (std::size_t i = 0; i < N; ++i) {
+    bool repeated = false;
+    for (const QueryParam& param : query) {
+      if (param.name != names[i] || param.value.empty()) continue;
+      if (values[i]) repeated = true;
+      values[i] = &param.value;
+    }
+    if (repeated) {
+      faults.push_back({std::string(names[i]), "is given more than once"});
+      values[i] = nullptr;
+    }
+  }
+  return values;
+}
+
+void read_paging(const std::string* limit, const std::string* offset, std::optional<std::int64_t>& limit_out,
+                 std::int64_t& offset_out, std::vector<FieldError>& faults) {
+  limit_out = kDefaultPageSize;
+  if (limit) {
+    if (auto n = read_count(*limit, 1, kMaxListLimit)) limit_out = *n;
+    else faults.push_back({"limit", n.error().message});
+  }
+  if (offset) {
+    if (auto n = read_count(*offset, 0, kMaxOffset)) offset_out = *n;
+    else faults.push_back({"offset", n.error().message});
+  }
+}
+
+Result<void> refuse_if_any(std::vector<FieldError>& faults) {
+  if (faults.empty()) return {};
+  return fail(ErrorKind::InvalidArgument, "The query has invalid parameters.", std::move(faults));
+}
+
+// RFC 3986 unreserved characters stay; every other byte is %XX.
+void append_encoded(std::string& out, std::string_view text) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+}
+
 }  // namespace
 
 Result<domain::LotFilter> read_lot_filter(const std::vector<QueryParam>& query) {
   domain::LotFilter filter;
   std::vector<FieldError> faults;
-  constexpr std::array<std::string_view, 4> kNames = {"status", "platform", "limit", "offset"};
-  for (const std::string_view name : kNames) {
-    const std::string* value = nullptr;
-    bool repeated = false;
-    for (const QueryParam& param : query) {
-      if (param.name != name || param.value.empty()) continue;
-      if (value) repeated = true;
-      value = &param.value;
-    }
-    if (!value) continue;
-    if (repeated) {
-      faults.push_back({std::string(name), "is given more than once"});
-      continue;
-    }
-    if (name == "status") {
-      filter.status = domain::parse_status(*value);
-      if (!filter.status) faults.push_back({"status", field::one_of_statuses()});
-    } else if (name == "platform") {
-      filter.platform = domain::parse_platform(*value);
-      if (!filter.platform) faults.push_back({"platform", field::one_of_platforms()});
-    } else if (name == "limit") {
-      if (auto n = read_count(*value, 1, kMaxListLimit)) filter.limit = *n;
-      else faults.push_back({"limit", n.error().message});
-    } else if (auto n = read_count(*value, 0, kMaxOffset)) {
-      filter.offset = *n;
+  constexpr std::array<std::string_view, 5> kNames = {"status", "platform", "q", "limit", "offset"};
+  const auto [status, platform, search, limit, offset] = single_values(query, kNames, faults);
+  if (status) {
+    filter.status = domain::parse_status(*status);
+    if (!filter.status) faults.push_back({"status", field::one_of_statuses()});
+  }
+  if (platform) {
+    filter.platform = domain::parse_platform(*platform);
+    if (!filter.platform) faults.push_back({"platform", field::one_of_platforms()});
+  }
+  if (search) {
+    const auto length = domain::utf8_length(*search);
+    if (!length) faults.push_back({"q", "must be UTF-8 text"});
+    else if (*length > kMaxSearchLength) {
+      faults.push_back({"q", "must be at most " + std::to_string(kMaxSearchLength) + " characters"});
     } else {
-      faults.push_back({"offset", n.error().message});
+      filter.search = *search;  // as typed: the search is not trimmed
     }
   }
-  if (!faults.empty()) return fail(ErrorKind::InvalidArgument, "The query has invalid parameters.", std::move(faults));
+  read_paging(limit, offset, filter.limit, filter.offset, faults);
+  if (auto refused = refuse_if_any(faults); !refused) return fail(std::move(refused.error()));
   return filter;
+}
+
+Result<domain::Page> read_page(const std::vector<QueryParam>& query) {
+  domain::Page page;
+  std::vector<FieldError> faults;
+  constexpr std::array<std::string_view, 2> kNames = {"limit", "offset"};
+  const auto [limit, offset] = single_values(query, kNames, faults);
+  read_paging(limit, offset, page.limit, page.offset, faults);
+  if (auto refused = refuse_if_any(faults); !refused) return fail(std::move(refused.error()));
+  return page;
+}
+
+std::string next_page_url(std::string_view path, const std::vector<QueryParam>& query, std::int64_t limit,
+                          std::int64_t next_offset) {
+  std::string url(path);
+  url += '?';
+  for (const QueryParam& param : query) {
+    if (param.name == "limit" || param.name == "offset" || param.value.empty()) continue;
+    append_encoded(url, param.name);
+    url += '=';
+    append_encoded(url, param.value);
+    url += '&';
+  }
+  url += "limit=" + std::to_string(limit) + "&offset=" + std::to_string(next_offset);
+  return url;
 }
 
 }  // namespace gavelry::api

@@ -113,6 +113,15 @@ struct LotFilter {
   std::optional<Platform> platform;
   std::optional<std::int64_t> limit;  // at most this many lots
   std::int64_t offset = 0;             // after skipping this many
+  // Only lots whose title or lot number holds this text, ignoring the case
+  // of ASCII letters.
+  std::optional<std::string> search;
+};
+
+// A slice of a newest-first list.
+struct Page {
+  std::optional<std::int64_t> limit;  // at most this many records
+  std::int64_t offset = 0;             // after skipping this many
 };
 
 // [start, end) of the machine's local day, for the "today" figures.

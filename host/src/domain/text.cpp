@@ -49,4 +49,12 @@ std::optional<std::size_t> utf8_length(std::string_view text) {
   return count;
 }
 
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
 }  // namespace gavelry::domain

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace gavelry::domain {
@@ -16,5 +17,9 @@ std::string_view trim(std::string_view text);
 // UTF-8 (stray continuation bytes, truncated sequences, overlong forms,
 // surrogates, values above U+10FFFF).
 std::optional<std::size_t> utf8_length(std::string_view text);
+
+// `text` with A-Z as a-z and every other byte as it is: the case folding of
+// the lot search, which a store can repeat in its own SQL.
+std::string ascii_lower(std::string_view text);
 
 }  // namespace gavelry::domain

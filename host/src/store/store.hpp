@@ -23,6 +23,11 @@ class Store {
   virtual std::string_view kind() const = 0;
   virtual Result<int> schema_version() = 0;
 
+  // A number that changes whenever a committed write changes a lot or a bid,
+  // whichever program or connection made it: answers built from the store
+  // may be reused while it stays the same.
+  virtual Result<std::int64_t> generation() = 0;
+
   // Newest first (created_at, then id, descending).
   virtual Result<std::vector<domain::Lot>> list_lots(const domain::LotFilter& filter) = 0;
   virtual Result<domain::Lot> get_lot(domain::RecordId id) = 0;  // NotFound when absent
@@ -42,8 +47,8 @@ class Store {
   // Removes the lot and its bids.
   virtual Result<void> delete_lot(domain::RecordId id) = 0;
 
-  // All bids newest first (bid_at, then id, descending), or one lot's.
-  virtual Result<std::vector<domain::Bid>> list_bids() = 0;
+  // Bids newest first (bid_at, then id, descending): a page of all, or one lot's.
+  virtual Result<std::vector<domain::Bid>> list_bids(const domain::Page& page = {}) = 0;
   virtual Result<std::vector<domain::Bid>> list_lot_bids(domain::RecordId lot_id) = 0;  // NotFound for no lot
   // Records the bid; it becomes the winning one and the lot's current bid and
   // count follow, all in one transaction.

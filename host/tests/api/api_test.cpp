@@ -128,7 +128,7 @@ TEST_F(ApiTest, ListQueryReachesTheStoreDecoded) {
   ASSERT_EQ(status_of(request("GET", "/api/lots?status=NO%5FSALE&platform=HIBID&limit=5&offset=10")), 200);
   EXPECT_EQ(store.filter.status, domain::LotStatus::NoSale);
   EXPECT_EQ(store.filter.platform, domain::Platform::Hibid);
-  EXPECT_EQ(store.filter.limit, 5);
+  EXPECT_EQ(store.filter.limit, 6) << "one more than the page, to learn whether a next page exists";
   EXPECT_EQ(store.filter.offset, 10);
 
   const auto refused = handle(request("GET", "/api/lots?status=OPEN&platform=EBAY"));
@@ -138,6 +138,78 @@ TEST_F(ApiTest, ListQueryReachesTheStoreDecoded) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0]["field"], "status");
   EXPECT_EQ(errors[1]["field"], "platform");
+}
+
+TEST_F(ApiTest, ListsComeInPagesLinkedToTheNext) {
+  const auto lots_numbered = [&](int count) {
+    store.lots.clear();
+    for (int i = 1; i <= count; ++i) {
+      domain::Lot lot;
+      lot.id = i;
+      lot.lot_number = "AL-20261214-" + std::to_string(1000 + i);
+      lot.title = "Lot " + std::to_string(i);
+      store.lots.push_back(lot);
+    }
+  };
+  const auto link_of = [](const serve::Response& response) -> std::optional<std::string> {
+    for (const auto& header : response.headers) {
+      if (header.name == "Link") return header.value;
+    }
+    return std::nullopt;
+  };
+  const struct {
+    int lots;
+    std::string path;
+    std::size_t shown;
+    std::optional<std::string> link;
+  } cases[] = {
+      {120, "/api/lots", 50, "</api/lots?limit=50&offset=50>; rel=\"next\""},
+      {120, "/api/lots?limit=50&offset=50", 50, "</api/lots?limit=50&offset=100>; rel=\"next\""},
+      {120, "/api/lots?offset=100", 20, std::nullopt},
+      {50, "/api/lots", 50, std::nullopt},
+      {51, "/api/lots?q=Lot&limit=25&offset=25", 25, "</api/lots?q=Lot&limit=25&offset=50>; rel=\"next\""},
+      {0, "/api/lots", 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    lots_numbered(c.lots);
+    const auto response = handle(request("GET", c.path));
+    ASSERT_EQ(response.status, 200) << c.path;
+    EXPECT_EQ(body_of(response).size(), c.shown) << c.path;
+    EXPECT_EQ(link_of(response), c.link) << c.lots << " lots, " << c.path;
+  }
+
+  store.bids.resize(3, store.bids.front());
+  const auto bids = handle(request("GET", "/api/bids?limit=2&offset=0"));
+  EXPECT_EQ(body_of(bids).size(), 2u);
+  EXPECT_EQ(store.bid_page.limit, 3);
+  EXPECT_EQ(link_of(bids), "</api/bids?limit=2&offset=2>; rel=\"next\"");
+  EXPECT_EQ(status_of(request("GET", "/api/bids?limit=0")), 422);
+}
+
+TEST_F(ApiTest, ReadsAreReusedUntilTheStoreChanges) {
+  store.fixed_generation = 7;
+  const auto first = handle(request("GET", "/api/lots?status=DRAFT"));
+  store.lots.front().title = "Changed without a new generation";
+  const auto again = handle(request("GET", "/api/lots?status=DRAFT"));
+  EXPECT_EQ(store.list_calls, 1) << "the second read is the kept answer";
+  EXPECT_EQ(again.body, first.body);
+  EXPECT_EQ(again.headers, first.headers);
+
+  EXPECT_EQ(body_of(handle(request("GET", "/api/lots?status=LIVE")))[0]["title"], "Changed without a new generation")
+      << "another query is its own answer";
+
+  store.fixed_generation = 8;
+  EXPECT_EQ(body_of(handle(request("GET", "/api/lots?status=DRAFT")))[0]["title"], "Changed without a new generation");
+
+  // The statistics are kept per local day, and a failure is never kept.
+  handle(request("GET", "/api/stats"));
+  clock.time += domain::kDayMs;
+  handle(request("GET", "/api/stats"));
+  EXPECT_EQ(store.window.start, local_day_window(clock.time).start) << "a new day builds new figures";
+  store.list_failure = Error{ErrorKind::Unavailable, "busy", {}};
+  EXPECT_EQ(status_of(request("GET", "/api/lots?status=SOLD")), 503);
+  store.list_failure.reset();
+  EXPECT_EQ(status_of(request("GET", "/api/lots?status=SOLD")), 200);
 }
 
 TEST_F(ApiTest, ListsAreArraysOfWireRecords) {

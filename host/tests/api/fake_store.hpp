@@ -18,6 +18,7 @@ class FakeStore final : public store::Store {
   std::vector<domain::Lot> lots;
   std::vector<domain::Bid> bids;
   std::optional<Error> failure;  // when set, every call fails with it
+  std::optional<Error> list_failure;  // when set, list_lots fails with it
   bool throws = false;           // when set, every call throws
 
   // What the API passed in its last calls.
@@ -35,9 +36,19 @@ class FakeStore final : public store::Store {
     return check().map([] { return 3; });
   }
 
+  // Unless fixed, a new generation for every call, so the API never reuses
+  // an answer built before a test changed the vectors.
+  std::optional<std::int64_t> fixed_generation;
+  int list_calls = 0;
+  Result<std::int64_t> generation() override {
+    return check().map([&] { return fixed_generation.value_or(++generations); });
+  }
+
   Result<std::vector<domain::Lot>> list_lots(const domain::LotFilter& f) override {
     filter = f;
-    return check().map([&] { return lots; });
+    ++list_calls;
+    if (list_failure) return tl::unexpected(*list_failure);
+    return check().map([&] { return slice(lots, f.limit, f.offset); });
   }
   Result<domain::Lot> get_lot(domain::RecordId id) override {
     return check().and_then([&] { return find(id); }).map([](domain::Lot* lot) { return *lot; });
@@ -100,8 +111,11 @@ class FakeStore final : public store::Store {
       lots.erase(lots.begin() + (lot - lots.data()));
     });
   }
-  Result<std::vector<domain::Bid>> list_bids() override {
-    return check().map([&] { return bids; });
+  domain::Page bid_page;
+  Result<std::vector<domain::Bid>> list_bids(const domain::Page& page) override {
+    bid_page = page;
+    ++list_calls;
+    return check().map([&] { return slice(bids, page.limit, page.offset); });
   }
   Result<std::vector<domain::Bid>> list_lot_bids(domain::RecordId lot_id) override {
     return check().and_then([&] { return find(lot_id); }).map([&](domain::Lot*) {
@@ -150,6 +164,16 @@ class FakeStore final : public store::Store {
   }
 
  private:
+  std::int64_t generations = 0;
+
+  template <class Record>
+  static std::vector<Record> slice(const std::vector<Record>& all, std::optional<std::int64_t> limit,
+                                   std::int64_t offset) {
+    const auto first = std::min(all.size(), static_cast<std::size_t>(offset));
+    const auto last = limit ? std::min(all.size(), first + static_cast<std::size_t>(*limit)) : all.size();
+    return {all.begin() + static_cast<std::ptrdiff_t>(first), all.begin() + static_cast<std::ptrdiff_t>(last)};
+  }
+
   Result<void> check() const {
     if (throws) throw std::runtime_error("disk on fire");
     if (failure) return tl::unexpected(*failure);

@@ -95,22 +95,32 @@ TEST(Routes, PathsThatNameNoResource) {
 }
 
 TEST(LotFilter, ReadsEveryParameter) {
-  const auto filter = read_lot_filter(parse_query("status=LIVE&platform=HIBID&limit=20&offset=40&other=x"));
+  const auto filter =
+      read_lot_filter(parse_query("status=LIVE&platform=HIBID&q=+Lamp%20&limit=20&offset=40&other=x"));
   ASSERT_TRUE(filter) << filter.error().message;
   EXPECT_EQ(filter->status, domain::LotStatus::Live);
   EXPECT_EQ(filter->platform, domain::Platform::Hibid);
+  EXPECT_EQ(filter->search, " Lamp ") << "the search is taken as typed";
   EXPECT_EQ(filter->limit, 20);
   EXPECT_EQ(filter->offset, 40);
 
-  const auto unset = read_lot_filter(parse_query("status=&platform=&limit=&offset="));
+  const auto unset = read_lot_filter(parse_query("status=&platform=&q=&limit=&offset="));
   ASSERT_TRUE(unset) << unset.error().message;
-  EXPECT_FALSE(unset->status || unset->platform || unset->limit);
+  EXPECT_FALSE(unset->status || unset->platform || unset->search);
+  EXPECT_EQ(unset->limit, kDefaultPageSize);
   EXPECT_EQ(unset->offset, 0);
+
+  const auto page = read_page(parse_query("limit=7&offset=14&status=LIVE"));
+  ASSERT_TRUE(page) << page.error().message;
+  EXPECT_EQ(page->limit, 7);
+  EXPECT_EQ(page->offset, 14);
+  EXPECT_EQ(read_page({})->limit, kDefaultPageSize);
+  EXPECT_FALSE(read_page(parse_query("limit=0")));
 }
 
 TEST(LotFilter, NamesEachBadParameter) {
   const struct {
-    std::string_view query;
+    std::string query;
     std::vector<std::string> fields;
   } cases[] = {
       {"status=live", {"status"}},
@@ -120,6 +130,8 @@ TEST(LotFilter, NamesEachBadParameter) {
       {"limit=1001&offset=-1", {"limit", "offset"}},
       {"limit=1e2&offset=1.5", {"limit", "offset"}},
       {"offset=99999999999999999999", {"offset"}},
+      {"q=a&q=b", {"q"}},
+      {"q=" + std::string(kMaxSearchLength + 1, 'x'), {"q"}},
   };
   for (const auto& c : cases) {
     const auto filter = read_lot_filter(parse_query(c.query));
@@ -133,6 +145,24 @@ TEST(LotFilter, NamesEachBadParameter) {
   EXPECT_EQ(edges->limit, 1000);
   EXPECT_EQ(edges->offset, 7);
   EXPECT_EQ(edges->status, domain::LotStatus::NoSale);
+}
+
+TEST(LotFilter, NextPageKeepsTheQueryAndMovesTheOffset) {
+  const struct {
+    std::string_view query;
+    std::string url;
+  } cases[] = {
+      {"", "/api/lots?limit=50&offset=50"},
+      {"status=LIVE&limit=10&offset=30", "/api/lots?status=LIVE&limit=10&offset=40"},
+      {"offset=5&q=a%26b+c%2Fd&platform=", "/api/lots?q=a%26b%20c%2Fd&limit=50&offset=55"},
+      {"q=%C3%A9t%C3%A9", "/api/lots?q=%C3%A9t%C3%A9&limit=50&offset=50"},
+  };
+  for (const auto& c : cases) {
+    const auto query = parse_query(c.query);
+    const auto filter = read_lot_filter(query);
+    ASSERT_TRUE(filter) << c.query;
+    EXPECT_EQ(next_page_url("/api/lots", query, *filter->limit, filter->offset + *filter->limit), c.url) << c.query;
+  }
 }
 
 }  // namespace

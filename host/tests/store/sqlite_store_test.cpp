@@ -92,6 +92,19 @@ TEST(SqliteStoreFile, ReopeningKeepsEverything) {
   EXPECT_EQ(must(reopened->create_lot(new_lot("Next"), kT0 + 7, kDay)).lot_number, "AL-20261215-0003");
 }
 
+TEST(SqliteStoreFile, AWriteThroughAnotherOpeningMovesTheGeneration) {
+  // Two programs on one file: what one writes, the other's kept answers must not hide.
+  TempDir temp;
+  const std::string path = (temp.path() / "store.db").string();
+  auto mine = must(store::open_sqlite_store(path));
+  auto theirs = must(store::open_sqlite_store(path));
+  const std::int64_t before = must(mine->generation());
+  EXPECT_EQ(must(theirs->generation()), before);
+  must(theirs->create_lot(new_lot("Theirs"), kT0, kDay));
+  EXPECT_NE(must(mine->generation()), before);
+  EXPECT_EQ(must(mine->generation()), must(theirs->generation()));
+}
+
 TEST(SqliteStoreFile, ReportsItsKindAndCurrentSchema) {
   TempDir temp;
   auto store = must(store::open_sqlite_store((temp.path() / "store.db").string()));

@@ -211,6 +211,62 @@ TEST_P(StoreContract, ListsNewestFirstThroughEveryFilter) {
   must_fail(store().list_lots({{}, {}, {}, -1}), ErrorKind::InvalidArgument);
 }
 
+TEST_P(StoreContract, SearchFindsTitleOrNumberIgnoringCase) {
+  for (const char* title : {"Vintage LAMP", "Lamp shade", "Clock 100% brass", "snake_case sign"}) {
+    NewLot lot = new_lot(title);
+    lot.description = "tablets";
+    must(store().create_lot(lot, kT0, kDay));
+  }
+  const auto search = [&](std::string text, std::optional<std::int64_t> limit = {}) {
+    LotFilter filter;
+    filter.search = std::move(text);
+    filter.limit = limit;
+    return titles_of(must(store().list_lots(filter)));
+  };
+  using Titles = std::vector<std::string>;
+  EXPECT_EQ(search("lamp"), (Titles{"Lamp shade", "Vintage LAMP"}));
+  EXPECT_EQ(search("LAMP"), (Titles{"Lamp shade", "Vintage LAMP"}));
+  EXPECT_EQ(search("lamp", 1), (Titles{"Lamp shade"}));
+  EXPECT_EQ(search("-0003"), (Titles{"Clock 100% brass"}));
+  EXPECT_EQ(search("al-2026"), (Titles{"snake_case sign", "Clock 100% brass", "Lamp shade", "Vintage LAMP"}));
+  EXPECT_EQ(search("tablets"), Titles{}) << "the description is not searched";
+  EXPECT_EQ(search("0%"), (Titles{"Clock 100% brass"})) << "no wildcards";
+  EXPECT_EQ(search("e_c"), (Titles{"snake_case sign"})) << "no wildcards";
+  EXPECT_EQ(search("p s"), (Titles{"Lamp shade"}));
+
+  LotFilter live;
+  live.status = LotStatus::Live;
+  live.search = "lamp";
+  EXPECT_EQ(titles_of(must(store().list_lots(live))), Titles{});
+}
+
+TEST_P(StoreContract, GenerationMovesWithEveryWriteAndOnlyThen) {
+  std::int64_t last = must(store().generation());
+  const auto expect_moved = [&](bool moved, const char* after) {
+    const std::int64_t now = must(store().generation());
+    EXPECT_EQ(now != last, moved) << after;
+    last = now;
+  };
+  const Lot lot = must(store().create_lot(new_lot("Lot", Platform::Hibid, 100), kT0, kDay));
+  expect_moved(true, "create");
+  must(store().list_lots({}));
+  must(store().stats({kT0, kT0 + 86'400'000}));
+  must(store().get_lot(lot.id));
+  expect_moved(false, "reads");
+  LotPatch patch;
+  patch.title = "Renamed";
+  must(store().update_lot(lot.id, patch, kT0 + 1));
+  expect_moved(true, "patch");
+  must(store().change_status(lot.id, {LotStatus::Live, {}, {}}, kT0 + 2));
+  expect_moved(true, "status");
+  must(store().place_bid(lot.id, new_bid("x", 150), kT0 + 3));
+  expect_moved(true, "bid");
+  must(store().create_lots({new_lot("One"), new_lot("Two")}, kT0 + 4, kDay));
+  expect_moved(true, "create many");
+  must(store().delete_lot(lot.id));
+  expect_moved(true, "delete");
+}
+
 // ---- editing -----------------------------------------------------------------
 
 TEST_P(StoreContract, PatchIsAppliedAndKept) {
@@ -384,6 +440,10 @@ TEST_P(StoreContract, AllBidsListNewestFirstAcrossLots) {
   EXPECT_EQ(bids[0].platform, Platform::Pellora);
   EXPECT_EQ(bids[2].lot_number, a.lot_number);
   EXPECT_EQ(amounts_of(must(store().list_lot_bids(a.id))), (std::vector<Cents>{300, 100}));
+  EXPECT_EQ(amounts_of(must(store().list_bids({2, 1}))), (std::vector<Cents>{200, 300}));
+  EXPECT_EQ(amounts_of(must(store().list_bids({{}, 3}))), (std::vector<Cents>{100}));
+  EXPECT_TRUE(must(store().list_bids({5, 0})).size() == 4u);
+  must_fail(store().list_bids({-1, 0}), ErrorKind::InvalidArgument);
 }
 
 TEST_P(StoreContract, DeletingALotTakesItsBids) {

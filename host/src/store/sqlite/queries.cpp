@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "domain/text.hpp"
 #include "store/sqlite/rows.hpp"
 
 namespace gavelry::store::sqlite {
@@ -180,6 +181,11 @@ Result<std::vector<Lot>> select_lots(Connection& connection, const LotFilter& fi
   std::string sql = kSelectLot;
   if (filter.status) sql += " WHERE status = ?1";
   if (filter.platform) sql += filter.status ? " AND platform = ?2" : " WHERE platform = ?2";
+  if (filter.search) {
+    sql += filter.status || filter.platform ? " AND" : " WHERE";
+    // lower() folds ASCII only, as ascii_lower does for the text sought.
+    sql += " (instr(lower(title), ?5) > 0 OR instr(lower(lot_number), ?5) > 0)";
+  }
   sql += kLotsNewestFirst;
   sql += " LIMIT ?3 OFFSET ?4";
   auto statement = connection.prepare(sql);
@@ -187,20 +193,24 @@ Result<std::vector<Lot>> select_lots(Connection& connection, const LotFilter& fi
   if (filter.status) statement->bind(1, to_string(*filter.status));
   if (filter.platform) statement->bind(2, to_string(*filter.platform));
   statement->bind(3, filter.limit.value_or(-1)).bind(4, filter.offset);
+  if (filter.search) statement->bind(5, ascii_lower(*filter.search));
   return read_all<Lot>(*statement, read_lot);
 }
 
-Result<std::vector<Bid>> select_bids(Connection& connection, std::optional<RecordId> lot_id,
-                                     std::optional<std::int64_t> limit) {
+Result<std::vector<Bid>> select_bids(Connection& connection, std::optional<RecordId> lot_id, const Page& page) {
   std::string sql = kSelectBid;
   if (lot_id) sql += " WHERE bids.lot_id = ?1";
   sql += kBidsNewestFirst;
-  sql += " LIMIT ?2";
+  sql += " LIMIT ?2 OFFSET ?3";
   auto statement = connection.prepare(sql);
   if (!statement) return fail(std::move(statement.error()));
   if (lot_id) statement->bind(1, *lot_id);
-  statement->bind(2, limit.value_or(-1));
+  statement->bind(2, page.limit.value_or(-1)).bind(3, page.offset);
   return read_all<Bid>(*statement, read_bid);
+}
+
+Result<std::int64_t> read_generation(Connection& connection) {
+  return single_integer(connection, "SELECT value FROM store_generation");
 }
 
 Result<bool> delete_lot_row(Connection& connection, RecordId id) {

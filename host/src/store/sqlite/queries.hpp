@@ -19,9 +19,11 @@ Result<domain::Lot> find_lot(Connection& connection, domain::RecordId id);
 Result<bool> lot_exists(Connection& connection, domain::RecordId id);
 // Newest first; the filter's limit and offset are taken as valid.
 Result<std::vector<domain::Lot>> select_lots(Connection& connection, const domain::LotFilter& filter);
-// Newest first: all bids, or one lot's; at most `limit` of them.
+// Newest first: a page of all bids, or of one lot's.
 Result<std::vector<domain::Bid>> select_bids(Connection& connection, std::optional<domain::RecordId> lot_id,
-                                             std::optional<std::int64_t> limit = std::nullopt);
+                                             const domain::Page& page = {});
+// The store's generation: bumped by triggers on every change of a lot or bid.
+Result<std::int64_t> read_generation(Connection& connection);
 
 // The next number of `day`: a rolled-back create leaves no gap, a deleted
 // lot leaves its number used.

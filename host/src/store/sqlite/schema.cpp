@@ -132,9 +132,26 @@ DROP INDEX bids_by_time;
 CREATE INDEX bids_by_time ON bids (bid_at, id, lot_id);
 )sql";
 
+// Version 4: a generation number that every change of a lot or bid bumps,
+// inside its own transaction, so a reader can tell at a glance whether
+// anything (in any process) has changed since it last looked.
+constexpr std::string_view kVersion4 = R"sql(
+CREATE TABLE store_generation (
+  one   INTEGER PRIMARY KEY CHECK (one = 1),
+  value INTEGER NOT NULL
+);
+INSERT INTO store_generation (one, value) VALUES (1, 1);
+CREATE TRIGGER generation_lot_insert AFTER INSERT ON lots BEGIN UPDATE store_generation SET value = value + 1; END;
+CREATE TRIGGER generation_lot_update AFTER UPDATE ON lots BEGIN UPDATE store_generation SET value = value + 1; END;
+CREATE TRIGGER generation_lot_delete AFTER DELETE ON lots BEGIN UPDATE store_generation SET value = value + 1; END;
+CREATE TRIGGER generation_bid_insert AFTER INSERT ON bids BEGIN UPDATE store_generation SET value = value + 1; END;
+CREATE TRIGGER generation_bid_update AFTER UPDATE ON bids BEGIN UPDATE store_generation SET value = value + 1; END;
+CREATE TRIGGER generation_bid_delete AFTER DELETE ON bids BEGIN UPDATE store_generation SET value = value + 1; END;
+)sql";
+
 // Step i takes a file from version i to version i + 1. Append only: a step
 // that has shipped is never edited, since files out there have had it.
-constexpr std::array<std::string_view, 3> kSteps = {kVersion1, kVersion2, kVersion3};
+constexpr std::array<std::string_view, 4> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4};
 
 // A file at version 0 is new and empty, unless it is some other program's
 // SQLite database, which must not be filled with our tables.

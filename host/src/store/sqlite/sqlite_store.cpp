@@ -133,8 +133,14 @@ class SqliteStore final : public Store {
     });
   }
 
-  Result<std::vector<Bid>> list_bids() override {
-    return with_connection([](Connection& connection) { return select_bids(connection, std::nullopt); });
+  Result<std::int64_t> generation() override {
+    return with_connection([](Connection& connection) { return read_generation(connection); });
+  }
+
+  Result<std::vector<Bid>> list_bids(const Page& page) override {
+    if (page.limit && *page.limit < 0) return fail(ErrorKind::InvalidArgument, "a page's limit must not be negative");
+    if (page.offset < 0) return fail(ErrorKind::InvalidArgument, "a page's offset must not be negative");
+    return with_connection([&](Connection& connection) { return select_bids(connection, std::nullopt, page); });
   }
 
   Result<std::vector<Bid>> list_lot_bids(RecordId lot_id) override {
@@ -185,7 +191,7 @@ class SqliteStore final : public Store {
       auto recent_lots = select_lots(connection, LotFilter{{}, {}, kRecent, 0});
       if (!recent_lots) return fail(std::move(recent_lots.error()));
       stats.recent_lots = std::move(*recent_lots);
-      auto recent_bids = select_bids(connection, std::nullopt, kRecent);
+      auto recent_bids = select_bids(connection, std::nullopt, Page{kRecent, 0});
       if (!recent_bids) return fail(std::move(recent_bids.error()));
       stats.recent_bids = std::move(*recent_bids);
 
