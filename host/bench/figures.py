@@ -42,33 +42,87 @@ def handler_figures(build):
     return assets
 
 
+WEB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web")
+
+
 def startup_figures(build):
+    """{measure: {contender: median}} from one interleaved run of every
+    contender: Gavelry in demo and store mode, the bare engine on an empty page
+    and on a snapshot of the dashboard made from this build, and Chromium in
+    app mode on gavelry-server."""
     script = os.path.join(os.path.dirname(__file__), "..", "tests", "window", "with_display.sh")
-    out = subprocess.run([script, os.path.join(build, "gavelry_startup_bench"), "--runs", "7"],
-                         check=True, capture_output=True, text=True).stdout
-    rows = {}
-    for line in out.splitlines():
-        m = re.match(r"(launch -> first paint|launch -> load finished|PSS of the process tree)\D*?"
-                     r"\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)$", line)
-        if m:
-            rows[m.group(1)] = (float(m.group(2)), float(m.group(3)))
+    env = dict(os.environ, GAVELRY_SERVER=os.path.join(os.path.abspath(build), "gavelry-server"))
+    with tempfile.TemporaryDirectory() as directory:
+        snapshot = os.path.join(directory, "dashboard.html")
+        subprocess.run(["node", os.path.join(WEB, "bench", "dashboardSnapshot.mjs"), snapshot], check=True,
+                       env=env, stdout=subprocess.DEVNULL)
+        out = subprocess.run([script, os.path.join(os.path.abspath(build), "gavelry_startup_bench"), "--runs", "7",
+                              "--snapshot", snapshot,
+                              "--chromium", os.path.join(WEB, "bench", "chromiumAppProbe.mjs")],
+                             check=True, capture_output=True, text=True, env=env).stdout
+    lines = [line for line in out.splitlines() if " | " in line]
+    names = [name.strip() for name in lines[0].split(" | ")[1:]]
+    table = {}
+    for line in lines[1:]:
+        cells = [cell.strip() for cell in line.split(" | ")]
+        table[cells[0]] = dict(zip(names, (float(cell) for cell in cells[1:])))
+    return table
+
+
+def startup_rows(table):
+    paint, load, pss = (table["launch -> first paint (ms)"], table["launch -> load finished (ms)"],
+                        table["PSS of the process tree (MiB)"])
+    snapshot, empty, chromium = "bare, dashboard snapshot", "bare, empty page", "chromium --app"
+    rows = []
+    for name, measure, unit, goal_snapshot in (("launch -> first paint", paint, "ms", 1.05),
+                                               ("PSS of the process tree", pss, "MiB", 1.10)):
+        ours = measure["gavelry"]
+        rows.append((name, f"{ours:.0f} {unit}", f"{measure[snapshot]:.0f} {unit} bare engine, dashboard snapshot",
+                     f"{ours / measure[snapshot]:.2f}", f"<= {goal_snapshot:.2f}", ours / measure[snapshot] <= goal_snapshot))
+        rows.append((name, f"{ours:.0f} {unit}", f"{measure[chromium]:.0f} {unit} Chromium app mode",
+                     f"{ours / measure[chromium]:.2f}", "< 1", ours < measure[chromium]))
+        rows.append((name, f"{ours:.0f} {unit}", f"{measure[empty]:.0f} {unit} bare engine, empty page",
+                     f"{ours / measure[empty]:.2f}", "-", None))
+    rows.append(("launch -> load finished", f"{load['gavelry']:.0f} ms", f"{load[snapshot]:.0f} ms dashboard snapshot",
+                 f"{load['gavelry'] / load[snapshot]:.2f}", "-", None))
+    store = paint["gavelry --data"]
+    rows.append(("launch -> first paint, store mode", f"{store:.0f} ms", f"{paint['gavelry']:.0f} ms demo mode",
+                 f"{store / paint['gavelry']:.2f}", "<= 1.03", store / paint["gavelry"] <= 1.03))
     return rows
 
 
 def wrk_figures(build, paths):
+    """Requests/s per (path, accepts Brotli), and the bytes of the whole page
+    (the document and every asset it loads) on the wire without and with
+    Brotli accepted."""
     server = subprocess.Popen([os.path.join(build, "gavelry-server"), "--port", "0"],
                               stdout=subprocess.PIPE, text=True)
     try:
         url = server.stdout.readline().strip().rstrip("/")
         rates = {}
-        for path in paths:
-            out = subprocess.run(["wrk", "-t2", "-c16", f"-d{WRK_SECONDS}s", url + path],
+        for path, brotli in paths:
+            headers = ["-H", "Accept-Encoding: br"] if brotli else []
+            out = subprocess.run(["wrk", "-t2", "-c16", f"-d{WRK_SECONDS}s", *headers, url + path],
                                  check=True, capture_output=True, text=True).stdout
-            rates[path] = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
-        return rates
+            rates[(path, brotli)] = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
+        return rates, (page_bytes(url, False), page_bytes(url, True))
     finally:
         server.terminate()
         server.wait(10)
+
+
+def page_bytes(url, brotli):
+    """Bytes on the wire (head and body) for the document and what it loads."""
+    def fetch(path):
+        command = ["curl", "-s", "-o", "/dev/null", "-w", "%{size_header} %{size_download}"]
+        if brotli:
+            command += ["-H", "Accept-Encoding: br"]
+        head, body = subprocess.run(command + [url + path], check=True, capture_output=True,
+                                    text=True).stdout.split()
+        return int(head) + int(body)
+    document = subprocess.run(["curl", "-s", url + "/"], check=True, capture_output=True, text=True).stdout
+    loaded = set(re.findall(r'(?:src|href)="(/[^"]+)"', document))
+    return fetch("/") + sum(fetch(path) for path in sorted(loaded))
 
 
 def main(build):
@@ -93,12 +147,17 @@ def main(build):
         large = a["handler"]["served_bytes"] >= LARGE_ASSET_BYTES
         rows.append((f"handler {key}", f"{h / 1000:.1f} us", f"{b / 1000:.1f} us brotli",
                      f"{h / b:.2f}", "< 1.10" if large else "-", (h / b < 1.10) if large else None))
-    for name, (ours, bare) in startup_figures(build).items():
-        unit = "MiB" if name.startswith("PSS") else "ms"
-        rows.append((name, f"{ours:.0f} {unit}", f"{bare:.0f} {unit} bare WebKitGTK", f"{ours / bare:.2f}",
-                     "<= 1.25", ours / bare <= 1.25))
-    for path, rate in wrk_figures(build, ["/", script_key]).items():
-        rows.append((f"gavelry-server GET {path}", f"{rate:,.0f} req/s", "wrk -t2 -c16, loopback", "", "-", None))
+    rows.extend(startup_rows(startup_figures(build)))
+    rates, (plain_bytes, brotli_bytes) = wrk_figures(build, [("/", False), (script_key, False), (script_key, True)])
+    floor = rates[("/", False)]
+    rows.append(("gavelry-server GET /", f"{floor:,.0f} req/s", "wrk -t2 -c16, loopback", "", "-", None))
+    rows.append((f"gavelry-server GET {script_key}", f"{rates[(script_key, False)]:,.0f} req/s", "no Brotli accepted",
+                 "", "-", None))
+    bundle_rate = rates[(script_key, True)]
+    rows.append((f"gavelry-server GET {script_key}, Brotli accepted", f"{bundle_rate:,.0f} req/s",
+                 f"{floor:,.0f} req/s document", f"{bundle_rate / floor:.2f}", ">= 0.5", bundle_rate / floor >= 0.5))
+    rows.append(("whole page on the wire, Brotli accepted", f"{brotli_bytes:,} B", f"{plain_bytes:,} B without",
+                 f"{brotli_bytes / plain_bytes:.2f}", "<= 0.35", brotli_bytes / plain_bytes <= 0.35))
     rows.extend(store_figures.rows(build))
 
     widths = [max(len(str(r[i])) for r in rows + [("figure", "Gavelry", "against", "ratio", "goal")])

@@ -1,19 +1,25 @@
 """Store mode's figures, rows of the table figures.py prints:
 
 - on a store seeded with 10,000 lots and 50,000 bids (seed_store.py), wrk
-  against gavelry-server --data: GET /api/lots, GET /api/lots?status=LIVE,
+  against gavelry-server --data: GET /api/lots, GET /api/lots?status=LIVE
+  (each a first page of 50 lots, as the API answers unless asked for more),
   GET /api/stats and durable POST /api/lots, beside the same server's floor
   (GET / of the document) and beside json-server serving the same records
-  from its JSON file;
+  from its JSON file, asked for the same page;
 - the statistics over 100,000 lots and 500,000 bids: one GET /api/stats at a
-  time through HTTP, and the same aggregates run in the sqlite3 shell.
+  time through HTTP, each after an edit so that it is computed anew, and the
+  same aggregates run in the sqlite3 shell.
 """
+import http.client
+import json
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import tempfile
 import time
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WRK_SECONDS = 5
@@ -94,7 +100,11 @@ def rows(build):
             out.append(("store mode floor: GET / (document)", f"{floor:,.0f} req/s", "wrk -t2 -c16", "", "-", None))
             peer = json_server(directory)
             try:
-                for path, peer_path in (("/api/lots", "/lots"), ("/api/lots?status=LIVE", "/lots?status=LIVE"),
+                # The API answers a page of 50 newest lots; json-server is asked
+                # for the same page.
+                page = "_sort=createdAt,id&_order=desc,desc&_page=1&_limit=50"
+                for path, peer_path in (("/api/lots", "/lots?" + page),
+                                        ("/api/lots?status=LIVE", "/lots?status=LIVE&" + page),
                                         ("/api/stats", None)):
                     rate, _, errors = wrk(url + path)
                     out.append((f"GET {path} (10,000 lots)", f"{rate:,.1f} req/s", f"{floor:,.0f} floor",
@@ -110,7 +120,7 @@ def rows(build):
             script = os.path.join(directory, "post.lua")
             with open(script, "w") as lua:
                 lua.write(POST_SCRIPT)
-            rate, _, errors = wrk(url + "/api/lots", connections=8, script=script)
+            rate, _, errors = wrk(url + "/api/lots", connections=16, script=script)
             out.append(("POST /api/lots, durable", f"{rate:,.0f} creates/s", f"{errors} not 2xx", "", ">= 1,000",
                         rate >= 1000 and errors == 0))
         finally:
@@ -120,7 +130,7 @@ def rows(build):
         server = Process([os.path.join(build, "gavelry-server"), "--data", big, "--port", "0"],
                          lambda line: line.startswith("http://"))
         try:
-            _, latency, _ = wrk(server.first_line.rstrip("/") + "/api/stats", connections=1, threads=1)
+            latency = fresh_stats_ms(server.first_line.rstrip("/"))
         finally:
             server.stop()
         shell_ms = sqlite_shell_ms(big)
@@ -129,6 +139,35 @@ def rows(build):
     finally:
         shutil.rmtree(directory, ignore_errors=True)
     return out
+
+
+def fresh_stats_ms(url, rounds=200):
+    """Median time of GET /api/stats built anew: a lot is edited before each
+    request, so the server cannot answer from the figures it keeps."""
+    address = urllib.parse.urlsplit(url)
+    connection = http.client.HTTPConnection(address.hostname, address.port)
+    body = json.dumps({"title": "Benchmark lot", "platform": "HIBID", "startingPrice": 12.5}).encode()
+    created = request(connection, "POST", "/api/lots", body)
+    lot = json.loads(created)["id"]
+    times = []
+    for i in range(rounds):
+        patch = json.dumps({"title": "Benchmark lot %d" % i}).encode()
+        request(connection, "PATCH", "/api/lots/%s" % lot, patch)
+        start = time.perf_counter()
+        request(connection, "GET", "/api/stats")
+        times.append((time.perf_counter() - start) * 1000)
+    connection.close()
+    return statistics.median(times)
+
+
+def request(connection, method, path, body=None):
+    headers = {"Content-Type": "application/json"} if body else {}
+    connection.request(method, path, body=body, headers=headers)
+    response = connection.getresponse()
+    data = response.read()
+    if response.status >= 300:
+        raise RuntimeError("%s %s answered %d" % (method, path, response.status))
+    return data
 
 
 def sqlite_shell_ms(store):

@@ -1,6 +1,9 @@
 // The engine by itself: one GTK window of the same size holding a web view
-// that loads an empty page from a custom scheme. What it costs is the floor
-// that our application's start-up is compared with.
+// that loads a page from a custom scheme: an empty one, or the file named on
+// the command line (a static snapshot of the rendered dashboard). What it
+// costs is the floor that our application's start-up is compared with.
+//
+//   bare_webview [PAGE.html]
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -9,19 +12,29 @@
 
 namespace {
 
-void answer_empty_page(WebKitURISchemeRequest* request, gpointer) {
-  static const char kPage[] = "<!doctype html><html><head><title></title></head><body></body></html>";
-  GInputStream* stream = g_memory_input_stream_new_from_data(kPage, sizeof kPage - 1, nullptr);
-  webkit_uri_scheme_request_finish(request, stream, sizeof kPage - 1, "text/html");
+constexpr char kEmptyPage[] = "<!doctype html><html><head><title></title></head><body></body></html>";
+
+void answer_page(WebKitURISchemeRequest* request, gpointer page) {
+  GBytes* bytes = static_cast<GBytes*>(page);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(g_bytes_get_size(bytes)), "text/html");
   g_object_unref(stream);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   if (!gtk_init_check()) return 1;
+  GBytes* page = g_bytes_new_static(kEmptyPage, sizeof kEmptyPage - 1);
+  if (argc > 1) {
+    gchar* contents = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(argv[1], &contents, &length, nullptr)) return 1;
+    g_bytes_unref(page);
+    page = g_bytes_new_take(contents, length);
+  }
   WebKitWebContext* web_context = webkit_web_context_new();
-  webkit_web_context_register_uri_scheme(web_context, "bare", answer_empty_page, nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(web_context, "bare", answer_page, page, nullptr);
 
   GtkWidget* window = gtk_window_new();
   gtk_window_set_title(GTK_WINDOW(window), "bare");

@@ -1,12 +1,18 @@
-// Start-up benchmark: launches Gavelry (with its start-up milestones marked)
-// and a bare WebKitGTK program that loads an empty page from a custom scheme,
-// alternately, and prints the medians side by side with their ratio:
+// Start-up benchmark: launches, in turn, Gavelry (with its start-up
+// milestones marked) in demo mode and on a store, a bare WebKitGTK program
+// showing an empty page and showing a static snapshot of the rendered
+// dashboard, and (when given) Chromium in app mode on gavelry-server, and
+// prints the medians side by side:
 //   launch -> load finished, launch -> first paint, and the proportional set
 //   size (PSS) of the whole process tree (the program and its web processes)
 //   once the page is up.
 // Needs a display: run it through tests/window/with_display.sh.
 //
-//   gavelry_startup_bench [--runs N]
+//   gavelry_startup_bench [--runs N] [--snapshot PAGE.html] [--chromium PROBE.mjs]
+//
+// A contender prints "load-finished T" and "first-paint T" (ms since the
+// epoch); it may also print "launched T" (its own launch, when a launcher
+// runs first) and "exclude PID" (a launcher process left out of the PSS).
 
 #include <dirent.h>
 #include <signal.h>
@@ -15,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -85,30 +92,42 @@ double pss_kib(pid_t pid) {
   return 0;
 }
 
-std::optional<Sample> launch(const std::string& program) {
-  const double launched = now_ms();
-  ChildProcess child(program, {});
+struct Contender {
+  std::string name;
+  std::string program;
+  std::vector<std::string> arguments;
+};
+
+std::optional<Sample> launch(const Contender& contender) {
+  double launched = now_ms();
+  ChildProcess child(contender.program, contender.arguments);
   Sample sample;
   std::set<std::string> seen;
+  std::set<pid_t> excluded;
   while (seen.size() < 2) {
     auto line = child.read_line(60s);
     if (!line) {
-      std::fprintf(stderr, "%s gave no milestones: %s\n", program.c_str(), child.error_output().c_str());
+      std::fprintf(stderr, "%s gave no milestones: %s\n", contender.name.c_str(), child.error_output().c_str());
       return std::nullopt;
     }
     char name[32];
     double at = 0;
     if (std::sscanf(line->c_str(), "%31s %lf", name, &at) != 2) continue;
+    if (std::strcmp(name, "launched") == 0) launched = at;
+    if (std::strcmp(name, "exclude") == 0) excluded.insert(static_cast<pid_t>(at));
     if (std::strcmp(name, "load-finished") == 0) sample.load_finished_ms = at - launched;
     if (std::strcmp(name, "first-paint") == 0) sample.first_paint_ms = at - launched;
-    seen.insert(name);
+    if (std::strcmp(name, "load-finished") == 0 || std::strcmp(name, "first-paint") == 0) seen.insert(name);
   }
   std::this_thread::sleep_for(1s);  // let the page settle before measuring memory
   const auto tree = process_tree(child.pid());
   double kib = 0;
-  for (pid_t pid : tree) kib += pss_kib(pid);
+  for (pid_t pid : tree) {
+    if (excluded.contains(pid)) continue;
+    kib += pss_kib(pid);
+    ++sample.processes;
+  }
   sample.pss_mib = kib / 1024;
-  sample.processes = static_cast<int>(tree.size());
   kill(child.pid(), SIGTERM);
   child.wait(30s);
   std::this_thread::sleep_for(300ms);  // the web processes go with it
@@ -122,7 +141,7 @@ double median(std::vector<double> values) {
 }
 
 template <typename F>
-std::vector<double> column(const std::vector<Sample>& samples, F field) {
+std::vector<double> column_of(const std::vector<Sample>& samples, F field) {
   std::vector<double> values;
   for (const Sample& s : samples) values.push_back(field(s));
   return values;
@@ -132,11 +151,16 @@ std::vector<double> column(const std::vector<Sample>& samples, F field) {
 
 int main(int argc, char** argv) {
   int runs = 10;
+  std::string snapshot, chromium_probe;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--snapshot") == 0 && i + 1 < argc) {
+      snapshot = argv[++i];
+    } else if (std::strcmp(argv[i], "--chromium") == 0 && i + 1 < argc) {
+      chromium_probe = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--runs N] [--snapshot PAGE.html] [--chromium PROBE.mjs]\n", argv[0]);
       return 2;
     }
   }
@@ -145,38 +169,48 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // One unmeasured launch of each warms the caches and the session's services.
-  launch(GAVELRY_STARTUP_PROBE);
-  launch(GAVELRY_BARE_WEBVIEW);
+  char store_dir[] = "/tmp/gavelry-startup-XXXXXX";
+  if (mkdtemp(store_dir) == nullptr) return 1;
+  std::vector<Contender> contenders = {
+      {"gavelry", GAVELRY_STARTUP_PROBE, {}},
+      {"gavelry --data", GAVELRY_STARTUP_PROBE, {"--data", std::string(store_dir) + "/store.db"}},
+      {"bare, empty page", GAVELRY_BARE_WEBVIEW, {}},
+  };
+  if (!snapshot.empty()) contenders.push_back({"bare, dashboard snapshot", GAVELRY_BARE_WEBVIEW, {snapshot}});
+  if (!chromium_probe.empty()) contenders.push_back({"chromium --app", "/usr/bin/node", {chromium_probe}});
 
-  std::vector<Sample> ours, bare;
+  // One unmeasured launch of each warms the caches and the session's services
+  // (and creates the store).
+  for (const Contender& contender : contenders) launch(contender);
+
+  std::vector<std::vector<Sample>> samples(contenders.size());
   for (int i = 0; i < runs; ++i) {
-    for (auto [program, into] : {std::pair{GAVELRY_STARTUP_PROBE, &ours}, std::pair{GAVELRY_BARE_WEBVIEW, &bare}}) {
-      auto sample = launch(program);
+    for (std::size_t c = 0; c < contenders.size(); ++c) {
+      auto sample = launch(contenders[c]);
       if (!sample) return 1;
-      into->push_back(*sample);
+      samples[c].push_back(*sample);
     }
   }
+  std::filesystem::remove_all(store_dir);
 
-  struct Row {
+  struct Measure {
     const char* name;
-    double ours;
-    double bare;
+    double (*field)(const Sample&);
   };
-  const Row rows[] = {
-      {"launch -> load finished (ms)", median(column(ours, [](auto& s) { return s.load_finished_ms; })),
-       median(column(bare, [](auto& s) { return s.load_finished_ms; }))},
-      {"launch -> first paint (ms)", median(column(ours, [](auto& s) { return s.first_paint_ms; })),
-       median(column(bare, [](auto& s) { return s.first_paint_ms; }))},
-      {"PSS of the process tree (MiB)", median(column(ours, [](auto& s) { return s.pss_mib; })),
-       median(column(bare, [](auto& s) { return s.pss_mib; }))},
-      {"processes in the tree", median(column(ours, [](auto& s) { return double(s.processes); })),
-       median(column(bare, [](auto& s) { return double(s.processes); }))},
+  const Measure measures[] = {
+      {"launch -> load finished (ms)", [](const Sample& s) { return s.load_finished_ms; }},
+      {"launch -> first paint (ms)", [](const Sample& s) { return s.first_paint_ms; }},
+      {"PSS of the process tree (MiB)", [](const Sample& s) { return s.pss_mib; }},
+      {"processes in the tree", [](const Sample& s) { return double(s.processes); }},
   };
-  std::printf("start-up, median of %d launches each\n", runs);
-  std::printf("%-32s %12s %16s %8s\n", "", "gavelry", "bare WebKitGTK", "ratio");
-  for (const Row& row : rows) {
-    std::printf("%-32s %12.1f %16.1f %8.2f\n", row.name, row.ours, row.bare, row.ours / row.bare);
+  std::printf("start-up, median of %d interleaved launches each\n", runs);
+  std::printf("%-32s", "");
+  for (const Contender& contender : contenders) std::printf(" | %s", contender.name.c_str());
+  std::printf("\n");
+  for (const Measure& measure : measures) {
+    std::printf("%-32s", measure.name);
+    for (const auto& column : samples) std::printf(" | %.1f", median(column_of(column, measure.field)));
+    std::printf("\n");
   }
   return 0;
 }

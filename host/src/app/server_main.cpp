@@ -17,10 +17,22 @@
 #include "app/store_mode.hpp"
 #include "config/app_context.hpp"
 #include "http/loopback_server.hpp"
+#include "serve/wire_assets.hpp"
 
 namespace {
 
 using namespace gavelry;
+
+// Stored assets through the wire layer (Brotli as stored, ETags, 304s);
+// everything else, documents above all, by `inner` and never cached.
+http::Answer over_the_wire(const serve::WireAssets& wire, http::Answer inner) {
+  return [&wire, inner = std::move(inner)](const serve::Request& request) -> Result<serve::Response> {
+    if (auto stored = wire.answer(request)) return std::move(*stored);
+    Result<serve::Response> response = inner(request);
+    if (response && response->header("Cache-Control") == nullptr) serve::WireAssets::mark_document(*response);
+    return response;
+  };
+}
 
 // Serves the app origin on the port until one of the `stop` signals arrives;
 // with a store, "/api" is answered from it.
@@ -30,24 +42,29 @@ Result<void> serve_until_stopped(const app::ServerArgs& options, const sigset_t&
   Result<serve::AppOriginHandler> handler = app::make_app_origin_handler(*context);
   if (!handler) return fail(handler.error());
   const std::string origin(config::kAppOrigin);
+  Result<serve::WireAssets> wire = serve::WireAssets::index(*context->assets, origin);
+  if (!wire) return fail(wire.error());
 
   // The store outlives the server, whose threads use it until it stops.
   std::unique_ptr<app::StoreMode> store_mode;
   Result<std::unique_ptr<http::LoopbackServer>> server;
   std::atomic<std::uint16_t> own_port = options.port;
   if (options.data.empty()) {
-    server = http::LoopbackServer::start(std::move(*handler), origin, options.port);
+    server = http::LoopbackServer::start(over_the_wire(*wire, std::move(*handler)), origin, options.port);
   } else {
     Result<std::unique_ptr<app::StoreMode>> opened = app::StoreMode::open(options.data);
     if (!opened) return fail(ErrorKind::InvalidArgument, "cannot open the store: " + opened.error().message);
     store_mode = std::move(*opened);
     const app::StoreMode& mode = *store_mode;
     server = http::LoopbackServer::start(
-        [&mode, handler = std::move(*handler)](const serve::Request& request) { return mode.answer(handler, request); },
+        over_the_wire(*wire, [&mode, handler = std::move(*handler)](const serve::Request& request) {
+          return mode.answer(handler, request);
+        }),
         origin, options.port,
         [&mode, &own_port](const serve::Request& head) {
           return app::admit_api_request(head, own_port.load(), mode.store_kind());
-        });
+        },
+        app::kStoreServerThreads);
   }
   if (!server) return fail(server.error());
   own_port = (*server)->port();

@@ -37,6 +37,11 @@ class StoreMode {
   api::Api api_;
 };
 
+// Threads of gavelry-server in store mode. A request waits on the disk for
+// its commit, and writers that wait together share one: more threads than
+// cores, so that many writes are in flight at once.
+inline constexpr unsigned kStoreServerThreads = 16;
+
 class WorkerPool;
 
 // Threads that answer the window's "/api" requests.

@@ -1,5 +1,6 @@
 #include "http/loopback_server.hpp"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
@@ -64,14 +65,19 @@ struct ConnectionCallbacks {
   }
 
   static MHD_Result send(MHD_Connection* connection, serve::Response response) {
-    auto* body = new std::vector<std::uint8_t>(std::move(response.body));
-    MHD_Response* reply = MHD_create_response_from_buffer_with_free_callback_cls(
-        body->size(), body->data(), [](void* cls) { delete static_cast<std::vector<std::uint8_t>*>(cls); },
-        body);
-    if (reply == nullptr) {
-      delete body;
-      return MHD_NO;
+    MHD_Response* reply = nullptr;
+    if (response.static_body.data() != nullptr) {
+      // MHD only reads persistent memory; the cast does not make it writable.
+      reply = MHD_create_response_from_buffer(response.static_body.size(),
+                                              const_cast<std::uint8_t*>(response.static_body.data()),
+                                              MHD_RESPMEM_PERSISTENT);
+    } else {
+      auto* body = new std::vector<std::uint8_t>(std::move(response.body));
+      reply = MHD_create_response_from_buffer_with_free_callback_cls(
+          body->size(), body->data(), [](void* cls) { delete static_cast<std::vector<std::uint8_t>*>(cls); }, body);
+      if (reply == nullptr) delete body;
     }
+    if (reply == nullptr) return MHD_NO;
     for (const serve::Header& header : response.headers) {
       MHD_add_response_header(reply, header.name.c_str(), header.value.c_str());
     }
@@ -131,7 +137,7 @@ LoopbackServer::LoopbackServer(Answer answer, std::string origin, Admit admit)
     : answer_(std::move(answer)), admit_(std::move(admit)), origin_(std::move(origin)) {}
 
 Result<std::unique_ptr<LoopbackServer>> LoopbackServer::start(Answer answer, std::string origin, std::uint16_t port,
-                                                              Admit admit) {
+                                                              Admit admit, unsigned threads) {
   std::unique_ptr<LoopbackServer> server(
       new LoopbackServer(std::move(answer), std::move(origin), std::move(admit)));
   sockaddr_in address{};
@@ -145,7 +151,7 @@ Result<std::unique_ptr<LoopbackServer>> LoopbackServer::start(Answer answer, std
   // that are not watching the listen socket.
   server->daemon_ = MHD_start_daemon(
       MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC, port, nullptr, nullptr, &ConnectionCallbacks::answer,
-      server.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE, 2u, MHD_OPTION_CONNECTION_LIMIT, 512u,
+      server.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE, std::max(1u, threads), MHD_OPTION_CONNECTION_LIMIT, 512u,
       MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_NOTIFY_COMPLETED, &ConnectionCallbacks::completed, nullptr,
       MHD_OPTION_UNESCAPE_CALLBACK, &ConnectionCallbacks::keep_escaped, nullptr, MHD_OPTION_END);
   if (server->daemon_ == nullptr) {

@@ -31,6 +31,10 @@ struct Admission {
   std::optional<serve::Response> too_large;  // none: a plain-text 413
 };
 
+// Threads that serve connections when the caller names no other number: the
+// handler answers from memory, so one per core of a small machine.
+inline constexpr unsigned kDefaultThreads = 2;
+
 // Judges one request head (its body empty); called on the server's threads.
 using Admit = std::function<Admission(const serve::Request& head)>;
 
@@ -40,9 +44,10 @@ class LoopbackServer {
   // (when given) with its head, then `answer`, with its URL made absolute in
   // `origin` ("gavelry://localhost" + raw path). A body whose Content-Length
   // exceeds the admitted size is refused before a byte of it is read.
-  // Unavailable when the port cannot be bound.
+  // Unavailable when the port cannot be bound. `threads` serve connections,
+  // each a request at a time.
   static Result<std::unique_ptr<LoopbackServer>> start(Answer answer, std::string origin, std::uint16_t port,
-                                                       Admit admit = nullptr);
+                                                       Admit admit = nullptr, unsigned threads = kDefaultThreads);
 
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;

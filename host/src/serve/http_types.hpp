@@ -3,6 +3,7 @@
 // whichever transport (web view scheme handler, loopback HTTP) carries them.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,12 @@ struct Response {
   int status = 200;
   std::vector<Header> headers;
   std::vector<std::uint8_t> body;
+  // Bytes that outlive every response (the asset store inside the program),
+  // sent instead of `body` and without a copy when set.
+  std::span<const std::uint8_t> static_body = {};
+
+  // What goes out: the static bytes when set, else the body.
+  std::span<const std::uint8_t> bytes() const { return static_body.data() != nullptr ? static_body : body; }
 
   const std::string* header(std::string_view name) const { return find_header(headers, name); }
 };

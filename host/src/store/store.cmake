@@ -6,6 +6,7 @@ add_library(gavelry_store_sqlite STATIC
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/database_file.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/connection.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/connection_pool.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/sqlite/group_commit.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/transaction.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/schema.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/rows.cpp"

@@ -20,6 +20,7 @@ target_link_libraries(gavelry_store_contract PUBLIC gavelry_domain GTest::gtest 
 if(TARGET gavelry_store_sqlite)
   add_executable(gavelry_sqlite_store_tests
     "${GAVELRY_STORE_TESTS_DIR}/sqlite_contract_test.cpp"
+    "${GAVELRY_STORE_TESTS_DIR}/sqlite_group_commit_test.cpp"
     "${GAVELRY_STORE_TESTS_DIR}/sqlite_store_test.cpp"
     "${GAVELRY_STORE_TESTS_DIR}/sqlite_migration_test.cpp"
     "${GAVELRY_STORE_TESTS_DIR}/sqlite_processes_test.cpp")

@@ -152,9 +152,15 @@ void on_scheme_request(WebKitURISchemeRequest* scheme_request, gpointer data) {
 }  // namespace
 
 WebKitURISchemeResponse* to_scheme_response(serve::Response response) {
-  auto* body = new std::vector<std::uint8_t>(std::move(response.body));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); }, body);
+  GBytes* bytes = nullptr;
+  if (response.static_body.data() != nullptr) {
+    bytes = g_bytes_new_static(response.static_body.data(), response.static_body.size());
+  } else {
+    auto* body = new std::vector<std::uint8_t>(std::move(response.body));
+    bytes = g_bytes_new_with_free_func(
+        body->data(), body->size(), [](gpointer owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); },
+        body);
+  }
   GObjectPtr<GInputStream> stream = adopt(g_memory_input_stream_new_from_bytes(bytes));
   const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
   g_bytes_unref(bytes);

@@ -8,6 +8,7 @@
 #include "store/sqlite/connection.hpp"
 #include "store/sqlite/connection_pool.hpp"
 #include "store/sqlite/database_file.hpp"
+#include "store/sqlite/group_commit.hpp"
 #include "store/sqlite/queries.hpp"
 #include "store/sqlite/schema.hpp"
 #include "store/sqlite/transaction.hpp"
@@ -75,14 +76,8 @@ class SqliteStore final : public Store {
     if (auto day = check_local_day(local_day); !day) return fail(std::move(day.error()));
     auto checked = check_new_lot(fields);
     if (!checked) return fail(std::move(checked.error()));
-    return with_connection([&](Connection& connection) -> Result<Lot> {
-      auto transaction = Transaction::write(connection);
-      if (!transaction) return fail(std::move(transaction.error()));
-      auto lot = insert_new_lot(connection, std::move(*checked), now, local_day);
-      if (!lot) return lot;
-      if (auto committed = transaction->commit(); !committed) return fail(std::move(committed.error()));
-      return lot;
-    });
+    return writes_.run<Lot>(
+        [&](Connection& connection) { return insert_new_lot(connection, std::move(*checked), now, local_day); });
   }
 
   Result<std::vector<Lot>> create_lots(const std::vector<NewLot>& fields, TimeMs now,
@@ -99,9 +94,7 @@ class SqliteStore final : public Store {
       }
       checked.push_back(std::move(*lot));
     }
-    return with_connection([&](Connection& connection) -> Result<std::vector<Lot>> {
-      auto transaction = Transaction::write(connection);
-      if (!transaction) return fail(std::move(transaction.error()));
+    return writes_.run<std::vector<Lot>>([&](Connection& connection) -> Result<std::vector<Lot>> {
       std::vector<Lot> created;
       created.reserve(checked.size());
       for (NewLot& lot : checked) {
@@ -109,7 +102,6 @@ class SqliteStore final : public Store {
         if (!inserted) return fail(std::move(inserted.error()));  // rolled back: none of them
         created.push_back(std::move(*inserted));
       }
-      if (auto committed = transaction->commit(); !committed) return fail(std::move(committed.error()));
       return created;
     });
   }
@@ -123,13 +115,11 @@ class SqliteStore final : public Store {
   }
 
   Result<void> delete_lot(RecordId id) override {
-    return with_connection([&](Connection& connection) -> Result<void> {
-      auto transaction = Transaction::write(connection);
-      if (!transaction) return fail(std::move(transaction.error()));
+    return writes_.run<void>([&](Connection& connection) -> Result<void> {
       auto deleted = delete_lot_row(connection, id);
       if (!deleted) return fail(std::move(deleted.error()));
       if (!*deleted) return fail(ErrorKind::NotFound, "there is no lot with id " + std::to_string(id));
-      return transaction->commit();
+      return {};
     });
   }
 
@@ -158,9 +148,7 @@ class SqliteStore final : public Store {
   }
 
   Result<Bid> place_bid(RecordId lot_id, const NewBid& fields, TimeMs now) override {
-    return with_connection([&](Connection& connection) -> Result<Bid> {
-      auto transaction = Transaction::write(connection);
-      if (!transaction) return fail(std::move(transaction.error()));
+    return writes_.run<Bid>([&](Connection& connection) -> Result<Bid> {
       auto lot = find_lot(connection, lot_id);
       if (!lot) return fail(std::move(lot.error()));
       auto outcome = apply_bid(std::move(*lot), fields, now);
@@ -169,7 +157,6 @@ class SqliteStore final : public Store {
       if (!id) return fail(std::move(id.error()));
       outcome->bid.id = *id;
       if (auto written = write_lot(connection, outcome->lot); !written) return fail(std::move(written.error()));
-      if (auto committed = transaction->commit(); !committed) return fail(std::move(committed.error()));
       return std::move(outcome->bid);
     });
   }
@@ -241,20 +228,18 @@ class SqliteStore final : public Store {
   // other writer (thread or process) comes between the read and the write.
   template <class Rule>
   Result<Lot> rewrite_lot(RecordId id, Rule rule) {
-    return with_connection([&](Connection& connection) -> Result<Lot> {
-      auto transaction = Transaction::write(connection);
-      if (!transaction) return fail(std::move(transaction.error()));
+    return writes_.run<Lot>([&](Connection& connection) -> Result<Lot> {
       auto lot = find_lot(connection, id);
       if (!lot) return lot;
       auto changed = rule(std::move(*lot));
       if (!changed) return changed;
       if (auto written = write_lot(connection, *changed); !written) return fail(std::move(written.error()));
-      if (auto committed = transaction->commit(); !committed) return fail(std::move(committed.error()));
       return changed;
     });
   }
 
   ConnectionPool pool_;
+  GroupCommit writes_{pool_};
 };
 
 }  // namespace
