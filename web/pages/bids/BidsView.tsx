@@ -16,10 +16,12 @@ export interface BidsViewProps {
   loading: boolean;
   /** What stands in place of the empty state when there are no bids at all. */
   noBids?: ReactNode;
+  /** Said under the summary, e.g. that it counts only the bids loaded so far. */
+  summaryNote?: string;
 }
 
 /** The summary figures, the search and filter tools, and the bids as a table or as cards. */
-export function BidsView({ source, loading, noBids }: BidsViewProps) {
+export function BidsView({ source, loading, noBids, summaryNote }: BidsViewProps) {
   const [search, setSearch] = useState("");
   const [platform, setPlatform] = useState<FilterChoice<Platform>>(ALL);
   const [filtersOpen, setFiltersOpen] = useState(false);
@@ -29,6 +31,7 @@ export function BidsView({ source, loading, noBids }: BidsViewProps) {
   return (
     <>
       <BidSummaryRow bids={source} />
+      {summaryNote && <p className="-mt-3 mb-6 text-text-muted text-xs">{summaryNote}</p>}
 
       <BidsToolPanel
         search={search}

@@ -48,12 +48,14 @@ describe("BidsPage with a store", () => {
     renderInStore(<BidsPage />);
     await waitFor(() => expect(screen.getByText("Total Bids").nextElementSibling).toHaveTextContent("2"));
     expect(screen.queryByText("Ann")).toBeNull();
+    expect(screen.getByText("Figures over the 2 latest bids loaded; Load more for older ones.")).toBeInTheDocument();
 
     await userEvent.click(screen.getByRole("button", { name: "Load more" }));
     await waitFor(() => expect(screen.getByText("Total Bids").nextElementSibling).toHaveTextContent("3"));
     expect(screen.getByText("Winning Bids").nextElementSibling).toHaveTextContent("1");
     expect(screen.getByText("Ann")).toBeInTheDocument();
     expect(screen.queryByRole("button", { name: "Load more" })).toBeNull();
+    expect(screen.queryByText(/latest bids loaded/)).toBeNull();
     expect(sent().map((call) => call.request)).toEqual(["GET /api/bids", "GET /api/bids?limit=2&offset=2"]);
   });
 });

@@ -20,6 +20,7 @@ export function StoreBids() {
           <BidsView
             source={bids}
             loading={false}
+            summaryNote={hasMore ? `Figures over the ${bids.length} latest bids loaded; Load more for older ones.` : undefined}
             noBids={
               <EmptyState icon={DollarSign} title="No bids yet" line="Bids appear here once they are recorded on a live lot.">
                 <ButtonLink to="/lots">
