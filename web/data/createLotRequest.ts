@@ -10,6 +10,8 @@ export interface CreateLotRequest {
   reservePrice?: number;
   /** The date-time field's own value, local YYYY-MM-DDTHH:MM; present only when filled. */
   scheduledAt?: string;
+  /** Only store mode asks for it; the backend otherwise counts one item. */
+  itemCount?: number;
 }
 
 /** The JSON text with the keys in their fixed order and absent keys left out. */
@@ -21,6 +23,7 @@ export function serializeCreateLotRequest(request: CreateLotRequest): string {
     startingPrice: request.startingPrice,
     reservePrice: request.reservePrice,
     scheduledAt: request.scheduledAt,
+    itemCount: request.itemCount,
   };
   // JSON.stringify drops the keys whose value is undefined.
   return JSON.stringify(ordered);

@@ -12,4 +12,14 @@ describe("lotListPath", () => {
   ] as const)("status %s, platform %s -> %s", (status, platform, expected) => {
     expect(lotListPath(status, platform)).toBe(expected);
   });
+
+  it.each([
+    ["ALL", "ALL", "", "/api/lots?"],
+    ["ALL", "ALL", "coin", "/api/lots?q=coin"],
+    ["LIVE", "HIBID", "Coin", "/api/lots?status=LIVE&platform=HIBID&q=Coin"],
+    ["ALL", "ALL", " a&b=c ", "/api/lots?q=+a%26b%3Dc+"],
+    ["ALL", "OTHER", "café", "/api/lots?platform=OTHER&q=caf%C3%A9"],
+  ] as const)("status %s, platform %s, search %j -> %s", (status, platform, search, expected) => {
+    expect(lotListPath(status, platform, search)).toBe(expected);
+  });
 });

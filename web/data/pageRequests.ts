@@ -1,15 +1,23 @@
 import { useCallback } from "react";
 import type { AuctionStats, Bid, FilterChoice, Lot, LotStatus, Platform } from "../domain";
 import type { CreateLotRequest } from "./createLotRequest";
-import { fetchBids, fetchLots, fetchStats, postLot } from "./requests";
+import { askForStats, fetchBids, fetchLots, fetchStats, postLot } from "./requests";
 import { useHeldAnswer } from "./useHeldAnswer";
 
 // What the pages call, one line each. Each returns the held answer only;
 // the page applies `statsOrSamples` / `listOrSamples` when it renders.
 
-/** The statistics, asked for when shown and again whenever `refetchKey` changes. */
-export function useStats(refetchKey?: unknown): AuctionStats | null {
-  return useHeldAnswer<AuctionStats | null>(null, fetchStats, [refetchKey]).held;
+/**
+ * The statistics, asked for when shown and again whenever `refetchKey`
+ * changes, held as they came: its page asks but never shows the answer.
+ */
+export function useStats(refetchKey?: unknown): unknown {
+  return useHeldAnswer<unknown>(null, askForStats, [refetchKey]).held;
+}
+
+/** The statistics to show, asked for once when shown; an answer of the wrong shape is not held. */
+export function useCheckedStats(): AuctionStats | null {
+  return useHeldAnswer<AuctionStats | null>(null, fetchStats, []).held;
 }
 
 export interface LotList {

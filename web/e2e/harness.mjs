@@ -21,10 +21,14 @@ const CHROMIUM_ARGS = [
   "--disable-sync",
 ];
 
-/** Spawns `$GAVELRY_SERVER --port 0` and resolves with the URL it prints first. */
-export async function startServer() {
+/**
+ * Spawns `$GAVELRY_SERVER --port 0` and resolves with the URL it prints
+ * first. With `data` (a database file) the server runs in store mode.
+ */
+export async function startServer({ data } = {}) {
   const binary = process.env.GAVELRY_SERVER ?? path.resolve(webDir, "../build/host/gavelry-server");
-  const server = spawn(binary, ["--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const args = [...(data === undefined ? [] : ["--data", data]), "--port", "0"];
+  const server = spawn(binary, args, { stdio: ["ignore", "pipe", "inherit"] });
   const exited = once(server, "exit").then(([code, signal]) => {
     throw new Error(`${binary} ended before printing its URL (code ${code}, signal ${signal})`);
   });
@@ -67,9 +71,9 @@ export async function launchBrowser() {
   };
 }
 
-/** Starts server and browser together; `stop` ends both. */
-export async function startApp() {
-  const server = await startServer();
+/** Starts server and browser together (`options` as for `startServer`); `stop` ends both. */
+export async function startApp(options) {
+  const server = await startServer(options);
   try {
     const browser = await launchBrowser();
     return {

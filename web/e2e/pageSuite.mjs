@@ -8,8 +8,9 @@ import { waitForHeading } from "./layoutProbes.mjs";
 /**
  * Registers the shared hooks; `suite.app` and `suite.page` are live during each
  * test, and `suite.open(path, heading)` loads a route and waits for its page.
+ * `options` go to `startApp` (a `data` file puts the server in store mode).
  */
-export function pageSuite() {
+export function pageSuite(options) {
   const suite = {
     app: undefined,
     page: undefined,
@@ -21,7 +22,7 @@ export function pageSuite() {
   let pageErrors = [];
 
   before(async () => {
-    suite.app = await startApp();
+    suite.app = await startApp(options);
   });
 
   after(async () => {

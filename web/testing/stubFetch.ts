@@ -3,7 +3,7 @@ import { vi } from "vitest";
 // Test helper: a fetch stub that answers each call from the given list in turn.
 
 export type Answer =
-  | { status: number; body: string; contentType?: string }
+  | { status: number; body: string; contentType?: string; headers?: Record<string, string> }
   | { networkError: Error };
 
 export function stubFetch(...answers: Answer[]) {
@@ -11,9 +11,10 @@ export function stubFetch(...answers: Answer[]) {
     const answer = answers.shift();
     if (answer === undefined) throw new Error("unexpected request");
     if ("networkError" in answer) throw answer.networkError;
-    return new Response(answer.body, {
+    // A 204 answer may carry no body at all.
+    return new Response(answer.status === 204 ? null : answer.body, {
       status: answer.status,
-      headers: { "Content-Type": answer.contentType ?? "application/json" },
+      headers: { "Content-Type": answer.contentType ?? "application/json", ...answer.headers },
     });
   });
   vi.stubGlobal("fetch", fetchStub);
@@ -21,6 +22,13 @@ export function stubFetch(...answers: Answer[]) {
 }
 
 export const json = (value: unknown, status = 200): Answer => ({ status, body: JSON.stringify(value) });
+
+/** A list page whose Link header names `next` as the page after it. */
+export const jsonPage = (value: unknown[], next: string): Answer => ({
+  status: 200,
+  body: JSON.stringify(value),
+  headers: { Link: `<${next}>; rel="next"` },
+});
 
 export const HTML_DOCUMENT: Answer = {
   status: 200,

@@ -4,3 +4,4 @@ export * from "./motion";
 export * from "./primitives";
 export * from "./controls";
 export * from "./layout";
+export { useDebouncedValue } from "./useDebouncedValue";

@@ -1,4 +1,4 @@
-// A download the page asks for (the Export links) opens a save dialog over
+// A download the page asks for (the Export buttons) opens a save dialog over
 // the window; the file goes where the user types, and Cancel saves nothing.
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "page_driver.hpp"
 #include "probe_client.hpp"
+#include "save_dialog.hpp"
 
 namespace gavelry::window_test {
 namespace {
@@ -24,19 +25,6 @@ void ask_for_download(PageDriver& driver) {
   driver.js("const blob = await (await fetch('/logo-g.jpg')).blob(); const a = document.createElement('a');"
             "a.href = URL.createObjectURL(blob); a.download = 'gavelry-logo.jpg';"
             "document.body.append(a); a.click(); a.remove(); return true;");
-}
-
-// Whether a save dialog over the main window shows up within the limit.
-bool save_dialog_shows(ProbeClient& app) {
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    const Json dialogs = app.command("dialogs")["dialogs"];
-    for (unsigned i = 0; i < dialogs.size(); ++i) {
-      if (dialogs[i]["type"].str() == "GtkFileChooserDialog" && dialogs[i]["transient_for_main"].boolean()) return true;
-    }
-    std::this_thread::sleep_for(200ms);
-  }
-  return false;
 }
 
 std::string read_file(const std::filesystem::path& path) {
@@ -54,10 +42,7 @@ TEST(Downloads, GoWhereTheUserChoosesInTheSaveDialog) {
 
   ask_for_download(driver);
   ASSERT_TRUE(save_dialog_shows(app)) << "no save dialog over the window";
-  std::this_thread::sleep_for(500ms);  // the name field takes the focus as the dialog maps
-  driver.press("ctrl+a");
-  driver.type(target.string());
-  driver.press("Return");
+  save_as(driver, target);
 
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   while (std::chrono::steady_clock::now() < deadline &&

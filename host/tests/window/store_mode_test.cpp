@@ -1,14 +1,16 @@
 // The real window in store mode: a lot created through the form, with real
 // keys and clicks, is kept in the store file and listed again after the
-// program is started anew.
+// program is started anew; Export saves the store's CSV where the user chooses.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "page_driver.hpp"
 #include "probe_client.hpp"
+#include "save_dialog.hpp"
 
 namespace gavelry::window_test {
 namespace {
@@ -68,6 +70,33 @@ TEST(StoreMode, ALotCreatedInTheFormIsListedAfterARestart) {
       << "the lot is gone after the restart";
   EXPECT_FALSE(driver.js("return journey.mainText().includes('Refurbished Laptop Lot');").boolean())
       << "sample lots are shown beside the store's";
+}
+
+TEST(StoreMode, ExportLotsSavesTheStoresCsvWhereTheUserChooses) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under with_display.sh";
+  const std::filesystem::path folder = screenshot_directory("store-export");
+  const std::filesystem::path target = folder / "exported-lots.csv";
+  ProbeClient app({"--data", (folder / "store" / "gavelry.db").string()});
+  PageDriver driver(app);
+  const Json created = app.js("const r = await fetch('/api/lots', {method: 'POST', headers: {'Content-Type': "
+                              "'application/json'}, body: JSON.stringify({title: " + quoted(kTitle) +
+                              ", platform: 'HIBID', startingPrice: 42.5})}); return String(r.status);");
+  ASSERT_EQ(created.str(), "201");
+
+  driver.choose_in_sidebar("Settings", "/settings");
+  // The data section sits below the window's fold.
+  driver.js("journey.named('button', 'Export Lots').scrollIntoView({block: 'center'}); return true;");
+  driver.wait_until_still();
+  driver.click("journey.named('button', 'Export Lots')", "the Export Lots button");
+  ASSERT_TRUE(save_dialog_shows(app)) << "no save dialog over the window";
+  save_as(driver, target);
+
+  const std::optional<std::string> saved = wait_for_saved_file(target);
+  ASSERT_TRUE(saved) << "nothing was saved at " << target;
+  EXPECT_TRUE(saved->starts_with("id,lotId,platform,title,")) << *saved;
+  EXPECT_NE(saved->find(",HIBID," + kTitle + ","), std::string::npos) << *saved;
+  EXPECT_NE(saved->find(",42.50,"), std::string::npos) << *saved;
+  EXPECT_FALSE(driver.js("return !!document.querySelector('[role=alert]');").boolean()) << "the page reported a failure";
 }
 
 }  // namespace

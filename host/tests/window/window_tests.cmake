@@ -48,4 +48,5 @@ target_sources(gavelry_window_tests PRIVATE
   "${GAVELRY_WINDOW_TEST_DIR}/journey_test.cpp"
   "${GAVELRY_WINDOW_TEST_DIR}/lots_fields_test.cpp"
   "${GAVELRY_WINDOW_TEST_DIR}/store_mode_test.cpp"
-  "${GAVELRY_WINDOW_TEST_DIR}/downloads_test.cpp")
+  "${GAVELRY_WINDOW_TEST_DIR}/downloads_test.cpp"
+  "${GAVELRY_WINDOW_TEST_DIR}/save_dialog.cpp")

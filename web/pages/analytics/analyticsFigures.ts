@@ -12,6 +12,9 @@ export const ANALYTICS_RANGES: readonly { value: AnalyticsRange; text: string }[
   { value: "90d", text: "90 Days" },
 ];
 
+/** The days each period choice covers, as the store is asked for them. */
+export const RANGE_DAYS: Readonly<Record<AnalyticsRange, number>> = { "7d": 7, "30d": 30, "90d": 90 };
+
 export interface PlatformFigures {
   lots: number;
   revenue: number;

@@ -3,6 +3,7 @@ import { motion } from "../../ui/motion/elements";
 import { AnimatePresence } from "motion/react-sync";
 import { MENU_POP_IN, mergeClasses, useMouseEnter } from "../../ui";
 import type { LotStatus } from "../../domain";
+import { useInStoreMode } from "../../data";
 import { EllipsisVertical } from "../../ui/icons";
 import { lotMenuItems, type LotAction } from "./lotMenu";
 
@@ -26,6 +27,7 @@ const PANEL_LIFT_PX = 20;
 export function LotActionMenu({ status, onPick }: LotActionMenuProps) {
   const [open, setOpen] = useState(false);
   const [cardHovered] = useMouseEnter();
+  const mode = useInStoreMode() ? "store" : "demo";
 
   function pick(action: LotAction) {
     onPick(action);
@@ -48,7 +50,7 @@ export function LotActionMenu({ status, onPick }: LotActionMenuProps) {
             style={{ z: cardHovered ? PANEL_LIFT_PX : 0 }}
             className="absolute right-0 top-full mt-1 bg-bg-secondary border border-border rounded-lg shadow-xl z-10 py-1 min-w-[140px]"
           >
-            {lotMenuItems(status).map(({ action, text, icon: Icon, colour }) => (
+            {lotMenuItems(status, mode).map(({ action, text, icon: Icon, colour }) => (
               <button
                 key={action}
                 type="button"

@@ -1,69 +1,44 @@
 import { useState } from "react";
-import { motion } from "../../ui/motion/elements";
 import { AnimatePresence } from "motion/react-sync";
-import { Button, EmptyState, HEADER_ENTRANCE, SpotlightSurface } from "../../ui";
-import { ALL, type FilterChoice, type Lot, type LotStatus, type Platform } from "../../domain";
-import { listOrSamples, useLotList } from "../../data";
-import { Gavel, Plus } from "../../ui/icons";
+import { EmptyState } from "../../ui";
+import type { Lot } from "../../domain";
+import { listOrSamples, useInStoreMode, useLotList } from "../../data";
+import { Gavel } from "../../ui/icons";
 import { CreateLotModal } from "./CreateLotModal";
-import { LotCard } from "./LotCard";
 import { filterLots } from "./lotFilter";
+import { LotGrid } from "./LotGrid";
 import type { LotAction } from "./lotMenu";
-import { LotToolPanel } from "./LotToolPanel";
+import { LotsFrame } from "./LotsFrame";
 import { buildSampleLots } from "./sampleLots";
-
-// Actions are only reported for now: no request, no navigation, no change.
-function logAction(action: LotAction, lot: Lot) {
-  console.log(`Action: ${action}`, lot);
-}
+import { StoreLotsPage } from "./StoreLotsPage";
+import { useLotFilters } from "./useLotFilters";
 
 /**
  * The lots on every platform as a grid of cards, narrowed by search text,
  * status and platform, with the form that creates a new lot.
  */
 export function LotsPage() {
-  const [search, setSearch] = useState("");
-  const [status, setStatus] = useState<FilterChoice<LotStatus>>(ALL);
-  const [platform, setPlatform] = useState<FilterChoice<Platform>>(ALL);
-  const [filtersOpen, setFiltersOpen] = useState(false);
+  return useInStoreMode() ? <StoreLotsPage /> : <DemoLotsPage />;
+}
+
+// The demo only reports actions: no request, no navigation, no change.
+function logAction(action: LotAction, lot: Lot) {
+  console.log(`Action: ${action}`, lot);
+}
+
+/** The samples until the backend yields lots; a created lot is sent and the form closes at once. */
+function DemoLotsPage() {
+  const { filters, toolPanel } = useLotFilters();
   const [createOpen, setCreateOpen] = useState(false);
-  const { lots, loading, createLot } = useLotList(status, platform);
+  const { lots, loading, createLot } = useLotList(filters.status, filters.platform);
 
   // Rebuilt at every render so the samples' times follow the clock.
   const SAMPLE_LOTS = buildSampleLots(new Date());
-  const shown = filterLots(listOrSamples(lots, SAMPLE_LOTS), { search, status, platform });
+  const shown = filterLots(listOrSamples(lots, SAMPLE_LOTS), filters);
 
   return (
-    <SpotlightSurface className="relative min-h-full" spotlightColor="rgba(241, 196, 15, 0.08)">
-      <motion.div {...HEADER_ENTRANCE} className="flex items-center justify-between mb-8">
-        <div>
-          <h1 className="text-3xl font-bold text-text-primary">Auction Lots</h1>
-          <p className="text-text-secondary mt-1">Manage your auction lots across all platforms</p>
-        </div>
-        <Button variant="primary" size="lg" onClick={() => setCreateOpen(true)}>
-          <Plus className="h-5 w-5" />
-          Create Lot
-        </Button>
-      </motion.div>
-
-      <LotToolPanel
-        search={search}
-        onSearchChange={setSearch}
-        filtersOpen={filtersOpen}
-        onFiltersToggle={() => setFiltersOpen((wasOpen) => !wasOpen)}
-        status={status}
-        platform={platform}
-        onStatusChange={setStatus}
-        onPlatformChange={setPlatform}
-      />
-
-      <div className="grid grid-cols-1 md:grid-cols-2 lg:grid-cols-3 gap-4">
-        <AnimatePresence mode="popLayout">
-          {shown.map((lot) => (
-            <LotCard key={lot.id} lot={lot} onAction={logAction} />
-          ))}
-        </AnimatePresence>
-      </div>
+    <LotsFrame onCreate={() => setCreateOpen(true)} toolPanel={toolPanel}>
+      <LotGrid lots={shown} onAction={logAction} />
 
       {!loading && shown.length === 0 && <EmptyState icon={Gavel} title="No lots found" />}
 
@@ -73,6 +48,6 @@ export function LotsPage() {
           <CreateLotModal isOpen={createOpen} onClose={() => setCreateOpen(false)} onSubmit={(request) => void createLot(request)} />
         )}
       </AnimatePresence>
-    </SpotlightSurface>
+    </LotsFrame>
   );
 }

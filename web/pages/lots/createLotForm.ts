@@ -21,7 +21,7 @@ export const EMPTY_CREATE_LOT_FIELDS: CreateLotFields = {
   scheduledAt: "",
 };
 
-function readDecimal(text: string): number | undefined {
+export function readDecimal(text: string): number | undefined {
   const value = Number.parseFloat(text);
   return Number.isNaN(value) ? undefined : value;
 }

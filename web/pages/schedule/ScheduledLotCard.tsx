@@ -12,7 +12,13 @@ import { formatStartTime, isSameLocalDate, startTime, startsWithinTheHour } from
 
 const BADGE = "px-2 py-0.5 rounded text-xs font-medium text-white";
 
-export function ScheduledLotCard({ lot }: { lot: Lot }) {
+export interface ScheduledLotCardProps {
+  lot: Lot;
+  /** Starts the auction; without it (the demo) the play button does nothing. */
+  onStart?: (lot: Lot) => void;
+}
+
+export function ScheduledLotCard({ lot, onStart }: ScheduledLotCardProps) {
   // Read at every render; no timer renders the card again.
   const now = Date.now();
   const start = startTime(lot);
@@ -29,7 +35,12 @@ export function ScheduledLotCard({ lot }: { lot: Lot }) {
             </span>
           </div>
           {lot.status === "SCHEDULED" && (
-            <button type="button" className="p-1 rounded hover:bg-bg-tertiary text-success transition-colors">
+            <button
+              type="button"
+              aria-label="Start"
+              onClick={onStart && (() => onStart(lot))}
+              className="p-1 rounded hover:bg-bg-tertiary text-success transition-colors"
+            >
               <Play className="h-4 w-4" />
             </button>
           )}

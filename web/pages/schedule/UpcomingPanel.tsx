@@ -1,10 +1,18 @@
 import { motion } from "../../ui/motion/elements";
 import { Card, SLIDE_IN_FROM_RIGHT } from "../../ui";
+import type { ReactNode } from "react";
 import type { Lot } from "../../domain";
 import { Calendar, Gavel } from "../../ui/icons";
 import { ScheduledLotCard } from "./ScheduledLotCard";
 
-export function UpcomingPanel({ lots }: { lots: readonly Lot[] }) {
+export interface UpcomingPanelProps {
+  lots: readonly Lot[];
+  /** A next step under the note that nothing is coming up. */
+  emptyAction?: ReactNode;
+  onStart?: (lot: Lot) => void;
+}
+
+export function UpcomingPanel({ lots, emptyAction, onStart }: UpcomingPanelProps) {
   return (
     <motion.div {...SLIDE_IN_FROM_RIGHT}>
       <Card className="p-6">
@@ -15,13 +23,14 @@ export function UpcomingPanel({ lots }: { lots: readonly Lot[] }) {
         {lots.length > 0 ? (
           <div className="space-y-3">
             {lots.map((lot) => (
-              <ScheduledLotCard key={lot.id} lot={lot} />
+              <ScheduledLotCard key={lot.id} lot={lot} onStart={onStart} />
             ))}
           </div>
         ) : (
           <div className="text-center py-8">
             <Gavel className="h-12 w-12 text-text-muted mx-auto mb-3" />
             <p className="text-text-secondary text-sm">No upcoming auctions scheduled</p>
+            {emptyAction}
           </div>
         )}
       </Card>

@@ -1,32 +1,52 @@
 import { Button } from "../../ui";
+import { useInStoreMode } from "../../data";
 import { Database } from "../../ui/icons";
+import { ExportButtons } from "./ExportButtons";
+import { ImportLotsRow } from "./ImportLotsRow";
 import { SettingsSection } from "./SettingsSection";
 
 /** Where the backend service listens on this machine. */
 export const BACKEND_BASE_URL = "http://localhost:3018";
 
-const ROWS = [
-  { title: "Export Data", line: "Download all auction data as CSV", button: "Export" },
-  { title: "API Access", line: `Backend API: ${BACKEND_BASE_URL}`, button: "View Docs" },
-];
+const ROW = "flex items-center justify-between p-4 bg-bg-tertiary rounded-lg";
 
-/** Neither action is available yet: the buttons do nothing. */
+/**
+ * Export and API access. In the demo neither button does anything; with a
+ * store, export downloads the lots and the bids as CSV and a file of lots
+ * can be imported.
+ */
 export function DataManagementSection() {
+  const inStoreMode = useInStoreMode();
   return (
     <SettingsSection title="Data Management" description="Manage your auction data" icon={Database}>
       <div className="space-y-4">
-        {ROWS.map((row) => (
-          <div key={row.title} className="flex items-center justify-between p-4 bg-bg-tertiary rounded-lg">
-            <div>
-              <p className="text-text-primary font-medium">{row.title}</p>
-              <p className="text-text-muted text-sm">{row.line}</p>
-            </div>
+        <div className={ROW}>
+          <RowText title="Export Data" line="Download all auction data as CSV" />
+          {inStoreMode ? (
+            <ExportButtons />
+          ) : (
             <Button variant="secondary" size="sm">
-              {row.button}
+              Export
             </Button>
-          </div>
-        ))}
+          )}
+        </div>
+        {inStoreMode && <ImportLotsRow />}
+        <div className={ROW}>
+          <RowText title="API Access" line={`Backend API: ${BACKEND_BASE_URL}`} />
+          <Button variant="secondary" size="sm">
+            View Docs
+          </Button>
+        </div>
       </div>
     </SettingsSection>
+  );
+}
+
+function RowText({ title, line }: { title: string; line: string }) {
+  return (
+    <div>
+      <p className="text-text-primary font-medium">{title}</p>
+      <p className="text-text-muted text-sm">{line}</p>
+    </div>
   );
 }

@@ -38,7 +38,7 @@ export function Modal({ isOpen, onClose, children, className, title }: ModalProp
             {title && (
               <div className="flex justify-between items-center p-6 border-b border-border">
                 <h2 className="text-xl font-semibold text-white">{title}</h2>
-                <button type="button" onClick={onClose} className="text-zinc-400 hover:text-white transition-colors p-1">
+                <button type="button" aria-label="Close" onClick={onClose} className="text-zinc-400 hover:text-white transition-colors p-1">
                   <CloseGlyph />
                 </button>
               </div>

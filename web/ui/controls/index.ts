@@ -1,8 +1,11 @@
 export { Button, type ButtonProps } from "./Button";
-export type { ButtonSize, ButtonVariant } from "./buttonClasses";
+export { buttonClasses, type ButtonSize, type ButtonVariant } from "./buttonClasses";
 export { Input, type InputProps } from "./Input";
 export { Label, type LabelProps } from "./Label";
 export { Modal, type ModalProps } from "./Modal";
 export { FilterSelect, type FilterSelectProps } from "./FilterSelect";
 export { FiltersButton, type FiltersButtonProps } from "./FiltersButton";
 export { SearchField, type SearchFieldProps } from "./SearchField";
+export { ButtonLink, type ButtonLinkProps } from "./ButtonLink";
+export { FormField, PLAIN_FIELD_CLASSES, errorProps, fieldErrorId, type FormFieldProps } from "./FormField";
+export { LoadMore, type LoadMoreProps } from "./LoadMore";

@@ -8,3 +8,4 @@ export { SidebarPanels } from "./SidebarPanels";
 export { SidebarRail } from "./SidebarRail";
 export { SidebarShell, type SidebarShellProps } from "./SidebarShell";
 export { SidebarProvider, useSidebar, type SidebarProviderProps, type SidebarState } from "./sidebarContext";
+export { CREATE_LOT_LINK, asksForCreateForm } from "./createLotLink";

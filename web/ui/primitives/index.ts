@@ -4,3 +4,5 @@ export { SpotlightSurface, type SpotlightSurfaceProps } from "./SpotlightSurface
 export { TiltCardBody, TiltCardContainer, TiltCardItem } from "./TiltCard";
 export { useMouseEnter } from "./mouseEnterContext";
 export { EmptyState, type EmptyStateProps } from "./EmptyState";
+export { FailureNotice, type FailureNoticeProps } from "./FailureNotice";
+export { LoadingState, type LoadingStateProps } from "./LoadingState";

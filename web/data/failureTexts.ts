@@ -1,0 +1,20 @@
+/**
+ * What each failed request writes to the console, followed by the error.
+ * The first four are the demo's; the others belong to store mode.
+ */
+export const FAILURE_TEXTS = {
+  stats: "Failed to fetch stats:",
+  lots: "Failed to fetch lots:",
+  bids: "Failed to fetch bids:",
+  createLot: "Failed to create lot:",
+  lot: "Failed to fetch lot:",
+  lotBids: "Failed to fetch lot bids:",
+  updateLot: "Failed to update lot:",
+  deleteLot: "Failed to delete lot:",
+  changeStatus: "Failed to change lot status:",
+  placeBid: "Failed to record bid:",
+  analytics: "Failed to fetch analytics:",
+  importLots: "Failed to import lots:",
+  exportLots: "Failed to export lots:",
+  exportBids: "Failed to export bids:",
+} as const;

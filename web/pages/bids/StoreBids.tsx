@@ -1,0 +1,40 @@
+import { Button, ButtonLink, EmptyState, FailureNotice, LoadMore, LoadingState } from "../../ui";
+import { useStoreBids } from "../../data";
+import { DollarSign, Gavel } from "../../ui/icons";
+import { BidsView } from "./BidsView";
+
+/** The store's bids a page at a time; with none yet, the way to where bids are recorded. */
+export function StoreBids() {
+  const { value: bids, loading, failure, reload, hasMore, loadingMore, moreFailure, loadMore } = useStoreBids();
+  return (
+    <>
+      {failure && (
+        <FailureNotice message={failure.message} className="mb-6">
+          <Button variant="secondary" size="sm" onClick={reload}>
+            Try again
+          </Button>
+        </FailureNotice>
+      )}
+      {bids ? (
+        <>
+          <BidsView
+            source={bids}
+            loading={false}
+            summaryNote={hasMore ? `Figures over the ${bids.length} latest bids loaded; Load more for older ones.` : undefined}
+            noBids={
+              <EmptyState icon={DollarSign} title="No bids yet" line="Bids appear here once they are recorded on a live lot.">
+                <ButtonLink to="/lots">
+                  <Gavel className="h-5 w-5" />
+                  Go to Auction Lots
+                </ButtonLink>
+              </EmptyState>
+            }
+          />
+          {hasMore && <LoadMore onLoadMore={loadMore} loading={loadingMore} failure={moreFailure?.message} />}
+        </>
+      ) : (
+        loading && <LoadingState text="Loading bids…" />
+      )}
+    </>
+  );
+}

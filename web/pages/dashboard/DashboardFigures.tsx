@@ -1,0 +1,63 @@
+import type { ReactNode } from "react";
+import { Card } from "../../ui";
+import type { AuctionStats } from "../../domain";
+import { Clock, DollarSign, Gavel, Package, Users } from "../../ui/icons";
+import { EmptyListPlaceholder } from "./EmptyListPlaceholder";
+import { PanelTitle } from "./PanelTitle";
+import { PlatformBreakdown } from "./PlatformBreakdown";
+import { RecentBidRow } from "./RecentBidRow";
+import { RecentLotRow } from "./RecentLotRow";
+import { StatRow } from "./StatRow";
+import { StatusBreakdown } from "./StatusBreakdown";
+import { TotalsStrip } from "./TotalsStrip";
+
+export interface DashboardFiguresProps {
+  stats: AuctionStats;
+  /** Shown under "No recent lots": the way to the first lot. */
+  firstLotAction?: ReactNode;
+}
+
+/** Every figure, list and bar of the dashboard, from one statistics record. */
+export function DashboardFigures({ stats, firstLotAction }: DashboardFiguresProps) {
+  return (
+    <>
+      <StatRow stats={stats} />
+
+      <div className="grid grid-cols-1 lg:grid-cols-3 gap-6 mb-8">
+        <Card className="lg:col-span-2 p-6">
+          <PanelTitle icon={Gavel} heading="Recent Auction Lots" line="Latest lots and their status" />
+          <div className="overflow-auto max-h-48">
+            {stats.recentLots.length > 0 ? (
+              stats.recentLots.map((lot) => <RecentLotRow key={lot.id} lot={lot} />)
+            ) : (
+              <EmptyListPlaceholder icon={Package} text="No recent lots" action={firstLotAction} />
+            )}
+          </div>
+        </Card>
+        <Card className="p-6">
+          <PanelTitle icon={Clock} heading="Lot Status" line="Breakdown by status" />
+          <StatusBreakdown byStatus={stats.byStatus} />
+        </Card>
+      </div>
+
+      <div className="grid grid-cols-1 lg:grid-cols-3 gap-6 mb-8">
+        <Card className="p-6">
+          <PanelTitle icon={Users} heading="Platforms" line="Distribution by platform" />
+          <PlatformBreakdown byPlatform={stats.byPlatform} />
+        </Card>
+        <Card className="lg:col-span-2 p-6">
+          <PanelTitle icon={DollarSign} heading="Recent Bids" line="Latest bidding activity" />
+          <div className="overflow-auto max-h-48">
+            {stats.recentBids.length > 0 ? (
+              stats.recentBids.map((bid) => <RecentBidRow key={bid.id} bid={bid} />)
+            ) : (
+              <EmptyListPlaceholder icon={DollarSign} text="No recent bids" />
+            )}
+          </div>
+        </Card>
+      </div>
+
+      <TotalsStrip stats={stats} />
+    </>
+  );
+}

@@ -1,0 +1,114 @@
+import { useState, type FormEvent } from "react";
+import { Button, FailureNotice, FormField, Input, Modal, PLAIN_FIELD_CLASSES, errorProps, mergeClasses } from "../../ui";
+import { PLATFORM_LABELS, PLATFORM_ORDER } from "../../domain";
+import type { LotFormFields } from "./lotForm";
+
+export interface LotFormModalProps {
+  isOpen: boolean;
+  heading: string;
+  submitText: string;
+  initial: LotFormFields;
+  /** Offers the item count (store mode). */
+  withItemCount?: boolean;
+  /** Only title, description and item count may change (an auction under way or over). */
+  basicsOnly?: boolean;
+  /** The save is under way: the submit button spins and takes no presses. */
+  busy?: boolean;
+  /** Why the last save failed, and the backend's word on each field. */
+  failure?: string;
+  fieldErrors?: Readonly<Record<string, string>>;
+  onClose: () => void;
+  onSubmit: (fields: LotFormFields) => void;
+}
+
+/**
+ * The lot form in the modal. The browser's own validation guards the
+ * submit; what happens next (close at once, or wait for the backend) is the
+ * caller's. Its fields start from `initial` each time it is mounted.
+ */
+export function LotFormModal({
+  isOpen,
+  heading,
+  submitText,
+  initial,
+  withItemCount = false,
+  basicsOnly = false,
+  busy = false,
+  failure,
+  fieldErrors = {},
+  onClose,
+  onSubmit,
+}: LotFormModalProps) {
+  const [fields, setFields] = useState<LotFormFields>(initial);
+
+  const bind = <K extends keyof LotFormFields>(name: K) => ({
+    id: name,
+    value: fields[name],
+    onChange: (event: { target: { value: string } }) =>
+      setFields((before) => ({ ...before, [name]: event.target.value as LotFormFields[K] })),
+    ...errorProps(name, fieldErrors[name]),
+  });
+
+  function handleSubmit(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    onSubmit(fields);
+  }
+
+  return (
+    <Modal isOpen={isOpen} onClose={onClose} title={heading} className="max-w-lg">
+      <form onSubmit={handleSubmit} className="space-y-4">
+        {failure && <FailureNotice message={failure} />}
+        {basicsOnly && (
+          <p className="text-text-muted text-sm">
+            The auction has begun: only the title, description and item count can change.
+          </p>
+        )}
+        <FormField id="title" label="Title" error={fieldErrors.title}>
+          <Input type="text" required placeholder="Enter lot title..." {...bind("title")} />
+        </FormField>
+        <FormField id="description" label="Description" error={fieldErrors.description}>
+          <textarea
+            placeholder="Enter lot description..."
+            className={mergeClasses(PLAIN_FIELD_CLASSES, "resize-none h-20")}
+            {...bind("description")}
+          />
+        </FormField>
+        <FormField id="platform" label="Platform" error={fieldErrors.platform}>
+          <select className={PLAIN_FIELD_CLASSES} disabled={basicsOnly} {...bind("platform")}>
+            {PLATFORM_ORDER.map((platform) => (
+              <option key={platform} value={platform}>
+                {PLATFORM_LABELS[platform]}
+              </option>
+            ))}
+          </select>
+        </FormField>
+        <div className="grid grid-cols-2 gap-4">
+          <FormField id="startingPrice" label="Starting Price" error={fieldErrors.startingPrice}>
+            <Input type="number" step="0.01" required placeholder="0.00" disabled={basicsOnly} {...bind("startingPrice")} />
+          </FormField>
+          <FormField id="reservePrice" label="Reserve Price" error={fieldErrors.reservePrice}>
+            <Input type="number" step="0.01" placeholder="Optional" disabled={basicsOnly} {...bind("reservePrice")} />
+          </FormField>
+        </div>
+        <div className={withItemCount ? "grid grid-cols-2 gap-4" : undefined}>
+          <FormField id="scheduledAt" label="Scheduled At" error={fieldErrors.scheduledAt}>
+            <input type="datetime-local" className={PLAIN_FIELD_CLASSES} disabled={basicsOnly} {...bind("scheduledAt")} />
+          </FormField>
+          {withItemCount && (
+            <FormField id="itemCount" label="Item Count" error={fieldErrors.itemCount}>
+              <Input type="number" min="1" step="1" placeholder="1" {...bind("itemCount")} />
+            </FormField>
+          )}
+        </div>
+        <div className="flex gap-3 pt-4">
+          <Button type="button" variant="secondary" className="flex-1" onClick={onClose}>
+            Cancel
+          </Button>
+          <Button type="submit" variant="primary" className="flex-1" loading={busy}>
+            {submitText}
+          </Button>
+        </div>
+      </form>
+    </Modal>
+  );
+}

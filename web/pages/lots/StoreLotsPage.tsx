@@ -1,0 +1,137 @@
+import { useState } from "react";
+import { useLocation } from "react-router";
+import { Button, EmptyState, FailureNotice, LoadMore, LoadingState, asksForCreateForm, useDebouncedValue } from "../../ui";
+import { ALL, type Lot, type LotStatus } from "../../domain";
+import { changeLotStatus, useStoreLots } from "../../data";
+import { Gavel, Plus } from "../../ui/icons";
+import { CreateLotDialog } from "./CreateLotDialog";
+import { DeleteLotDialog } from "./DeleteLotDialog";
+import { EditLotDialog } from "./EditLotDialog";
+import { filterLots } from "./lotFilter";
+import { LotDetailsModal } from "./LotDetailsModal";
+import { LotGrid } from "./LotGrid";
+import type { LotAction } from "./lotMenu";
+import { LotsFrame } from "./LotsFrame";
+import { useLotFilters } from "./useLotFilters";
+
+type Dialog = { kind: "create" } | { kind: "edit" | "details" | "delete"; lot: Lot } | null;
+
+const STATUS_STEPS: Partial<Record<LotAction, { to: LotStatus; what: string }>> = {
+  start: { to: "LIVE", what: "start the auction" },
+  end: { to: "ENDED", what: "end the auction" },
+};
+
+/** How long the search text must rest before the server is asked. */
+export const SEARCH_PAUSE_MS = 250;
+
+/**
+ * The store's lots a page at a time: no samples, the search asked of the
+ * server once typing pauses, card actions carried out, and the list updated
+ * in place from each answer. Every failure is said on screen.
+ */
+export function StoreLotsPage() {
+  const { filters, toolPanel } = useLotFilters();
+  const search = useDebouncedValue(filters.search, SEARCH_PAUSE_MS);
+  const { value, setValue, loading, failure, reload, hasMore, loadingMore, moreFailure, loadMore } = useStoreLots(
+    filters.status,
+    filters.platform,
+    search,
+  );
+  const location = useLocation();
+  const [dialog, setDialog] = useState<Dialog>(() => (asksForCreateForm(location.state) ? { kind: "create" } : null));
+  const [actionFailure, setActionFailure] = useState<string | null>(null);
+
+  const replace = (lot: Lot) => setValue((lots) => lots?.map((held) => (held.id === lot.id ? lot : held)) ?? lots);
+  const closeDialog = () => setDialog(null);
+
+  async function changeStatus(lot: Lot, step: { to: LotStatus; what: string }) {
+    setActionFailure(null);
+    const outcome = await changeLotStatus(lot.id, { status: step.to }, step.what);
+    if (outcome.ok) replace(outcome.value);
+    else setActionFailure(outcome.failure.message);
+  }
+
+  function handleAction(action: LotAction, lot: Lot) {
+    console.log(`Action: ${action}`, lot);
+    const step = STATUS_STEPS[action];
+    if (step) void changeStatus(lot, step);
+    else if (action === "edit" || action === "delete") setDialog({ kind: action, lot });
+    else setDialog({ kind: "details", lot });
+  }
+
+  const lots = value ?? [];
+  // The held page is narrowed at once as the user types; the server's answer follows.
+  const shown = filterLots(lots, filters);
+  const filtered = filters.status !== ALL || filters.platform !== ALL || search !== "";
+  const openCreate = () => setDialog({ kind: "create" });
+  // A failed action is the newer news; a failed load stays until a load succeeds.
+  const notice = actionFailure ?? failure?.message;
+
+  return (
+    <LotsFrame onCreate={openCreate} toolPanel={toolPanel}>
+      {notice && (
+        <FailureNotice message={notice} className="mb-6">
+          {actionFailure ? (
+            <Button variant="ghost" size="sm" onClick={() => setActionFailure(null)}>
+              Dismiss
+            </Button>
+          ) : (
+            <Button variant="secondary" size="sm" onClick={reload}>
+              Try again
+            </Button>
+          )}
+        </FailureNotice>
+      )}
+
+      {value === null ? (
+        loading && <LoadingState text="Loading lots…" />
+      ) : (
+        <>
+          <LotGrid lots={shown} onAction={handleAction} />
+          {lots.length === 0 && !filtered ? (
+            <EmptyState icon={Gavel} title="No lots yet" line="Create your first auction lot to start selling.">
+              <Button onClick={openCreate}>
+                <Plus className="h-5 w-5" />
+                Create Lot
+              </Button>
+            </EmptyState>
+          ) : (
+            shown.length === 0 && <EmptyState icon={Gavel} title="No lots found" />
+          )}
+          {hasMore && <LoadMore onLoadMore={loadMore} loading={loadingMore} failure={moreFailure?.message} />}
+        </>
+      )}
+
+      {dialog?.kind === "create" && (
+        <CreateLotDialog
+          onClose={closeDialog}
+          onCreated={(lot) => {
+            setValue((held) => [lot, ...(held ?? [])]);
+            closeDialog();
+          }}
+        />
+      )}
+      {dialog?.kind === "edit" && (
+        <EditLotDialog
+          lot={dialog.lot}
+          onClose={closeDialog}
+          onSaved={(lot) => {
+            replace(lot);
+            closeDialog();
+          }}
+        />
+      )}
+      {dialog?.kind === "delete" && (
+        <DeleteLotDialog
+          lot={dialog.lot}
+          onClose={closeDialog}
+          onDeleted={(lot) => {
+            setValue((held) => held?.filter((other) => other.id !== lot.id) ?? held);
+            closeDialog();
+          }}
+        />
+      )}
+      {dialog?.kind === "details" && <LotDetailsModal lot={dialog.lot} onClose={closeDialog} onLotChanged={replace} />}
+    </LotsFrame>
+  );
+}

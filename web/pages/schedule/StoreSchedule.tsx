@@ -1,0 +1,60 @@
+import { useState } from "react";
+import { Button, ButtonLink, FailureNotice, LoadingState } from "../../ui";
+import type { Lot } from "../../domain";
+import { changeLotStatus, useStoreScheduledLots } from "../../data";
+import { Calendar } from "../../ui/icons";
+import { ScheduleView } from "./ScheduleView";
+
+/**
+ * The store's scheduled lots; a lot started here leaves the schedule. With
+ * nothing coming up, the way to give a lot a start.
+ */
+export function StoreSchedule() {
+  const { value: lots, setValue, loading, failure, reload } = useStoreScheduledLots();
+  const [startFailure, setStartFailure] = useState<string | null>(null);
+
+  async function start(lot: Lot) {
+    console.log("Action: start", lot);
+    setStartFailure(null);
+    const outcome = await changeLotStatus(lot.id, { status: "LIVE" }, "start the auction");
+    if (outcome.ok) setValue((held) => held?.filter((other) => other.id !== lot.id) ?? held);
+    else setStartFailure(outcome.failure.message);
+  }
+
+  const notice = startFailure ?? failure?.message;
+  return (
+    <>
+      {notice && (
+        <FailureNotice message={notice} className="mb-6">
+          {startFailure ? (
+            <Button variant="ghost" size="sm" onClick={() => setStartFailure(null)}>
+              Dismiss
+            </Button>
+          ) : (
+            <Button variant="secondary" size="sm" onClick={reload}>
+              Try again
+            </Button>
+          )}
+        </FailureNotice>
+      )}
+      {lots ? (
+        <ScheduleView
+          lots={lots}
+          now={new Date()}
+          onStart={(lot) => void start(lot)}
+          nothingUpcoming={
+            <div className="mt-4 space-y-3">
+              <p className="text-text-muted text-xs">Give a lot a start date to see it here.</p>
+              <ButtonLink to="/lots" size="sm">
+                <Calendar className="h-4 w-4" />
+                Schedule a Lot
+              </ButtonLink>
+            </div>
+          }
+        />
+      ) : (
+        loading && <LoadingState text="Loading the schedule…" />
+      )}
+    </>
+  );
+}

@@ -1,0 +1,39 @@
+import { vi } from "vitest";
+import type { Answer } from "./stubFetch";
+
+// Test helper: a fetch stub that answers by "METHOD /path?query". A route
+// given a list answers its calls in turn and repeats its last answer.
+
+export type Routes = Record<string, Answer | Answer[]>;
+
+export function stubStore(routes: Routes) {
+  const served: Record<string, number> = {};
+  const fetchStub = vi.fn(async (url: string, init?: RequestInit) => {
+    const key = `${init?.method ?? "GET"} ${url}`;
+    const route = routes[key];
+    if (route === undefined) throw new Error(`unexpected request ${key}`);
+    const answers = Array.isArray(route) ? route : [route];
+    const answer = answers[Math.min(served[key] ?? 0, answers.length - 1)];
+    served[key] = (served[key] ?? 0) + 1;
+    if ("networkError" in answer) throw answer.networkError;
+    // A 204 answer may carry no body at all.
+    return new Response(answer.status === 204 ? null : answer.body, {
+      status: answer.status,
+      headers: { "Content-Type": answer.contentType ?? "application/json", ...answer.headers },
+    });
+  });
+  vi.stubGlobal("fetch", fetchStub);
+  /** The requests sent, as "METHOD /path" with the body of each that had one. */
+  const sent = () =>
+    fetchStub.mock.calls.map(([url, init]) => ({ request: `${init?.method ?? "GET"} ${url}`, body: init?.body }));
+  return { fetchStub, sent };
+}
+
+/** A failure answer as the store writes it. */
+export const problem = (status: number, detail: string, errors: object[] = []): Answer => ({
+  status,
+  body: JSON.stringify({ type: "about:blank", title: "Refused", status, detail, errors }),
+  contentType: "application/problem+json",
+});
+
+export const NO_CONTENT: Answer = { status: 204, body: "" };
