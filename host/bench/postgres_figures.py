@@ -82,10 +82,16 @@ def rows(build):
     tools are missing."""
     if shutil.which("pg_virtualenv") is None:
         return [("PostgreSQL store", "not measured", "pg_virtualenv is missing", "", "-", None)]
-    result = subprocess.run(["pg_virtualenv", "-v", "15", sys.executable, os.path.abspath(__file__), build],
-                            check=True, capture_output=True, text=True)
-    return [tuple(row) for row in json.loads(result.stdout.strip().splitlines()[-1])]
+    # The rows come back in a file: pg_virtualenv and the cluster it starts
+    # and stops write to standard output too.
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run(["pg_virtualenv", "-v", "15", sys.executable, os.path.abspath(__file__), build, out.name],
+                       check=True, stdout=subprocess.DEVNULL)
+        with open(out.name) as rows_file:
+            return [tuple(row) for row in json.load(rows_file)]
 
 
 if __name__ == "__main__":
-    print(json.dumps(measure_both(sys.argv[1])))
+    figures = measure_both(sys.argv[1])
+    with open(sys.argv[2], "w") as out:
+        json.dump(figures, out)
