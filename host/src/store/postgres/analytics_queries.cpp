@@ -8,15 +8,6 @@ using namespace domain;
 
 namespace {
 
-constexpr std::string_view kInSpan = " >= gavelry_time($1::bigint) AND %s < gavelry_time($2::bigint)";
-
-// "<column> >= from AND <column> < to", the span's bounds as $1 and $2.
-std::string in_span(std::string_view column) {
-  std::string sql = std::string(column) + std::string(kInSpan);
-  sql.replace(sql.find("%s"), 2, column);
-  return sql;
-}
-
 Result<std::size_t> platform_index(const Rows& rows, int row) {
   const std::string text = rows.text(row, 0);
   const auto platform = parse_platform(text);
@@ -30,7 +21,8 @@ Result<void> sum_ended(Connection& connection, Span span, PeriodTotals& totals, 
       "SELECT platform, count(*), count(*) FILTER (WHERE status = 'SOLD'), "
       "       coalesce(sum(winning_bid) FILTER (WHERE status = 'SOLD'), 0), "
       "       coalesce(sum(gavelry_ms(ended_at) - gavelry_ms(started_at)), 0), count(started_at) "
-      "FROM lots WHERE " + in_span("ended_at") + " GROUP BY platform";
+      "FROM lots WHERE ended_at >= gavelry_time($1::bigint) AND ended_at < gavelry_time($2::bigint) "
+      "GROUP BY platform";
   auto rows = connection.query(kSql, Params().add(span.from).add(span.to));
   if (!rows) return fail(std::move(rows.error()));
   for (int i = 0; i < rows->size(); ++i) {
@@ -54,7 +46,8 @@ Result<void> sum_ended(Connection& connection, Span span, PeriodTotals& totals, 
 
 Result<void> count_created(Connection& connection, Span span, PeriodTotals& totals, PlatformTotalsArray& platforms) {
   static const std::string kSql =
-      "SELECT platform, count(*) FROM lots WHERE " + in_span("created_at") + " GROUP BY platform";
+      "SELECT platform, count(*) FROM lots "
+      "WHERE created_at >= gavelry_time($1::bigint) AND created_at < gavelry_time($2::bigint) GROUP BY platform";
   auto rows = connection.query(kSql, Params().add(span.from).add(span.to));
   if (!rows) return fail(std::move(rows.error()));
   for (int i = 0; i < rows->size(); ++i) {
@@ -69,7 +62,9 @@ Result<void> count_created(Connection& connection, Span span, PeriodTotals& tota
 }
 
 Result<void> count_bids(Connection& connection, Span span, PeriodTotals& totals) {
-  static const std::string kSql = "SELECT count(*), count(DISTINCT lot_id) FROM bids WHERE " + in_span("bid_at");
+  static const std::string kSql =
+      "SELECT count(*), count(DISTINCT lot_id) FROM bids "
+      "WHERE bid_at >= gavelry_time($1::bigint) AND bid_at < gavelry_time($2::bigint)";
   auto rows = connection.query(kSql, Params().add(span.from).add(span.to));
   if (!rows) return fail(std::move(rows.error()));
   auto bids = rows->int64(0, 0);
@@ -91,7 +86,8 @@ Result<void> sum_period(Connection& connection, Span span, PeriodTotals& totals,
 
 Result<Cents> sum_revenue(Connection& connection, Span span) {
   static const std::string kSql =
-      "SELECT coalesce(sum(winning_bid) FILTER (WHERE status = 'SOLD'), 0) FROM lots WHERE " + in_span("ended_at");
+      "SELECT coalesce(sum(winning_bid) FILTER (WHERE status = 'SOLD'), 0) FROM lots "
+      "WHERE ended_at >= gavelry_time($1::bigint) AND ended_at < gavelry_time($2::bigint)";
   auto rows = connection.query(kSql, Params().add(span.from).add(span.to));
   if (!rows) return fail(std::move(rows.error()));
   return rows->int64(0, 0);

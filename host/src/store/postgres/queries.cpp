@@ -12,19 +12,7 @@ using namespace domain;
 
 namespace {
 
-const std::string kSelectLot = "SELECT " + std::string(kLotColumns) + " FROM lots";
-const std::string kSelectBid = "SELECT " + std::string(kBidColumns) + " FROM bids JOIN lots ON lots.id = bids.lot_id";
-constexpr std::string_view kBidsNewestFirst = " ORDER BY bids.bid_at DESC, bids.id DESC";
-constexpr std::string_view kLotsNewestFirst = " ORDER BY lots.created_at DESC, lots.id DESC";
-// lower() would fold every letter the database's locale knows; the search
-// folds A-Z only, as ascii_lower does for the text sought.
-constexpr std::string_view kAsciiLower = "translate(%s, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')";
-
-std::string ascii_lowered(std::string_view column) {
-  std::string sql(kAsciiLower);
-  sql.replace(sql.find("%s"), 2, column);
-  return sql;
-}
+#define GAVELRY_BIDS_NEWEST_FIRST " ORDER BY bids.bid_at DESC, bids.id DESC"
 
 template <class T, class Read>
 Result<std::vector<T>> read_all(const Rows& rows, Read read) {
@@ -48,8 +36,8 @@ Result<std::int64_t> single_integer(Connection& connection, const std::string& s
 }  // namespace
 
 Result<Lot> find_lot(Connection& connection, RecordId id, bool for_update) {
-  static const std::string kPlain = kSelectLot + " WHERE lots.id = $1::bigint";
-  static const std::string kLocked = kPlain + " FOR UPDATE";
+  static const std::string kPlain = GAVELRY_SELECT_LOT " WHERE lots.id = $1::bigint";
+  static const std::string kLocked = GAVELRY_SELECT_LOT " WHERE lots.id = $1::bigint FOR UPDATE";
   auto rows = connection.query(for_update ? kLocked : kPlain, Params().add(id));
   if (!rows) return fail(std::move(rows.error()));
   if (rows->size() == 0) return fail(ErrorKind::NotFound, "there is no lot with id " + std::to_string(id));
@@ -63,39 +51,32 @@ Result<bool> lot_exists(Connection& connection, RecordId id) {
 }
 
 Result<std::vector<Lot>> select_lots(Connection& connection, const LotFilter& filter) {
-  // One statement text per combination of filters, so each is prepared once
-  // and planned for its own index.
-  std::string sql = kSelectLot;
-  std::vector<std::string> conditions;
+  // One statement for every filter: a filter not given is bound as NULL. The
+  // search folds A-Z only (translate, not lower(), which would fold whatever
+  // letters the database's locale knows), as ascii_lower does for the text.
+  static const std::string kSql = GAVELRY_SELECT_LOT
+      " WHERE ($1::text IS NULL OR lots.status = $1::text)"
+      " AND ($2::text IS NULL OR lots.platform = $2::text)"
+      " AND ($3::text IS NULL"
+      "      OR strpos(translate(lots.title, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'), $3::text) > 0"
+      "      OR strpos(translate(lots.lot_number, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'),"
+      "                $3::text) > 0)"
+      " ORDER BY lots.created_at DESC, lots.id DESC LIMIT $4::bigint OFFSET $5::bigint";
   Params params;
-  if (filter.status) {
-    params.add(to_string(*filter.status));
-    conditions.push_back("lots.status = $" + std::to_string(params.size()));
-  }
-  if (filter.platform) {
-    params.add(to_string(*filter.platform));
-    conditions.push_back("lots.platform = $" + std::to_string(params.size()));
-  }
-  if (filter.search) {
-    params.add(ascii_lower(*filter.search));
-    const std::string n = "$" + std::to_string(params.size());
-    conditions.push_back("(strpos(" + ascii_lowered("lots.title") + ", " + n + ") > 0 OR strpos(" +
-                         ascii_lowered("lots.lot_number") + ", " + n + ") > 0)");
-  }
-  for (std::size_t i = 0; i < conditions.size(); ++i) sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
-  sql += kLotsNewestFirst;
-  params.add(filter.limit).add(filter.offset);
-  sql += " LIMIT $" + std::to_string(params.size() - 1) + "::bigint OFFSET $" + std::to_string(params.size()) +
-         "::bigint";
-  auto rows = connection.query(sql, params);
+  params.add(filter.status ? std::optional<std::string>(to_string(*filter.status)) : std::nullopt)
+      .add(filter.platform ? std::optional<std::string>(to_string(*filter.platform)) : std::nullopt)
+      .add(filter.search ? std::optional<std::string>(ascii_lower(*filter.search)) : std::nullopt)
+      .add(filter.limit)
+      .add(filter.offset);
+  auto rows = connection.query(kSql, params);
   if (!rows) return fail(std::move(rows.error()));
   return read_all<Lot>(*rows, read_lot);
 }
 
 Result<std::vector<Bid>> select_bids(Connection& connection, std::optional<RecordId> lot_id, const Page& page) {
-  static const std::string kAll = kSelectBid + std::string(kBidsNewestFirst) + " LIMIT $1::bigint OFFSET $2::bigint";
-  static const std::string kOfLot = kSelectBid + " WHERE bids.lot_id = $3::bigint" + std::string(kBidsNewestFirst) +
-                                    " LIMIT $1::bigint OFFSET $2::bigint";
+  static const std::string kAll = GAVELRY_SELECT_BID GAVELRY_BIDS_NEWEST_FIRST " LIMIT $1::bigint OFFSET $2::bigint";
+  static const std::string kOfLot = GAVELRY_SELECT_BID
+      " WHERE bids.lot_id = $3::bigint" GAVELRY_BIDS_NEWEST_FIRST " LIMIT $1::bigint OFFSET $2::bigint";
   Params params;
   params.add(page.limit).add(page.offset);
   if (lot_id) params.add(*lot_id);

@@ -10,17 +10,19 @@
 
 namespace gavelry::store::postgres {
 
-// The columns read_lot() expects, in order, for "SELECT <kLotColumns> FROM lots".
-inline constexpr std::string_view kLotColumns =
-    "lots.id, lots.lot_number, lots.platform, lots.title, lots.description, lots.item_count, lots.starting_price, "
-    "lots.reserve_price, lots.current_bid, lots.bid_count, lots.status, gavelry_ms(lots.scheduled_at), "
-    "gavelry_ms(lots.created_at), gavelry_ms(lots.updated_at), lots.winning_bid, lots.winner_name, "
-    "gavelry_ms(lots.started_at), gavelry_ms(lots.ended_at)";
+// The start of every statement whose rows read_lot() reads, its columns in
+// order. A literal, so that statements are whole literals too: nothing is
+// joined into SQL text at run time.
+#define GAVELRY_SELECT_LOT                                                                                        \
+  "SELECT lots.id, lots.lot_number, lots.platform, lots.title, lots.description, lots.item_count, "              \
+  "lots.starting_price, lots.reserve_price, lots.current_bid, lots.bid_count, lots.status, "                    \
+  "gavelry_ms(lots.scheduled_at), gavelry_ms(lots.created_at), gavelry_ms(lots.updated_at), lots.winning_bid, " \
+  "lots.winner_name, gavelry_ms(lots.started_at), gavelry_ms(lots.ended_at) FROM lots"
 
-// The columns read_bid() expects, for "SELECT <kBidColumns> FROM bids JOIN lots ON lots.id = bids.lot_id".
-inline constexpr std::string_view kBidColumns =
-    "bids.id, bids.lot_id, lots.lot_number, bids.bidder_id, bids.bidder_name, bids.platform, bids.amount, "
-    "gavelry_ms(bids.bid_at), bids.is_winning, bids.is_auto_bid";
+// The same for read_bid().
+#define GAVELRY_SELECT_BID                                                                                     \
+  "SELECT bids.id, bids.lot_id, lots.lot_number, bids.bidder_id, bids.bidder_name, bids.platform, bids.amount, " \
+  "gavelry_ms(bids.bid_at), bids.is_winning, bids.is_auto_bid FROM bids JOIN lots ON lots.id = bids.lot_id"
 
 // Internal when a stored status or platform is not one this program knows.
 Result<domain::Lot> read_lot(const Rows& rows, int row);
