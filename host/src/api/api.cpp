@@ -24,12 +24,6 @@ namespace {
 
 using nlohmann::ordered_json;
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -38,12 +32,10 @@ std::string_view trimmed(std::string_view text) {
 
 // `type` ("application/json"), with or without parameters such as "; charset=utf-8".
 bool has_content_type(const serve::Request& request, std::string_view type) {
-  for (const auto& header : request.headers) {
-    if (!equals_ignoring_case(header.name, "Content-Type")) continue;
-    const std::string_view value = header.value;
-    return equals_ignoring_case(trimmed(value.substr(0, value.find(';'))), type);
-  }
-  return false;
+  const std::string* header = request.header("Content-Type");
+  if (header == nullptr) return false;
+  const std::string_view value = *header;
+  return serve::equals_ignoring_case(trimmed(value.substr(0, value.find(';'))), type);
 }
 
 serve::Response csv_file(const std::string& text, const std::string& file_name) {

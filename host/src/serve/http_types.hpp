@@ -16,6 +16,10 @@ struct Header {
   bool operator==(const Header&) const = default;
 };
 
+// Whether two texts are equal but for the case of ASCII letters, as header
+// names and tokens compare.
+bool equals_ignoring_case(std::string_view a, std::string_view b);
+
 // The value of the first header with this name (ASCII case-insensitive).
 const std::string* find_header(const std::vector<Header>& headers, std::string_view name);
 
