@@ -18,6 +18,7 @@ target_link_libraries(gavelry_shell PUBLIC gavelry_core gavelry_http_types)
 # Linux: GTK 4 and WebKitGTK 6.0.
 add_library(gavelry_shell_gtk STATIC
   src/shell/gtk/gtk_app.cpp
+  src/shell/gtk/memory_policy.cpp
   src/shell/gtk/main_window.cpp
   src/shell/gtk/scheme_bridge.cpp
   src/shell/gtk/menu_bar.cpp

@@ -92,21 +92,33 @@ def startup_rows(table):
     return rows
 
 
+def cpu_seconds(pid):
+    """User and system CPU time a process has used so far."""
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def wrk_figures(build, paths):
-    """Requests/s per (path, accepts Brotli), and the bytes of the whole page
-    (the document and every asset it loads) on the wire without and with
-    Brotli accepted."""
+    """Per (path, accepts Brotli): requests/s under wrk, and requests per CPU
+    second of gavelry-server itself (wrk shares the machine's cores and reads
+    each answer 8 kB at a time, so for a large body the client's share of the
+    CPU bounds the rate; the server's own cost per request does not depend on
+    it). Also the bytes of the whole page (the document and every asset it
+    loads) on the wire without and with Brotli accepted."""
     server = subprocess.Popen([os.path.join(build, "gavelry-server"), "--port", "0"],
                               stdout=subprocess.PIPE, text=True)
     try:
         url = server.stdout.readline().strip().rstrip("/")
-        rates = {}
+        rates, per_cpu_second = {}, {}
         for path, brotli in paths:
             headers = ["-H", "Accept-Encoding: br"] if brotli else []
+            before = cpu_seconds(server.pid)
             out = subprocess.run(["wrk", "-t2", "-c16", f"-d{WRK_SECONDS}s", *headers, url + path],
                                  check=True, capture_output=True, text=True).stdout
+            used = cpu_seconds(server.pid) - before
             rates[(path, brotli)] = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
-        return rates, (page_bytes(url, False), page_bytes(url, True))
+            per_cpu_second[(path, brotli)] = int(re.search(r"(\d+) requests in", out).group(1)) / max(used, 0.01)
+        return rates, per_cpu_second, (page_bytes(url, False), page_bytes(url, True))
     finally:
         server.terminate()
         server.wait(10)
@@ -149,7 +161,8 @@ def main(build):
         rows.append((f"handler {key}", f"{h / 1000:.1f} us", f"{b / 1000:.1f} us brotli",
                      f"{h / b:.2f}", "< 1.10" if large else "-", (h / b < 1.10) if large else None))
     rows.extend(startup_rows(startup_figures(build)))
-    rates, (plain_bytes, brotli_bytes) = wrk_figures(build, [("/", False), (script_key, False), (script_key, True)])
+    rates, per_cpu_second, (plain_bytes, brotli_bytes) = wrk_figures(
+        build, [("/", False), (script_key, False), (script_key, True)])
     floor = rates[("/", False)]
     rows.append(("gavelry-server GET /", f"{floor:,.0f} req/s", "wrk -t2 -c16, loopback", "", "-", None))
     rows.append((f"gavelry-server GET {script_key}", f"{rates[(script_key, False)]:,.0f} req/s", "no Brotli accepted",
@@ -157,6 +170,9 @@ def main(build):
     bundle_rate = rates[(script_key, True)]
     rows.append((f"gavelry-server GET {script_key}, Brotli accepted", f"{bundle_rate:,.0f} req/s",
                  f"{floor:,.0f} req/s document", f"{bundle_rate / floor:.2f}", ">= 0.5", bundle_rate / floor >= 0.5))
+    own_document, own_bundle = per_cpu_second[("/", False)], per_cpu_second[(script_key, True)]
+    rows.append((f"gavelry-server's own CPU per request, {script_key} with Brotli", f"{1e6 / own_bundle:.1f} us",
+                 f"{1e6 / own_document:.1f} us document", f"{own_bundle / own_document:.2f}", "-", None))
     rows.append(("whole page on the wire, Brotli accepted", f"{brotli_bytes:,} B", f"{plain_bytes:,} B without",
                  f"{brotli_bytes / plain_bytes:.2f}", "<= 0.35", brotli_bytes / plain_bytes <= 0.35))
     rows.extend(store_figures.rows(build))

@@ -28,6 +28,7 @@ config::AppContext build_context(const std::function<Result<config::AppContext>(
 void run() { run(Startup{}); }
 
 void run(const Startup& startup) {
+  shell::prepare_process();
   const config::AppContext context = build_context(startup.make_context);
   Result<shell::AppDescription> description = describe_for_shell(context);
   if (!description) shell::fatal("error while running the application: " + description.error().message);

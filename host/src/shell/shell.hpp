@@ -43,6 +43,10 @@ class App;
 
 using SetupStep = std::function<Result<void>(App&)>;
 
+// Sets the platform's process-wide policies (how freed memory goes back to
+// the system). Call first, before any other thread starts.
+void prepare_process();
+
 // Builds the application and runs its event loop on the calling thread until
 // the application exits. Fails before anything is shown when the description
 // cannot be made an application. Failures inside the event loop end the

@@ -20,6 +20,7 @@
 #include "app/store_mode.hpp"
 #include "app/worker_pool.hpp"
 #include "shell/default_menu.hpp"
+#include "shell/gtk/memory_policy.hpp"
 #include "shell/gtk/main_window.hpp"
 #include "shell/gtk/menu_bar.hpp"
 
@@ -317,3 +318,22 @@ TEST(ShellDescription, AnswersEachRequestOnceAndAtOnceFromTheHandler) {
 
 }  // namespace
 }  // namespace gavelry
+
+TEST(MemoryPolicy, TheEnginesProcessesInheritAFixedMmapThreshold) {
+  using gavelry::shell::gtk::tunables_with_mmap_threshold;
+  const struct {
+    const char* current;
+    const char* expected;
+  } cases[] = {
+      {"", "glibc.malloc.mmap_threshold=131072"},
+      {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:glibc.malloc.mmap_threshold=131072"},
+      // The user's own threshold holds, wherever it stands.
+      {"glibc.malloc.mmap_threshold=65536", "glibc.malloc.mmap_threshold=65536"},
+      {"glibc.malloc.arena_max=2:glibc.malloc.mmap_threshold=0", "glibc.malloc.arena_max=2:glibc.malloc.mmap_threshold=0"},
+      // A name that merely starts like it is another tunable.
+      {"glibc.malloc.mmap_threshold_x=1", "glibc.malloc.mmap_threshold_x=1:glibc.malloc.mmap_threshold=131072"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tunables_with_mmap_threshold(c.current, 128 * 1024), c.expected) << c.current;
+  }
+}

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "shell/fatal.hpp"
+#include "shell/gtk/memory_policy.hpp"
 #include "shell/gtk/downloads.hpp"
 #include "shell/gtk/main_window.hpp"
 #include "shell/gtk/menu_bar.hpp"
@@ -73,6 +74,11 @@ Result<void> App::create_windows() {
     gtk::show_window(GTK_WINDOW(created.window), window);
   }
   return {};
+}
+
+void prepare_process() {
+  gtk::return_large_blocks_promptly();
+  gtk::paint_page_content_on_the_cpu();
 }
 
 Result<void> run(AppDescription description, SetupStep setup) {
