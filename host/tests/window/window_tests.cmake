@@ -20,7 +20,8 @@ add_executable(gavelry_window_tests
   "${GAVELRY_WINDOW_TEST_DIR}/menu_test.cpp"
   "${GAVELRY_WINDOW_TEST_DIR}/editing_test.cpp"
   "${GAVELRY_WINDOW_TEST_DIR}/exit_status_test.cpp"
-  "${GAVELRY_WINDOW_TEST_DIR}/scheme_bridge_test.cpp")
+  "${GAVELRY_WINDOW_TEST_DIR}/scheme_bridge_test.cpp"
+  "${GAVELRY_WINDOW_TEST_DIR}/memory_policy_test.cpp")
 target_include_directories(gavelry_window_tests PRIVATE "${GAVELRY_WINDOW_TEST_DIR}")
 target_link_libraries(gavelry_window_tests PRIVATE gavelry_app PkgConfig::JSONGLIB GTest::gtest)
 target_compile_definitions(gavelry_window_tests PRIVATE
