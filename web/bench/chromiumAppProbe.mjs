@@ -65,10 +65,12 @@ const timings = await page.evaluate(async () => {
   while (!paint()) await new Promise((resolve) => requestAnimationFrame(resolve));
   const navigation = performance.getEntriesByType("navigation")[0];
   return {
+    navigation: performance.timeOrigin,
     load: performance.timeOrigin + navigation.loadEventEnd,
     paint: performance.timeOrigin + paint().startTime,
   };
 });
+console.log(`navigation-start ${timings.navigation}`);
 console.log(`load-finished ${timings.load}`);
 console.log(`first-paint ${timings.paint}`);
 await new Promise(() => {}); // until terminated

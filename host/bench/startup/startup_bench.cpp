@@ -3,16 +3,18 @@
 // showing an empty page and showing a static snapshot of the rendered
 // dashboard, and (when given) Chromium in app mode on gavelry-server, and
 // prints the medians side by side:
-//   launch -> load finished, launch -> first paint, and the proportional set
+//   launch -> navigation start (what comes before it is the program's own
+//   start-up), load finished and first paint, and the proportional set
 //   size (PSS) of the whole process tree (the program and its web processes)
 //   once the page is up.
 // Needs a display: run it through tests/window/with_display.sh.
 //
 //   gavelry_startup_bench [--runs N] [--snapshot PAGE.html] [--chromium PROBE.mjs]
 //
-// A contender prints "load-finished T" and "first-paint T" (ms since the
-// epoch); it may also print "launched T" (its own launch, when a launcher
-// runs first) and "exclude PID" (a launcher process left out of the PSS).
+// A contender prints "navigation-start T", "load-finished T" and
+// "first-paint T" (ms since the epoch); it may also print "launched T" (its
+// own launch, when a launcher runs first) and "exclude PID" (a launcher
+// process left out of the PSS).
 
 #include <dirent.h>
 #include <signal.h>
@@ -39,6 +41,7 @@ using gavelry::window_test::ChildProcess;
 using namespace std::chrono_literals;
 
 struct Sample {
+  double navigation_start_ms = 0;
   double load_finished_ms = 0;
   double first_paint_ms = 0;
   double pss_mib = 0;
@@ -104,7 +107,7 @@ std::optional<Sample> launch(const Contender& contender) {
   Sample sample;
   std::set<std::string> seen;
   std::set<pid_t> excluded;
-  while (seen.size() < 2) {
+  while (seen.size() < 3) {
     auto line = child.read_line(60s);
     if (!line) {
       std::fprintf(stderr, "%s gave no milestones: %s\n", contender.name.c_str(), child.error_output().c_str());
@@ -115,9 +118,13 @@ std::optional<Sample> launch(const Contender& contender) {
     if (std::sscanf(line->c_str(), "%31s %lf", name, &at) != 2) continue;
     if (std::strcmp(name, "launched") == 0) launched = at;
     if (std::strcmp(name, "exclude") == 0) excluded.insert(static_cast<pid_t>(at));
+    if (std::strcmp(name, "navigation-start") == 0) sample.navigation_start_ms = at - launched;
     if (std::strcmp(name, "load-finished") == 0) sample.load_finished_ms = at - launched;
     if (std::strcmp(name, "first-paint") == 0) sample.first_paint_ms = at - launched;
-    if (std::strcmp(name, "load-finished") == 0 || std::strcmp(name, "first-paint") == 0) seen.insert(name);
+    if (std::strcmp(name, "navigation-start") == 0 || std::strcmp(name, "load-finished") == 0 ||
+        std::strcmp(name, "first-paint") == 0) {
+      seen.insert(name);
+    }
   }
   std::this_thread::sleep_for(1s);  // let the page settle before measuring memory
   const auto tree = process_tree(child.pid());
@@ -198,6 +205,7 @@ int main(int argc, char** argv) {
     double (*field)(const Sample&);
   };
   const Measure measures[] = {
+      {"launch -> navigation start (ms)", [](const Sample& s) { return s.navigation_start_ms; }},
       {"launch -> load finished (ms)", [](const Sample& s) { return s.load_finished_ms; }},
       {"launch -> first paint (ms)", [](const Sample& s) { return s.first_paint_ms; }},
       {"PSS of the process tree (MiB)", [](const Sample& s) { return s.pss_mib; }},

@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* kFirstPaintScript =
     "requestAnimationFrame(() => requestAnimationFrame(() =>"
-    "  window.webkit.messageHandlers.startup.postMessage(performance.timeOrigin + performance.now())));";
+    "  window.webkit.messageHandlers.startup.postMessage(performance.timeOrigin + performance.now())));"
+    "window.webkit.messageHandlers.navigation.postMessage(performance.timeOrigin);";
 
 double now_ms() {
   timespec ts;
@@ -37,6 +38,13 @@ void attach_startup_probe(WebKitWebView* web_view) {
                      if (seen) return;
                      seen = true;
                      milestone("first-paint", jsc_value_to_double(value));
+                   }),
+                   nullptr);
+  // When the engine began the page: what comes before it is the program's own start-up.
+  webkit_user_content_manager_register_script_message_handler(content, "navigation", nullptr);
+  g_signal_connect(content, "script-message-received::navigation",
+                   G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value, gpointer) {
+                     milestone("navigation-start", jsc_value_to_double(value));
                    }),
                    nullptr);
   WebKitUserScript* script =
