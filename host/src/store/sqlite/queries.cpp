@@ -13,13 +13,23 @@ using namespace domain;
 
 namespace {
 
-const std::string kSelectLot = "SELECT " + std::string(kLotColumns) + " FROM lots";
-// CROSS JOIN keeps bids the outer loop, so "newest first" walks the bid_at
-// index instead of sorting every bid.
-const std::string kSelectBid =
-    "SELECT " + std::string(kBidColumns) + " FROM bids CROSS JOIN lots ON lots.id = bids.lot_id";
-constexpr std::string_view kBidsNewestFirst = " ORDER BY bids.bid_at DESC, bids.id DESC";
-constexpr std::string_view kLotsNewestFirst = " ORDER BY created_at DESC, id DESC";
+#define GAVELRY_LOTS_PAGE " ORDER BY created_at DESC, id DESC LIMIT ?3 OFFSET ?4"
+#define GAVELRY_BIDS_PAGE " ORDER BY bids.bid_at DESC, bids.id DESC LIMIT ?2 OFFSET ?3"
+// lower() folds ASCII only, as ascii_lower does for the text sought.
+#define GAVELRY_LOT_SEARCH "(instr(lower(title), ?5) > 0 OR instr(lower(lot_number), ?5) > 0)"
+
+// One statement text per combination of the lot filters, so each is prepared
+// once and can use its own index; indexed by status | platform << 1 | search << 2.
+constexpr const char* kSelectLots[] = {
+    GAVELRY_SQLITE_SELECT_LOT GAVELRY_LOTS_PAGE,
+    GAVELRY_SQLITE_SELECT_LOT " WHERE status = ?1" GAVELRY_LOTS_PAGE,
+    GAVELRY_SQLITE_SELECT_LOT " WHERE platform = ?2" GAVELRY_LOTS_PAGE,
+    GAVELRY_SQLITE_SELECT_LOT " WHERE status = ?1 AND platform = ?2" GAVELRY_LOTS_PAGE,
+    GAVELRY_SQLITE_SELECT_LOT " WHERE " GAVELRY_LOT_SEARCH GAVELRY_LOTS_PAGE,
+    GAVELRY_SQLITE_SELECT_LOT " WHERE status = ?1 AND " GAVELRY_LOT_SEARCH GAVELRY_LOTS_PAGE,
+    GAVELRY_SQLITE_SELECT_LOT " WHERE platform = ?2 AND " GAVELRY_LOT_SEARCH GAVELRY_LOTS_PAGE,
+    GAVELRY_SQLITE_SELECT_LOT " WHERE status = ?1 AND platform = ?2 AND " GAVELRY_LOT_SEARCH GAVELRY_LOTS_PAGE,
+};
 
 template <class T, class Read>
 Result<std::vector<T>> read_all(Statement& statement, Read read) {
@@ -55,7 +65,7 @@ Result<std::int64_t> single_integer(Connection& connection, std::string_view sql
 }  // namespace
 
 Result<Lot> find_lot(Connection& connection, RecordId id) {
-  auto statement = connection.prepare(kSelectLot + " WHERE id = ?1");
+  auto statement = connection.prepare(GAVELRY_SQLITE_SELECT_LOT " WHERE id = ?1");
   if (!statement) return fail(std::move(statement.error()));
   statement->bind(1, id);
   auto row = statement->step();
@@ -173,19 +183,9 @@ Result<bool> lot_exists(Connection& connection, RecordId id) {
 }
 
 Result<std::vector<Lot>> select_lots(Connection& connection, const LotFilter& filter) {
-  // One statement text per combination of filters, so each is prepared once
-  // and can use its own index.
-  std::string sql = kSelectLot;
-  if (filter.status) sql += " WHERE status = ?1";
-  if (filter.platform) sql += filter.status ? " AND platform = ?2" : " WHERE platform = ?2";
-  if (filter.search) {
-    sql += filter.status || filter.platform ? " AND" : " WHERE";
-    // lower() folds ASCII only, as ascii_lower does for the text sought.
-    sql += " (instr(lower(title), ?5) > 0 OR instr(lower(lot_number), ?5) > 0)";
-  }
-  sql += kLotsNewestFirst;
-  sql += " LIMIT ?3 OFFSET ?4";
-  auto statement = connection.prepare(sql);
+  const std::size_t combination =
+      (filter.status ? 1u : 0u) | (filter.platform ? 2u : 0u) | (filter.search ? 4u : 0u);
+  auto statement = connection.prepare(kSelectLots[combination]);
   if (!statement) return fail(std::move(statement.error()));
   if (filter.status) statement->bind(1, to_string(*filter.status));
   if (filter.platform) statement->bind(2, to_string(*filter.platform));
@@ -195,11 +195,8 @@ Result<std::vector<Lot>> select_lots(Connection& connection, const LotFilter& fi
 }
 
 Result<std::vector<Bid>> select_bids(Connection& connection, std::optional<RecordId> lot_id, const Page& page) {
-  std::string sql = kSelectBid;
-  if (lot_id) sql += " WHERE bids.lot_id = ?1";
-  sql += kBidsNewestFirst;
-  sql += " LIMIT ?2 OFFSET ?3";
-  auto statement = connection.prepare(sql);
+  auto statement = connection.prepare(lot_id ? GAVELRY_SQLITE_SELECT_BID " WHERE bids.lot_id = ?1" GAVELRY_BIDS_PAGE
+                                             : GAVELRY_SQLITE_SELECT_BID GAVELRY_BIDS_PAGE);
   if (!statement) return fail(std::move(statement.error()));
   if (lot_id) statement->bind(1, *lot_id);
   statement->bind(2, page.limit.value_or(-1)).bind(3, page.offset);

@@ -10,15 +10,18 @@
 
 namespace gavelry::store::sqlite {
 
-// The columns read_lot() expects, in order, for "SELECT <kLotColumns> FROM lots".
-inline constexpr std::string_view kLotColumns =
-    "id, lot_number, platform, title, description, item_count, starting_price, reserve_price, current_bid, "
-    "bid_count, status, scheduled_at, created_at, updated_at, winning_bid, winner_name, started_at, ended_at";
+// The start of every statement whose rows read_lot() reads, its columns in
+// order. A literal, so that statements are whole literals too: nothing is
+// joined into SQL text at run time.
+#define GAVELRY_SQLITE_SELECT_LOT                                                                               \
+  "SELECT id, lot_number, platform, title, description, item_count, starting_price, reserve_price, current_bid, " \
+  "bid_count, status, scheduled_at, created_at, updated_at, winning_bid, winner_name, started_at, ended_at FROM lots"
 
-// The columns read_bid() expects, for "SELECT <kBidColumns> FROM bids CROSS JOIN lots ON lots.id = bids.lot_id".
-inline constexpr std::string_view kBidColumns =
-    "bids.id, bids.lot_id, lots.lot_number, bids.bidder_id, bids.bidder_name, bids.platform, bids.amount, "
-    "bids.bid_at, bids.is_winning, bids.is_auto_bid";
+// The same for read_bid(). CROSS JOIN keeps bids the outer loop, so "newest
+// first" walks the bid_at index instead of sorting every bid.
+#define GAVELRY_SQLITE_SELECT_BID                                                                              \
+  "SELECT bids.id, bids.lot_id, lots.lot_number, bids.bidder_id, bids.bidder_name, bids.platform, bids.amount, " \
+  "bids.bid_at, bids.is_winning, bids.is_auto_bid FROM bids CROSS JOIN lots ON lots.id = bids.lot_id"
 
 // Internal when a stored status or platform is not one this program knows.
 Result<domain::Lot> read_lot(const Statement& row);

@@ -152,6 +152,10 @@ CREATE TRIGGER generation_bid_delete AFTER DELETE ON bids BEGIN UPDATE store_gen
 // Step i takes a file from version i to version i + 1. Append only: a step
 // that has shipped is never edited, since files out there have had it.
 constexpr std::array<std::string_view, 4> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4};
+// What records each step as done: a pragma takes no parameters, so one
+// literal per version.
+constexpr std::array<std::string_view, kSteps.size()> kStamps = {
+    "PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3", "PRAGMA user_version = 4"};
 
 // A file at version 0 is new and empty, unless it is some other program's
 // SQLite database, which must not be filled with our tables.
@@ -224,7 +228,7 @@ Result<void> migrate(Connection& connection, const std::string& path) {
           "cannot upgrade the store '" + path + "' to schema " + std::to_string(next) + ": " + error.message;
       return fail(std::move(error));
     }
-    if (auto stamped = connection.exec("PRAGMA user_version = " + std::to_string(next)); !stamped) return stamped;
+    if (auto stamped = connection.exec(kStamps[static_cast<std::size_t>(*version)]); !stamped) return stamped;
     if (auto committed = transaction->commit(); !committed) return committed;
   }
 }
