@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -182,6 +184,11 @@ std::string run_command(const std::vector<std::string>& command, int* status) {
   output += child.rest_of_output();
   if (status != nullptr) *status = code.value_or(-1);
   return output;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace gavelry::window_test

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,5 +56,8 @@ class ChildProcess {
 // Runs a helper command to its end and returns its standard output; the exit
 // status goes to `status`.
 std::string run_command(const std::vector<std::string>& command, int* status = nullptr);
+
+// The whole content of a file (empty when it cannot be read).
+std::string read_file(const std::filesystem::path& path);
 
 }  // namespace gavelry::window_test

@@ -5,11 +5,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
+#include "child_process.hpp"
 #include "page_driver.hpp"
 #include "probe_client.hpp"
 #include "save_dialog.hpp"
@@ -25,11 +24,6 @@ void ask_for_download(PageDriver& driver) {
   driver.js("const blob = await (await fetch('/logo-g.jpg')).blob(); const a = document.createElement('a');"
             "a.href = URL.createObjectURL(blob); a.download = 'gavelry-logo.jpg';"
             "document.body.append(a); a.click(); a.remove(); return true;");
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(Downloads, GoWhereTheUserChoosesInTheSaveDialog) {

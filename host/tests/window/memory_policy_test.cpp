@@ -6,8 +6,6 @@
 
 #include <dirent.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -23,13 +21,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kTitle = "Gavelry | Vantory";
 
-std::string read_whole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 pid_t parent_of(pid_t pid) {
-  const std::string stat = read_whole("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t close = stat.rfind(')');
   if (close == std::string::npos) return -1;
   std::istringstream rest(stat.substr(close + 2));
@@ -47,11 +40,11 @@ std::set<std::string> web_process_environment(pid_t root) {
   if (proc == nullptr) return found;
   while (const dirent* entry = readdir(proc)) {
     const pid_t pid = std::atoi(entry->d_name);
-    if (pid <= 0 || read_whole("/proc/" + std::to_string(pid) + "/comm").rfind("WebKitWebProces", 0) != 0) continue;
+    if (pid <= 0 || read_file("/proc/" + std::to_string(pid) + "/comm").rfind("WebKitWebProces", 0) != 0) continue;
     pid_t above = parent_of(pid);
     while (above > 1 && above != root) above = parent_of(above);
     if (above != root) continue;
-    std::istringstream environment(read_whole("/proc/" + std::to_string(pid) + "/environ"));
+    std::istringstream environment(read_file("/proc/" + std::to_string(pid) + "/environ"));
     for (std::string line; std::getline(environment, line, '\0');) found.insert(line);
     break;
   }

@@ -1,10 +1,10 @@
 #include "save_dialog.hpp"
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
+
+#include "child_process.hpp"
 
 namespace gavelry::window_test {
 
@@ -36,8 +36,7 @@ std::optional<std::string> wait_for_saved_file(const std::filesystem::path& path
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > 0 && size == last_size) {
-      std::ifstream in(path, std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      return read_file(path);
     }
     if (!error) last_size = size;
     std::this_thread::sleep_for(200ms);
