@@ -37,8 +37,8 @@ struct AppDescription {
   AnswerRequest answer;      // answers every request under the app scheme
 };
 
-// The running application, handed to the setup step once the event loop is
-// ready and before the first window is shown. Defined by the backend.
+// The application, handed to the setup step once the display is open and
+// before any window is created or loads anything. Defined by the backend.
 class App;
 
 using SetupStep = std::function<Result<void>(App&)>;
@@ -49,9 +49,11 @@ void prepare_process();
 
 // Builds the application and runs its event loop on the calling thread until
 // the application exits. Fails before anything is shown when the description
-// cannot be made an application. Failures inside the event loop end the
-// process at once with status 101 and "Failed to setup app: <message>": no
-// display, a failed setup step, or a window that cannot be created.
+// cannot be made an application. Later failures end the process at once with
+// status 101 and "Failed to setup app: <message>": no display, a failed setup
+// step, or a window that cannot be created. The windows' pages start loading
+// before the application registers with the session; the windows show once
+// it has.
 Result<void> run(AppDescription description, SetupStep setup);
 
 }  // namespace gavelry::shell

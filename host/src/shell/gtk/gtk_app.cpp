@@ -15,27 +15,15 @@
 namespace gavelry::shell {
 namespace {
 
-struct Running {
-  App* app;
-  SetupStep setup;
-};
-
 [[noreturn]] void setup_failed(std::string_view error) { fatal("Failed to setup app: " + std::string(error)); }
 
 void on_startup(GApplication*, gpointer data) {
-  const App& app = *static_cast<Running*>(data)->app;
+  const App& app = *static_cast<App*>(data);
   const AppDescription& description = app.description();
   gtk::install_menu_bar(app.gtk_application(), description.menu_bar, {description.name, description.version});
 }
 
-void on_activate(GApplication*, gpointer data) {
-  auto* running = static_cast<Running*>(data);
-  if (running->setup) {
-    const SetupStep setup = std::exchange(running->setup, nullptr);
-    if (const Result<void> set_up = setup(*running->app); !set_up) setup_failed(set_up.error().message);
-  }
-  if (const Result<void> created = running->app->create_windows(); !created) setup_failed(created.error().message);
-}
+void on_activate(GApplication*, gpointer data) { static_cast<App*>(data)->show_windows(); }
 
 }  // namespace
 
@@ -43,9 +31,6 @@ App::App(GtkApplication* application, AppDescription description)
     : application_(application), description_(std::move(description)) {}
 
 Result<void> App::create_windows() {
-  if (windows_created_) return {};  // a second activation shows nothing new
-  windows_created_ = true;
-
   std::set<std::string> labels;
   for (const WindowDescription& window : description_.windows) {
     if (Result<void> usable = gtk::check_window_description(window); !usable) return usable;
@@ -64,16 +49,24 @@ Result<void> App::create_windows() {
 
   for (const WindowDescription& window : description_.windows) {
     if (!window.create) continue;
-    const gtk::CreatedWindow created = gtk::create_window(application_.get(), window, web_context_.get(), icon->get());
+    const gtk::CreatedWindow created = gtk::create_window(window, web_context_.get(), icon->get());
     const WindowParts parts{window.label, created.window, created.web_view};
     for (const WindowHook& hook : window_hooks_) hook(parts);
     // Downloads open a save dialog over the first window.
-    if (!downloads_hooked_) gtk::save_downloads_where_the_user_chooses(GTK_WINDOW(created.window));
-    downloads_hooked_ = true;
+    if (created_.empty()) gtk::save_downloads_where_the_user_chooses(GTK_WINDOW(created.window));
     webkit_web_view_load_uri(created.web_view, gtk::start_url(description_.origin, window).c_str());
-    gtk::show_window(GTK_WINDOW(created.window), window);
+    created_.push_back({created.window, &window});
   }
   return {};
+}
+
+void App::show_windows() {
+  if (std::exchange(windows_shown_, true)) return;
+  for (const Created& created : created_) {
+    // The window takes the application's menu bar and accelerators from here on.
+    gtk_window_set_application(GTK_WINDOW(created.window), application_.get());
+    gtk::show_window(GTK_WINDOW(created.window), *created.description);
+  }
 }
 
 void prepare_process() {
@@ -96,9 +89,13 @@ Result<void> run(AppDescription description, SetupStep setup) {
   // Each start is an application of its own: no single-instance negotiation.
   GtkApplication* application = gtk_application_new(description.identifier.c_str(), G_APPLICATION_NON_UNIQUE);
   App app(application, std::move(description));
-  Running running{&app, std::move(setup)};
-  g_signal_connect(application, "startup", G_CALLBACK(on_startup), &running);
-  g_signal_connect(application, "activate", G_CALLBACK(on_activate), &running);
+  if (setup) {
+    if (const Result<void> set_up = setup(app); !set_up) setup_failed(set_up.error().message);
+  }
+  // The pages start loading now; the windows show once the application is up.
+  if (const Result<void> created = app.create_windows(); !created) setup_failed(created.error().message);
+  g_signal_connect(application, "startup", G_CALLBACK(on_startup), &app);
+  g_signal_connect(application, "activate", G_CALLBACK(on_activate), &app);
   g_application_run(G_APPLICATION(application), 0, nullptr);
   // The last window is gone or the user quit: the application has exited.
   return {};

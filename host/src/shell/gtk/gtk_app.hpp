@@ -35,17 +35,27 @@ class App {
   void on_window_created(WindowHook hook) { window_hooks_.push_back(std::move(hook)); }
 
   // Creates the described windows and points their web views at the app
-  // origin. InvalidArgument, with nothing created, when a description or the
-  // icon cannot be used.
+  // origin, before the application registers: the web process starts while
+  // the rest of start-up runs. InvalidArgument, with nothing created, when a
+  // description or the icon cannot be used.
   Result<void> create_windows();
 
+  // Hands the windows to the registered application and shows them; a second
+  // activation shows nothing new.
+  void show_windows();
+
  private:
+  struct Created {
+    GtkApplicationWindow* window;
+    const WindowDescription* description;
+  };
+
   gtk::GObjectPtr<GtkApplication> application_;
   AppDescription description_;
   gtk::GObjectPtr<WebKitWebContext> web_context_;
   std::vector<WindowHook> window_hooks_;
-  bool windows_created_ = false;
-  bool downloads_hooked_ = false;
+  std::vector<Created> created_;
+  bool windows_shown_ = false;
 };
 
 }  // namespace gavelry::shell

@@ -43,9 +43,9 @@ Result<void> check_window_description(const WindowDescription& description) {
   return {};
 }
 
-CreatedWindow create_window(GtkApplication* application, const WindowDescription& description,
-                            WebKitWebContext* web_context, GdkTexture* icon) {
-  auto* window = GTK_APPLICATION_WINDOW(gtk_application_window_new(application));
+CreatedWindow create_window(const WindowDescription& description, WebKitWebContext* web_context, GdkTexture* icon) {
+  // gtk_application_window_new insists on an application; the type itself does not.
+  auto* window = GTK_APPLICATION_WINDOW(g_object_new(GTK_TYPE_APPLICATION_WINDOW, nullptr));
   GtkWindow* gtk_window = GTK_WINDOW(window);
   gtk_window_set_title(gtk_window, description.title.c_str());
   gtk_window_set_default_size(gtk_window, static_cast<int>(std::lround(description.width)),

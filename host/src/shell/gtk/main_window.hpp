@@ -25,9 +25,10 @@ std::string start_url(std::string_view origin, const WindowDescription& descript
 // InvalidArgument, naming the window, unless the description can be made a window.
 Result<void> check_window_description(const WindowDescription& description);
 
-// Creates the window, not yet shown and with nothing loaded. `icon` may be null.
-CreatedWindow create_window(GtkApplication* application, const WindowDescription& description,
-                            WebKitWebContext* web_context, GdkTexture* icon);
+// Creates the window, not yet shown, with nothing loaded and in no application
+// yet (an application takes windows only once it is registered). `icon` may be
+// null.
+CreatedWindow create_window(const WindowDescription& description, WebKitWebContext* web_context, GdkTexture* icon);
 
 // Shows the window as described (full screen, maximized, visible, focused).
 void show_window(GtkWindow* window, const WindowDescription& description);
