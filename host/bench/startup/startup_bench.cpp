@@ -24,13 +24,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "child_process.hpp"
@@ -60,16 +61,7 @@ std::map<pid_t, pid_t> parents() {
   while (dirent* entry = readdir(proc)) {
     const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
     if (pid <= 0) continue;
-    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(text.substr(close + 2));
-    char state;
-    pid_t ppid = 0;
-    rest >> state >> ppid;
-    result[pid] = ppid;
+    if (const pid_t ppid = gavelry::window_test::parent_of(pid); ppid >= 0) result[pid] = ppid;
   }
   closedir(proc);
   return result;
@@ -95,6 +87,13 @@ double pss_kib(pid_t pid) {
   return 0;
 }
 
+// What each contender reports, and where it goes in a sample.
+constexpr std::pair<const char*, double Sample::*> kMilestones[] = {
+    {"navigation-start", &Sample::navigation_start_ms},
+    {"load-finished", &Sample::load_finished_ms},
+    {"first-paint", &Sample::first_paint_ms},
+};
+
 struct Contender {
   std::string name;
   std::string program;
@@ -107,7 +106,7 @@ std::optional<Sample> launch(const Contender& contender) {
   Sample sample;
   std::set<std::string> seen;
   std::set<pid_t> excluded;
-  while (seen.size() < 3) {
+  while (seen.size() < std::size(kMilestones)) {
     auto line = child.read_line(60s);
     if (!line) {
       std::fprintf(stderr, "%s gave no milestones: %s\n", contender.name.c_str(), child.error_output().c_str());
@@ -118,11 +117,9 @@ std::optional<Sample> launch(const Contender& contender) {
     if (std::sscanf(line->c_str(), "%31s %lf", name, &at) != 2) continue;
     if (std::strcmp(name, "launched") == 0) launched = at;
     if (std::strcmp(name, "exclude") == 0) excluded.insert(static_cast<pid_t>(at));
-    if (std::strcmp(name, "navigation-start") == 0) sample.navigation_start_ms = at - launched;
-    if (std::strcmp(name, "load-finished") == 0) sample.load_finished_ms = at - launched;
-    if (std::strcmp(name, "first-paint") == 0) sample.first_paint_ms = at - launched;
-    if (std::strcmp(name, "navigation-start") == 0 || std::strcmp(name, "load-finished") == 0 ||
-        std::strcmp(name, "first-paint") == 0) {
+    for (const auto& [milestone, field] : kMilestones) {
+      if (std::strcmp(name, milestone) != 0) continue;
+      sample.*field = at - launched;
       seen.insert(name);
     }
   }

@@ -60,4 +60,7 @@ std::string run_command(const std::vector<std::string>& command, int* status = n
 // The whole content of a file (empty when it cannot be read).
 std::string read_file(const std::filesystem::path& path);
 
+// The parent of a running process, from /proc; -1 when it is gone.
+pid_t parent_of(pid_t pid);
+
 }  // namespace gavelry::window_test

@@ -20,8 +20,8 @@
 #include "app/store_mode.hpp"
 #include "app/worker_pool.hpp"
 #include "shell/default_menu.hpp"
-#include "shell/gtk/memory_policy.hpp"
 #include "shell/gtk/main_window.hpp"
+#include "shell/gtk/memory_policy.hpp"
 #include "shell/gtk/menu_bar.hpp"
 
 namespace gavelry {

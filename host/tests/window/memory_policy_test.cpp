@@ -21,17 +21,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kTitle = "Gavelry | Vantory";
 
-pid_t parent_of(pid_t pid) {
-  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t close = stat.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream rest(stat.substr(close + 2));
-  char state = 0;
-  pid_t ppid = -1;
-  rest >> state >> ppid;
-  return ppid;
-}
-
 // The environment of the first web process below `root`, as "NAME=value"
 // entries; empty while there is none.
 std::set<std::string> web_process_environment(pid_t root) {

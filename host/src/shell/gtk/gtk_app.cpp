@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "shell/fatal.hpp"
-#include "shell/gtk/memory_policy.hpp"
 #include "shell/gtk/downloads.hpp"
 #include "shell/gtk/main_window.hpp"
+#include "shell/gtk/memory_policy.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/scheme_bridge.hpp"
 #include "shell/gtk/window_icon.hpp"

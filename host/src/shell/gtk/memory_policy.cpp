@@ -3,7 +3,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-
 #include <cstdlib>
 
 namespace gavelry::shell::gtk {
@@ -36,9 +35,10 @@ std::string tunables_with_mmap_threshold(std::string_view current, std::size_t b
 void return_large_blocks_promptly() {
   const char* current = std::getenv("GLIBC_TUNABLES");
   const std::string current_text = current ? current : "";
-  // The user's own threshold, if any, holds here as it does in the children.
-  if (!names_threshold(current_text)) mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMmapThresholdBytes));
-  setenv("GLIBC_TUNABLES", tunables_with_mmap_threshold(current_text, kMmapThresholdBytes).c_str(), 1);
+  const std::string tunables = tunables_with_mmap_threshold(current_text, kMmapThresholdBytes);
+  // Unchanged when the user set a threshold, which then holds here as it does in the children.
+  if (tunables != current_text) mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMmapThresholdBytes));
+  setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
 }
 
 void paint_page_content_on_the_cpu() { setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0); }
