@@ -23,8 +23,9 @@
 #include "api/lot_import.hpp"
 #include "api/money.hpp"
 #include "api/request_bodies.hpp"
-#include "api/routes.hpp"
+#include "api/request_target.hpp"
 #include "domain/rules.hpp"
+#include "domain/text.hpp"
 #include "serve/text_decoding.hpp"
 
 namespace {
@@ -42,7 +43,7 @@ bool valid_utf8(const std::string& text) {
 
 // Money that was read must write and read back to the same cents.
 void check_money(domain::Cents cents, domain::Cents min) {
-  check(cents >= min && cents <= api::kMaxCents, "amount within its range");
+  check(cents >= min && cents <= domain::kMaxMoney, "amount within its range");
   check(api::read_cents(api::money_json(cents).dump()) == cents, "amount survives a round trip");
 }
 
@@ -65,11 +66,11 @@ void fuzz_body(int which, std::string_view text) {
       const auto lot = api::read_new_lot(*object);
       check_refusal(lot);
       if (!lot) return;
-      check(!lot->title.empty() && api::field::code_points(lot->title) <= api::field::kMaxTitle,
+      check(!lot->title.empty() && domain::utf8_length(lot->title) <= domain::kTitle.max_length,
             "title kept in bounds");
       check_money(lot->starting_price, 0);
       if (lot->reserve_price) check_money(*lot->reserve_price, 0);
-      check(lot->item_count >= 1 && lot->item_count <= api::field::kMaxItemCount, "item count in bounds");
+      check(lot->item_count >= 1 && lot->item_count <= domain::kItemCount.max, "item count in bounds");
       return;
     }
     case 1: {

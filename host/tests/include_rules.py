@@ -21,6 +21,10 @@ ALLOWED = {
     "shell": {"core", "serve/http_types.hpp"},
     "domain": {"core"},
     "store": {"core", "domain"},
+    # A database's backend: its SQL, rows, connections and transactions under
+    # the store's backend interface; never the other database's.
+    "store/sqlite": {"core", "domain", "store/backend.hpp", "store/store.hpp", "store/store_logic.hpp"},
+    "store/postgres": {"core", "domain", "store/backend.hpp", "store/store.hpp", "store/store_logic.hpp"},
     "api": {"core", "domain", "store/store.hpp", "serve/http_types.hpp", "serve/text_decoding.hpp"},
 }
 
@@ -29,7 +33,14 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 def allowed(room, target):
     first = target.split("/", 1)[0]
-    return first == room or first in ALLOWED[room] or target in ALLOWED[room]
+    own = target.startswith(room + "/") if "/" in room else first == room
+    return own or first in ALLOWED[room] or target in ALLOWED[room]
+
+
+def room_of(file, src):
+    """The most specific room that holds `file`."""
+    relative = file.relative_to(src).as_posix()
+    return max((room for room in ALLOWED if relative.startswith(room + "/")), key=len)
 
 
 def main(src):
@@ -37,7 +48,7 @@ def main(src):
     broken = []
     for room in sorted(ALLOWED):
         for file in sorted((src / room).rglob("*")):
-            if file.suffix not in {".hpp", ".cpp", ".in"}:
+            if file.suffix not in {".hpp", ".cpp", ".in"} or room_of(file, src) != room:
                 continue
             for target in INCLUDE.findall(file.read_text(encoding="utf-8")):
                 if target.split("/", 1)[0] in rooms and not allowed(room, target):

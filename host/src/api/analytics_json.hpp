@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/routes.hpp"
+#include "api/request_target.hpp"
 #include "core/result.hpp"
 #include "domain/analytics.hpp"
 

@@ -17,7 +17,7 @@
 #include "api/lot_import.hpp"
 #include "api/problem.hpp"
 #include "api/request_bodies.hpp"
-#include "api/routes.hpp"
+#include "api/request_target.hpp"
 
 namespace gavelry::api {
 namespace {

@@ -1,6 +1,6 @@
 #include "api/body_limits.hpp"
 
-#include "api/routes.hpp"
+#include "api/request_target.hpp"
 
 namespace gavelry::api {
 

@@ -73,9 +73,11 @@ Result<std::int64_t> read_scaled(std::string_view number_text, const DecimalRang
   }
 
   const auto above = [&] {
+    if (!range.out_of_range.empty()) return fail(ErrorKind::InvalidArgument, std::string(range.out_of_range));
     return fail(ErrorKind::InvalidArgument, "must be at most " + format_scaled(range.max, range.scale));
   };
   const auto below = [&] {
+    if (!range.out_of_range.empty()) return fail(ErrorKind::InvalidArgument, std::string(range.out_of_range));
     if (range.min == 0) return fail(ErrorKind::InvalidArgument, "must not be negative");
     return fail(ErrorKind::InvalidArgument, "must be at least " + format_scaled(range.min, range.scale));
   };

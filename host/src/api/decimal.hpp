@@ -15,6 +15,9 @@ struct DecimalRange {
   int scale = 0;  // decimal places kept: 0 for counts, 2 for cents
   std::int64_t min = 0;
   std::int64_t max = 0;
+  // Refuses a value outside the range when given; otherwise "must be at
+  // most ..." or "must not be negative".
+  std::string_view out_of_range = {};
 };
 
 // The number's value times 10^scale, when that is a whole number inside the

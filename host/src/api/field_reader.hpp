@@ -10,16 +10,13 @@
 #include <vector>
 
 #include "api/json_object.hpp"
+#include "core/field_faults.hpp"
 #include "core/result.hpp"
 
 namespace gavelry::api {
 
 class FieldReader {
  public:
-  // Beyond this many faults the rest are dropped: a hostile body of a
-  // hundred thousand unknown members gets a short answer.
-  static constexpr std::size_t kMaxFaults = 50;
-
   explicit FieldReader(const JsonObject& body) : body_(body) {}
 
   // A field that must be present and not null.
@@ -58,18 +55,17 @@ class FieldReader {
     return out;
   }
 
-  // Every member not asked for is a fault; then the value, or all faults.
+  // Every member not asked for is a fault; then the value, or all faults
+  // under `detail`.
   template <class T>
-  Result<T> finish(T value, std::string_view what) {
+  Result<T> finish(T value, std::string_view detail) {
     std::set<std::string_view> reported;
     for (const JsonMember& member : body_.members) {
       if (!known_.contains(member.name) && reported.insert(member.name).second) {
         fault(member.name, "is not a known field");
       }
     }
-    if (!faults_.empty()) {
-      return fail(ErrorKind::InvalidArgument, std::string(what) + " has invalid fields.", std::move(faults_));
-    }
+    if (auto verdict = std::move(faults_).verdict(detail); !verdict) return fail(std::move(verdict.error()));
     return value;
   }
 
@@ -96,21 +92,14 @@ class FieldReader {
 
   template <class Convert>
   std::optional<Value<Convert>> converted(std::string_view name, const JsonValue& value, Convert convert) {
-    auto result = convert(value);
-    if (!result) {
-      fault(name, std::move(result.error().message));
-      return std::nullopt;
-    }
-    return std::move(*result);
+    return faults_.take(name, convert(value));
   }
 
-  void fault(std::string_view field, std::string message) {
-    if (faults_.size() < kMaxFaults) faults_.push_back({std::string(field), std::move(message)});
-  }
+  void fault(std::string_view field, std::string message) { faults_.add(field, std::move(message)); }
 
   const JsonObject& body_;
   std::set<std::string_view, std::less<>> known_;
-  std::vector<FieldError> faults_;
+  FieldFaults faults_;
 };
 
 }  // namespace gavelry::api

@@ -8,31 +8,32 @@
 
 #include "api/json_object.hpp"
 #include "core/result.hpp"
+#include "domain/field_limits.hpp"
 #include "domain/records.hpp"
 
 namespace gavelry::api::field {
 
-// Longest texts, in Unicode code points.
-inline constexpr std::size_t kMaxTitle = 200;
-inline constexpr std::size_t kMaxDescription = 5000;
-inline constexpr std::size_t kMaxBidderId = 100;
-inline constexpr std::size_t kMaxName = 200;
-inline constexpr std::int64_t kMaxItemCount = 1'000'000;
-
-Result<std::string> title(const JsonValue& value);        // not blank, <= kMaxTitle
-Result<std::string> description(const JsonValue& value);  // may be empty, <= kMaxDescription
-Result<std::string> bidder_id(const JsonValue& value);    // not blank, <= kMaxBidderId
-Result<std::string> name(const JsonValue& value);         // a bidder's or winner's name, <= kMaxName
+// Texts and numbers within their limits in domain/field_limits.hpp.
+Result<std::string> title(const JsonValue& value);
+Result<std::string> description(const JsonValue& value);
+Result<std::string> bidder_id(const JsonValue& value);
+Result<std::string> bidder_name(const JsonValue& value);
+Result<std::string> winner_name(const JsonValue& value);
 Result<domain::Platform> platform(const JsonValue& value);
 Result<domain::LotStatus> status(const JsonValue& value);
-Result<domain::Cents> price(const JsonValue& value);       // dollars, >= 0
-Result<domain::Cents> bid_amount(const JsonValue& value);  // dollars, >= 0.01
-Result<std::int64_t> item_count(const JsonValue& value);   // 1 .. kMaxItemCount
+Result<domain::Cents> starting_price(const JsonValue& value);
+Result<domain::Cents> reserve_price(const JsonValue& value);
+Result<domain::Cents> winning_bid(const JsonValue& value);
+Result<domain::Cents> bid_amount(const JsonValue& value);
+Result<std::int64_t> item_count(const JsonValue& value);
 Result<domain::TimeMs> date_time(const JsonValue& value);  // see parse_date_time
 Result<bool> flag(const JsonValue& value);
 
+// A number's text (JSON's grammar) within `limit`, in its units; shared with
+// the CSV import.
+Result<std::int64_t> number(std::string_view number_text, const domain::NumberLimit& limit);
+
 // Helpers shared with the query parameters.
-std::size_t code_points(std::string_view utf8);
 std::string one_of_platforms();  // "must be one of WHATNOT, HIBID, ..."
 std::string one_of_statuses();
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/lot_import.hpp"
-#include "api/routes.hpp"
+#include "api/request_target.hpp"
 #include "core/result.hpp"
 #include "domain/records.hpp"
 #include "serve/http_types.hpp"

@@ -6,6 +6,8 @@
 
 #include "api/decimal.hpp"
 #include "api/field_values.hpp"
+#include "core/field_faults.hpp"
+#include "domain/field_limits.hpp"
 #include "domain/text.hpp"
 
 namespace gavelry::api {
@@ -28,7 +30,7 @@ Result<std::int64_t> read_count(std::string_view text, std::int64_t min, std::in
 template <std::size_t N>
 std::array<const std::string*, N> single_values(const std::vector<QueryParam>& query,
                                                 const std::array<std::string_view, N>& names,
-                                                std::vector<FieldError>& faults) {
+                                                FieldFaults& faults) {
   std::array<const std::string*, N> values{};
   for (std::size_t i = 0; i < N; ++i) {
     bool repeated = false;
@@ -38,7 +40,7 @@ std::array<const std::string*, N> single_values(const std::vector<QueryParam>& q
       values[i] = &param.value;
     }
     if (repeated) {
-      faults.push_back({std::string(names[i]), "is given more than once"});
+      faults.add(names[i], "is given more than once");
       values[i] = nullptr;
     }
   }
@@ -46,21 +48,14 @@ std::array<const std::string*, N> single_values(const std::vector<QueryParam>& q
 }
 
 void read_paging(const std::string* limit, const std::string* offset, std::optional<std::int64_t>& limit_out,
-                 std::int64_t& offset_out, std::vector<FieldError>& faults) {
+                 std::int64_t& offset_out, FieldFaults& faults) {
   limit_out = kDefaultPageSize;
   if (limit) {
-    if (auto n = read_count(*limit, 1, kMaxListLimit)) limit_out = *n;
-    else faults.push_back({"limit", n.error().message});
+    if (auto n = faults.take("limit", read_count(*limit, 1, kMaxListLimit))) limit_out = *n;
   }
   if (offset) {
-    if (auto n = read_count(*offset, 0, kMaxOffset)) offset_out = *n;
-    else faults.push_back({"offset", n.error().message});
+    if (auto n = faults.take("offset", read_count(*offset, 0, kMaxOffset))) offset_out = *n;
   }
-}
-
-Result<void> refuse_if_any(std::vector<FieldError>& faults) {
-  if (faults.empty()) return {};
-  return fail(ErrorKind::InvalidArgument, "The query has invalid parameters.", std::move(faults));
 }
 
 // RFC 3986 unreserved characters stay; every other byte is %XX.
@@ -83,38 +78,38 @@ void append_encoded(std::string& out, std::string_view text) {
 
 Result<domain::LotFilter> read_lot_filter(const std::vector<QueryParam>& query) {
   domain::LotFilter filter;
-  std::vector<FieldError> faults;
+  FieldFaults faults;
   constexpr std::array<std::string_view, 5> kNames = {"status", "platform", "q", "limit", "offset"};
   const auto [status, platform, search, limit, offset] = single_values(query, kNames, faults);
   if (status) {
     filter.status = domain::parse_status(*status);
-    if (!filter.status) faults.push_back({"status", field::one_of_statuses()});
+    if (!filter.status) faults.add("status", field::one_of_statuses());
   }
   if (platform) {
     filter.platform = domain::parse_platform(*platform);
-    if (!filter.platform) faults.push_back({"platform", field::one_of_platforms()});
+    if (!filter.platform) faults.add("platform", field::one_of_platforms());
   }
   if (search) {
     const auto length = domain::utf8_length(*search);
-    if (!length) faults.push_back({"q", "must be UTF-8 text"});
+    if (!length) faults.add("q", "must be UTF-8 text");
     else if (*length > kMaxSearchLength) {
-      faults.push_back({"q", "must be at most " + std::to_string(kMaxSearchLength) + " characters"});
+      faults.add("q", "must be at most " + std::to_string(kMaxSearchLength) + " characters");
     } else {
       filter.search = *search;  // as typed: the search is not trimmed
     }
   }
   read_paging(limit, offset, filter.limit, filter.offset, faults);
-  if (auto refused = refuse_if_any(faults); !refused) return fail(std::move(refused.error()));
+  if (auto refused = std::move(faults).verdict(domain::kQueryFaults); !refused) return fail(std::move(refused.error()));
   return filter;
 }
 
 Result<domain::Page> read_page(const std::vector<QueryParam>& query) {
   domain::Page page;
-  std::vector<FieldError> faults;
+  FieldFaults faults;
   constexpr std::array<std::string_view, 2> kNames = {"limit", "offset"};
   const auto [limit, offset] = single_values(query, kNames, faults);
   read_paging(limit, offset, page.limit, page.offset, faults);
-  if (auto refused = refuse_if_any(faults); !refused) return fail(std::move(refused.error()));
+  if (auto refused = std::move(faults).verdict(domain::kQueryFaults); !refused) return fail(std::move(refused.error()));
   return page;
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/routes.hpp"
+#include "api/request_target.hpp"
 #include "core/result.hpp"
 #include "domain/records.hpp"
 

@@ -213,14 +213,14 @@ class RowReader {
         return;
       case Column::StartingPrice:
         if (empty) return fault(i, "is required");
-        if (auto cents = converted(i, read_cents(value))) out.lot.starting_price = *cents;
+        if (auto cents = converted(i, field::number(value, domain::kStartingPrice))) out.lot.starting_price = *cents;
         return;
       case Column::ReservePrice:
-        if (!empty) out.lot.reserve_price = converted(i, read_cents(value));
+        if (!empty) out.lot.reserve_price = converted(i, field::number(value, domain::kReservePrice));
         return;
       case Column::ItemCount:
         if (empty) return;
-        if (auto count = converted(i, read_scaled(value, {.scale = 0, .min = 1, .max = field::kMaxItemCount}))) {
+        if (auto count = converted(i, field::number(value, domain::kItemCount))) {
           out.lot.item_count = *count;
         }
         return;

@@ -5,7 +5,7 @@
 namespace gavelry::api {
 
 Result<domain::Cents> read_cents(std::string_view number_text, domain::Cents min_cents) {
-  return read_scaled(number_text, {.scale = 2, .min = min_cents, .max = kMaxCents});
+  return read_scaled(number_text, {.scale = 2, .min = min_cents, .max = domain::kMaxMoney});
 }
 
 nlohmann::ordered_json money_json(domain::Cents cents) {

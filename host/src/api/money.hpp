@@ -8,16 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/result.hpp"
-#include "domain/records.hpp"
+#include "domain/field_limits.hpp"
 
 namespace gavelry::api {
 
-// $999,999,999,999.99: far beyond any lot, and every amount up to it is exact
-// as a double, which is how the page's script reads it.
-inline constexpr domain::Cents kMaxCents = 99'999'999'999'999;
-
 // A JSON number's text as cents: "45280.5" -> 4528050; fails for a third
-// decimal, amounts below `min_cents` or above kMaxCents.
+// decimal, amounts below `min_cents` or above domain::kMaxMoney (every amount
+// up to it is exact as a double, which is how the page's script reads it).
 Result<domain::Cents> read_cents(std::string_view number_text, domain::Cents min_cents = 0);
 
 // Cents as dollars: 4528050 -> 45280.5, 1999 -> 19.99, 1200 -> 12 (an integer).

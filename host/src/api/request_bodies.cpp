@@ -20,11 +20,11 @@ Result<domain::NewLot> read_new_lot(const JsonObject& body) {
   if (auto v = in.required("title", field::title)) lot.title = std::move(*v);
   lot.description = flatten(in.nullable("description", field::description));
   if (auto v = in.required("platform", field::platform)) lot.platform = *v;
-  if (auto v = in.required("startingPrice", field::price)) lot.starting_price = *v;
-  lot.reserve_price = flatten(in.nullable("reservePrice", field::price));
+  if (auto v = in.required("startingPrice", field::starting_price)) lot.starting_price = *v;
+  lot.reserve_price = flatten(in.nullable("reservePrice", field::reserve_price));
   lot.scheduled_at = flatten(in.nullable("scheduledAt", field::date_time));
   lot.item_count = flatten(in.nullable("itemCount", field::item_count)).value_or(1);
-  return in.finish(std::move(lot), "The lot");
+  return in.finish(std::move(lot), domain::kLotFaults);
 }
 
 Result<domain::LotPatch> read_lot_patch(const JsonObject& body) {
@@ -33,31 +33,31 @@ Result<domain::LotPatch> read_lot_patch(const JsonObject& body) {
   patch.title = in.optional("title", field::title);
   patch.description = in.nullable("description", field::description);
   patch.platform = in.optional("platform", field::platform);
-  patch.starting_price = in.optional("startingPrice", field::price);
-  patch.reserve_price = in.nullable("reservePrice", field::price);
+  patch.starting_price = in.optional("startingPrice", field::starting_price);
+  patch.reserve_price = in.nullable("reservePrice", field::reserve_price);
   patch.scheduled_at = in.nullable("scheduledAt", field::date_time);
   patch.item_count = in.optional("itemCount", field::item_count);
-  return in.finish(std::move(patch), "The change");
+  return in.finish(std::move(patch), domain::kChangeFaults);
 }
 
 Result<domain::StatusChange> read_status_change(const JsonObject& body) {
   FieldReader in(body);
   domain::StatusChange change;
   if (auto v = in.required("status", field::status)) change.to = *v;
-  change.winning_bid = flatten(in.nullable("winningBid", field::price));
-  change.winner_name = flatten(in.nullable("winnerName", field::name));
-  return in.finish(std::move(change), "The status change");
+  change.winning_bid = flatten(in.nullable("winningBid", field::winning_bid));
+  change.winner_name = flatten(in.nullable("winnerName", field::winner_name));
+  return in.finish(std::move(change), domain::kStatusChangeFaults);
 }
 
 Result<domain::NewBid> read_new_bid(const JsonObject& body) {
   FieldReader in(body);
   domain::NewBid bid;
   if (auto v = in.required("bidderId", field::bidder_id)) bid.bidder_id = std::move(*v);
-  bid.bidder_name = flatten(in.nullable("bidderName", field::name));
+  bid.bidder_name = flatten(in.nullable("bidderName", field::bidder_name));
   if (auto v = in.required("amount", field::bid_amount)) bid.amount = *v;
   bid.is_auto_bid = flatten(in.nullable("isAutoBid", field::flag)).value_or(false);
   bid.bid_at = flatten(in.nullable("bidAt", field::date_time));
-  return in.finish(std::move(bid), "The bid");
+  return in.finish(std::move(bid), domain::kBidFaults);
 }
 
 }  // namespace gavelry::api

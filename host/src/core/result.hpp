@@ -45,8 +45,19 @@ struct Error {
   bool operator==(const Error&) const = default;
 };
 
+// tl::expected with one addition: an unread Result is a compiler warning
+// (and an error in our builds), since a failure dropped on the floor is a bug.
+// [[nodiscard]] on an alias template would be ignored, so this is a thin class.
 template <class T>
-using Result = tl::expected<T, Error>;
+class [[nodiscard]] Result : public tl::expected<T, Error> {
+  using Base = tl::expected<T, Error>;
+
+ public:
+  using Base::Base;
+  Result() = default;
+  // What tl::expected's own map, and_then and map_error give back.
+  Result(Base other) : Base(std::move(other)) {}  // NOLINT(google-explicit-constructor)
+};
 
 // A failed result: `return fail(ErrorKind::NotFound, "no lot 42");`
 inline tl::unexpected<Error> fail(ErrorKind kind, std::string message, std::vector<FieldError> fields = {}) {

@@ -7,6 +7,7 @@ target_include_directories(gavelry_core INTERFACE "${CMAKE_CURRENT_LIST_DIR}/.."
 add_library(gavelry_domain STATIC
   "${CMAKE_CURRENT_LIST_DIR}/records.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/text.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/field_limits.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/rules.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/analytics.cpp")
 target_link_libraries(gavelry_domain PUBLIC gavelry_core)

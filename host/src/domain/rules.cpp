@@ -6,65 +6,20 @@
 #include <utility>
 #include <vector>
 
+#include "core/field_faults.hpp"
 #include "domain/text.hpp"
 
 namespace gavelry::domain {
 namespace {
 
-// Collects every offending field so that one answer names them all.
-class FieldChecks {
- public:
-  void add(std::string field, std::string message) { errors_.push_back({std::move(field), std::move(message)}); }
-
-  // Well-formed UTF-8 of at most `limit` characters.
-  void text(const char* field, std::string_view value, std::size_t limit) {
-    const auto length = utf8_length(value);
-    if (!length) {
-      add(field, "must be valid UTF-8 text");
-    } else if (*length > limit) {
-      add(field, "must be at most " + std::to_string(limit) + " characters");
-    }
-  }
-
-  void title(std::string_view trimmed) {
-    if (trimmed.empty()) {
-      add("title", "must not be blank");
-    } else {
-      text("title", trimmed, kMaxTitleLength);
-    }
-  }
-
-  void money(const char* field, Cents value) {
-    if (value < 0) {
-      add(field, "must not be negative");
-    } else if (value > kMaxMoney) {
-      add(field, "must be at most 1,000,000,000.00 dollars");
-    }
-  }
-
-  void item_count(std::int64_t value) {
-    if (value < 1 || value > kMaxItemCount) add("itemCount", "must be between 1 and 100,000");
-  }
-
-  void time(const char* field, TimeMs value) {
-    if (value < kMinTime || value > kMaxTime) add(field, "must lie between the years 1970 and 9999");
-  }
-
-  // InvalidArgument naming every collected field, or nothing when all passed.
-  Result<void> verdict(std::string_view what) && {
-    if (errors_.empty()) return {};
-    std::string message = "invalid " + std::string(what) + ":";
-    for (std::size_t i = 0; i < errors_.size(); ++i) {
-      message += (i == 0 ? " " : ", ") + errors_[i].field;
-    }
-    return fail(ErrorKind::InvalidArgument, std::move(message), std::move(errors_));
-  }
-
- private:
-  std::vector<FieldError> errors_;
-};
-
-std::string trimmed(const std::string& text) { return std::string(trim(text)); }
+// The domain's checks, each recording its field's fault in `faults`.
+std::optional<std::string> text(FieldFaults& faults, const TextLimit& limit, std::string_view value) {
+  return faults.take(limit.field, checked_text(limit, value));
+}
+void number(FieldFaults& faults, const NumberLimit& limit, std::int64_t value) {
+  faults.take(limit.field, checked_number(limit, value));
+}
+void time(FieldFaults& faults, std::string_view field, TimeMs value) { faults.take(field, checked_time(value)); }
 
 // Every transition a lot may take; anything else is a conflict.
 constexpr std::pair<LotStatus, LotStatus> kTransitions[] = {
@@ -91,6 +46,11 @@ bool valid_local_day(std::string_view day) {
   return month >= 1 && month <= 12 && dom >= 1 && dom <= 31;
 }
 
+Result<void> check_local_day(std::string_view day) {
+  if (valid_local_day(day)) return {};
+  return fail(ErrorKind::InvalidArgument, "the local day must be YYYYMMDD, not '" + std::string(day) + "'");
+}
+
 std::string lot_number(std::string_view local_day, std::int64_t sequence) {
   std::string digits = std::to_string(sequence);
   if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
@@ -98,30 +58,58 @@ std::string lot_number(std::string_view local_day, std::int64_t sequence) {
 }
 
 Result<NewLot> check_new_lot(NewLot lot) {
-  lot.title = trimmed(lot.title);
-  FieldChecks checks;
-  checks.title(lot.title);
-  if (lot.description) checks.text("description", *lot.description, kMaxDescriptionLength);
-  checks.money("startingPrice", lot.starting_price);
-  if (lot.reserve_price) checks.money("reservePrice", *lot.reserve_price);
-  if (lot.scheduled_at) checks.time("scheduledAt", *lot.scheduled_at);
-  checks.item_count(lot.item_count);
-  if (auto verdict = std::move(checks).verdict("lot"); !verdict) return fail(std::move(verdict.error()));
+  FieldFaults faults;
+  if (auto title = text(faults, kTitle, lot.title)) lot.title = std::move(*title);
+  if (lot.description) {
+    if (auto description = text(faults, kDescription, *lot.description)) lot.description = std::move(*description);
+  }
+  number(faults, kStartingPrice, lot.starting_price);
+  if (lot.reserve_price) number(faults, kReservePrice, *lot.reserve_price);
+  if (lot.scheduled_at) time(faults, "scheduledAt", *lot.scheduled_at);
+  number(faults, kItemCount, lot.item_count);
+  if (auto verdict = std::move(faults).verdict(kLotFaults); !verdict) return fail(std::move(verdict.error()));
   return lot;
 }
 
+Lot new_lot(NewLot checked, std::string lot_number, TimeMs now) {
+  Lot lot;
+  lot.lot_number = std::move(lot_number);
+  lot.platform = checked.platform;
+  lot.title = std::move(checked.title);
+  lot.description = std::move(checked.description);
+  lot.item_count = checked.item_count;
+  lot.starting_price = checked.starting_price;
+  lot.reserve_price = checked.reserve_price;
+  lot.scheduled_at = checked.scheduled_at;
+  lot.status = lot.scheduled_at ? LotStatus::Scheduled : LotStatus::Draft;
+  lot.created_at = now;
+  lot.updated_at = now;
+  return lot;
+}
+
+Result<void> check_lot_filter(const LotFilter& filter) { return check_page(Page{filter.limit, filter.offset}); }
+
+Result<void> check_page(const Page& page) {
+  FieldFaults faults;
+  if (page.limit && *page.limit < 0) faults.add("limit", "must not be negative");
+  if (page.offset < 0) faults.add("offset", "must not be negative");
+  return std::move(faults).verdict(kQueryFaults);
+}
+
 Result<Lot> apply_patch(Lot lot, const LotPatch& patch, TimeMs now) {
-  const std::optional<std::string> title = patch.title ? std::optional(trimmed(*patch.title)) : std::nullopt;
-  FieldChecks checks;
-  if (title) checks.title(*title);
-  if (patch.description && *patch.description) {
-    checks.text("description", **patch.description, kMaxDescriptionLength);
+  FieldFaults faults;
+  std::optional<std::string> title;
+  if (patch.title) title = text(faults, kTitle, *patch.title);
+  std::optional<std::optional<std::string>> description;
+  if (patch.description) {
+    description.emplace();
+    if (*patch.description) *description = text(faults, kDescription, **patch.description);
   }
-  if (patch.starting_price) checks.money("startingPrice", *patch.starting_price);
-  if (patch.reserve_price && *patch.reserve_price) checks.money("reservePrice", **patch.reserve_price);
-  if (patch.scheduled_at && *patch.scheduled_at) checks.time("scheduledAt", **patch.scheduled_at);
-  if (patch.item_count) checks.item_count(*patch.item_count);
-  if (auto verdict = std::move(checks).verdict("lot edit"); !verdict) return fail(std::move(verdict.error()));
+  if (patch.starting_price) number(faults, kStartingPrice, *patch.starting_price);
+  if (patch.reserve_price && *patch.reserve_price) number(faults, kReservePrice, **patch.reserve_price);
+  if (patch.scheduled_at && *patch.scheduled_at) time(faults, "scheduledAt", **patch.scheduled_at);
+  if (patch.item_count) number(faults, kItemCount, *patch.item_count);
+  if (auto verdict = std::move(faults).verdict(kChangeFaults); !verdict) return fail(std::move(verdict.error()));
 
   // Once a lot has gone live its terms are fixed; only what describes the
   // goods may still be corrected. Resending an unchanged value is no change.
@@ -144,7 +132,7 @@ Result<Lot> apply_patch(Lot lot, const LotPatch& patch, TimeMs now) {
 
   const bool date_changed = patch.scheduled_at && *patch.scheduled_at != lot.scheduled_at;
   if (title) lot.title = *title;
-  if (patch.description) lot.description = *patch.description;
+  if (description) lot.description = std::move(*description);
   if (patch.platform) lot.platform = *patch.platform;
   if (patch.starting_price) lot.starting_price = *patch.starting_price;
   if (patch.reserve_price) lot.reserve_price = *patch.reserve_price;
@@ -167,10 +155,13 @@ Result<Lot> apply_status_change(Lot lot, const StatusChange& change, TimeMs now)
                 {{"scheduledAt", "must be set before the lot is scheduled"}});
   }
   if (change.to == LotStatus::Sold) {
-    FieldChecks checks;
-    if (change.winning_bid) checks.money("winningBid", *change.winning_bid);
-    if (change.winner_name) checks.text("winnerName", *change.winner_name, kMaxNameLength);
-    if (auto verdict = std::move(checks).verdict("sale"); !verdict) return fail(std::move(verdict.error()));
+    FieldFaults faults;
+    if (change.winning_bid) number(faults, kWinningBid, *change.winning_bid);
+    std::optional<std::string> winner_name;
+    if (change.winner_name) winner_name = text(faults, kWinnerName, *change.winner_name);
+    if (auto verdict = std::move(faults).verdict(kStatusChangeFaults); !verdict) {
+      return fail(std::move(verdict.error()));
+    }
 
     // No amount (or zero) means "sold at the current bid".
     const Cents price = change.winning_bid.value_or(0) > 0 ? *change.winning_bid : lot.current_bid.value_or(0);
@@ -179,7 +170,7 @@ Result<Lot> apply_status_change(Lot lot, const StatusChange& change, TimeMs now)
                   {{"winningBid", "required when the lot has no bids"}});
     }
     lot.winning_bid = price;
-    lot.winner_name = change.winner_name;
+    lot.winner_name = std::move(winner_name);
   }
   if (change.to == LotStatus::Live) lot.started_at = now;
   if (change.to == LotStatus::Ended) lot.ended_at = now;
@@ -189,21 +180,13 @@ Result<Lot> apply_status_change(Lot lot, const StatusChange& change, TimeMs now)
 }
 
 Result<BidOutcome> apply_bid(Lot lot, const NewBid& bid, TimeMs now) {
-  const std::string bidder_id = trimmed(bid.bidder_id);
-  FieldChecks checks;
-  if (bidder_id.empty()) {
-    checks.add("bidderId", "must not be blank");
-  } else {
-    checks.text("bidderId", bidder_id, kMaxBidderIdLength);
-  }
-  if (bid.bidder_name) checks.text("bidderName", *bid.bidder_name, kMaxNameLength);
-  if (bid.amount <= 0) {
-    checks.add("amount", "must be above zero");
-  } else {
-    checks.money("amount", bid.amount);
-  }
-  if (bid.bid_at) checks.time("bidAt", *bid.bid_at);
-  if (auto verdict = std::move(checks).verdict("bid"); !verdict) return fail(std::move(verdict.error()));
+  FieldFaults faults;
+  std::optional<std::string> bidder_id = text(faults, kBidderId, bid.bidder_id);
+  std::optional<std::string> bidder_name;
+  if (bid.bidder_name) bidder_name = text(faults, kBidderName, *bid.bidder_name);
+  number(faults, kBidAmount, bid.amount);
+  if (bid.bid_at) time(faults, "bidAt", *bid.bid_at);
+  if (auto verdict = std::move(faults).verdict(kBidFaults); !verdict) return fail(std::move(verdict.error()));
 
   if (lot.status != LotStatus::Live) {
     return fail(ErrorKind::Conflict,
@@ -220,8 +203,8 @@ Result<BidOutcome> apply_bid(Lot lot, const NewBid& bid, TimeMs now) {
   Bid stored;
   stored.lot_id = lot.id;
   stored.lot_number = lot.lot_number;
-  stored.bidder_id = bidder_id;
-  stored.bidder_name = bid.bidder_name;
+  stored.bidder_id = std::move(*bidder_id);
+  stored.bidder_name = std::move(bidder_name);
   stored.platform = lot.platform;
   stored.amount = bid.amount;
   stored.bid_at = bid.bid_at.value_or(now);

@@ -9,24 +9,15 @@
 #include <string_view>
 
 #include "core/result.hpp"
+#include "domain/field_limits.hpp"
 #include "domain/records.hpp"
 
 namespace gavelry::domain {
 
-// The bounds the rules enforce, for callers that want to state them.
-inline constexpr std::size_t kMaxTitleLength = 200;         // characters, after trimming
-inline constexpr std::size_t kMaxDescriptionLength = 5000;  // characters
-inline constexpr std::size_t kMaxBidderIdLength = 100;
-inline constexpr std::size_t kMaxNameLength = 200;   // bidder and winner names
-inline constexpr Cents kMaxMoney = 100'000'000'000;  // 1,000,000,000.00 dollars
-inline constexpr std::int64_t kMaxItemCount = 100'000;
-// Points in time a lot or bid may carry: 1970-01-01 up to the end of 9999,
-// the range an ISO 8601 date with a four-digit year can express.
-inline constexpr TimeMs kMinTime = 0;
-inline constexpr TimeMs kMaxTime = 253'402'300'799'999;
-
 // True for a local day as the stores expect it: eight ASCII digits, YYYYMMDD.
 bool valid_local_day(std::string_view day);
+// The same as a result: InvalidArgument naming the day unless it is valid.
+Result<void> check_local_day(std::string_view day);
 
 // "AL-" + day (YYYYMMDD) + "-" + the sequence as four digits (more when it
 // outgrows them): lot_number("20261215", 7) == "AL-20261215-0007".
@@ -35,6 +26,14 @@ std::string lot_number(std::string_view local_day, std::int64_t sequence);
 // A new lot's fields checked (title not blank, prices not negative, ...);
 // every offending field at once, as InvalidArgument.
 Result<NewLot> check_new_lot(NewLot lot);
+
+// The lot a checked new lot becomes under its number at `now`: SCHEDULED
+// when it carries a date, else DRAFT. Its id is the store's to assign.
+Lot new_lot(NewLot checked, std::string lot_number, TimeMs now);
+
+// InvalidArgument naming a negative limit or offset.
+Result<void> check_lot_filter(const LotFilter& filter);
+Result<void> check_page(const Page& page);
 
 // The lot as it is once `patch` is applied at `now`; InvalidArgument for bad
 // values, Conflict for an edit its status forbids. A draft that gains a date

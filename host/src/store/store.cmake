@@ -2,6 +2,10 @@
 # the web engine in this process links: never a second, bundled one.
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 
+# The store's logic, once, over the backend that each database implements.
+add_library(gavelry_store_logic STATIC "${CMAKE_CURRENT_LIST_DIR}/store_logic.cpp")
+target_link_libraries(gavelry_store_logic PUBLIC gavelry_domain)
+
 add_library(gavelry_store_sqlite STATIC
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/database_file.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/connection.cpp"
@@ -13,7 +17,7 @@ add_library(gavelry_store_sqlite STATIC
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/queries.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/analytics_queries.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/sqlite_store.cpp")
-target_link_libraries(gavelry_store_sqlite PUBLIC gavelry_domain PkgConfig::SQLITE3 Threads::Threads)
+target_link_libraries(gavelry_store_sqlite PUBLIC gavelry_store_logic PkgConfig::SQLITE3 Threads::Threads)
 
 # The shared store on PostgreSQL, through the client library only (libpq).
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
@@ -27,7 +31,7 @@ add_library(gavelry_store_postgres STATIC
   "${CMAKE_CURRENT_LIST_DIR}/postgres/queries.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/postgres/analytics_queries.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/postgres/postgres_store.cpp")
-target_link_libraries(gavelry_store_postgres PUBLIC gavelry_domain PkgConfig::LIBPQ Threads::Threads)
+target_link_libraries(gavelry_store_postgres PUBLIC gavelry_store_logic PkgConfig::LIBPQ Threads::Threads)
 
 # One SQLite store copied into an empty PostgreSQL store.
 add_library(gavelry_store_copy STATIC "${CMAKE_CURRENT_LIST_DIR}/copy/sqlite_to_postgres.cpp")

@@ -1,8 +1,9 @@
 #pragma once
-// The store: where lots and bids are kept. One interface, one implementation
-// per database (sqlite/, later postgres/), each with its own schema and
-// migrations. Every method is one transaction; a write returns only once it is
-// durable. Methods may be called from several threads at once.
+// The store: where lots and bids are kept. The API sees only this interface.
+// Its one implementation (store_logic.hpp) runs over a backend per database
+// (sqlite/, postgres/), each with its own schema, migrations and SQL. Every
+// method is one transaction; a write returns only once it is durable. Methods
+// may be called from several threads at once.
 
 #include <memory>
 #include <string>

@@ -231,6 +231,39 @@ class Contract(unittest.TestCase):
                 self.assertProblem(self.call(method, target, body, headers=headers), status, fields)
         self.assertEqual(self.call("GET", path)[2], lot)
 
+    def test_field_limits_are_one_table_on_create_and_edit(self):
+        _, lot = self.create()
+        path = "/api/lots/" + lot["id"]
+        items = "must be a whole number from 1 to 100,000"
+        money = "must be from 0 to 1,000,000,000.00 dollars"
+        control = "must not hold control characters"
+        refused = [
+            ({"itemCount": 100001}, "itemCount", items),
+            ({"itemCount": 1000000}, "itemCount", items),
+            ({"itemCount": 0}, "itemCount", items),
+            ({"startingPrice": 1000000000.01}, "startingPrice", money),
+            ({"reservePrice": 1000000000.01}, "reservePrice", money),
+            ({"title": "lamp\u0000shade"}, "title", control),
+            ({"title": "lamp\u007f"}, "title", control),
+            ({"title": "   " + "\u00e9" * 201}, "title", "must be at most 200 characters long"),
+            ({"description": "a\u0001b"}, "description", control),
+        ]
+        for change, field, message in refused:
+            for method, target, body, detail in (
+                    ("POST", "/api/lots", dict({"title": "x", "platform": "OTHER", "startingPrice": 1}, **change),
+                     "The lot has invalid fields."),
+                    ("PATCH", path, change, "The change has invalid fields.")):
+                with self.subTest(method=method, change=change):
+                    answer = self.call(method, target, body)
+                    self.assertProblem(answer, 422, (field,))
+                    self.assertEqual(answer[2]["detail"], detail)
+                    self.assertEqual(answer[2]["errors"], [{"field": field, "message": message}])
+        self.assertEqual(self.call("GET", path)[2], lot)
+        _, edge = self.create(title="  " + "\u00e9" * 200 + "  ", itemCount=100000, startingPrice=1000000000,
+                              description="one\r\ntwo\tthree\n")
+        self.assertEqual((edge["title"], edge["itemCount"], edge["startingPrice"], edge["description"]),
+                         ("\u00e9" * 200, 100000, 1000000000, "one\ntwo\tthree\n"))
+
     def test_wrong_method_names_the_allowed_ones(self):
         for target, allowed in (("/api/lots", {"GET", "POST"}), ("/api/stats", {"GET"}),
                                 ("/api/lots/1/status", {"POST"})):

@@ -218,7 +218,7 @@ TEST_F(ApiTest, WhatTheLotsExportWritesTheImportTakesBack) {
   ASSERT_EQ(store.lots.size(), 2u);
   const domain::Lot& copy = store.lots[1];
   EXPECT_EQ(copy.title, store.lots[0].title);
-  EXPECT_EQ(copy.description, store.lots[0].description);
+  EXPECT_EQ(copy.description, "line one\nline two \xF0\x9F\x98\x80");  // kept with LF line ends
   EXPECT_EQ(copy.platform, domain::Platform::Pellora);
   EXPECT_EQ(copy.starting_price, 1999);
   EXPECT_EQ(copy.winner_name, std::nullopt);  // a new lot: nothing of the old one's sale

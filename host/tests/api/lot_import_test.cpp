@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,18 @@ std::vector<Lot> tricky_lots() {
   return lots;
 }
 
+// A description as the store keeps it: CR LF and a lone CR as LF.
+std::optional<std::string> as_kept(const std::optional<std::string>& description) {
+  if (!description) return description;
+  std::string out;
+  for (std::size_t i = 0; i < description->size(); ++i) {
+    const char c = (*description)[i];
+    if (c == '\r' && i + 1 < description->size() && (*description)[i + 1] == '\n') continue;
+    out += c == '\r' ? '\n' : c;
+  }
+  return out;
+}
+
 TEST(LotImport, ReadsBackWhatTheExportWrites) {
   const std::vector<Lot> lots = tricky_lots();
   for (const std::string prefix : {"", "\xEF\xBB\xBF"}) {
@@ -71,8 +84,9 @@ TEST(LotImport, ReadsBackWhatTheExportWrites) {
       const ImportRow& row = imported.rows[i];
       EXPECT_EQ(row.row, static_cast<std::int64_t>(i) + 2);
       EXPECT_EQ(row.lot.title, lots[i].title);
-      // An empty description exports as an empty cell, which reads as none.
-      EXPECT_EQ(row.lot.description, lots[i].description == "" ? std::nullopt : lots[i].description);
+      // An empty description exports as an empty cell, which reads as none;
+      // its line ends come back as the store keeps them, LF.
+      EXPECT_EQ(row.lot.description, lots[i].description == "" ? std::nullopt : as_kept(lots[i].description));
       EXPECT_EQ(row.lot.platform, lots[i].platform);
       EXPECT_EQ(row.lot.starting_price, lots[i].starting_price);
       EXPECT_EQ(row.lot.reserve_price, lots[i].reserve_price);
@@ -121,13 +135,13 @@ TEST(LotImport, ListsEveryFaultByRowAndColumn) {
       {3, "title", "title", "must not be blank"},  // the domain's check, beside the cells' own faults
       {3, "platform", "platform", "must be one of WHATNOT, HIBID, PROXIBID, PELLORA, OTHER"},
       {3, "startingPrice", "startingPrice", "must have at most 2 decimal places"},
-      {3, "reservePrice", "reservePrice", "must not be negative"},
-      {3, "itemCount", "itemCount", "must be at least 1"},
+      {3, "reservePrice", "reservePrice", "must be from 0 to 1,000,000,000.00 dollars"},
+      {3, "itemCount", "itemCount", "must be a whole number from 1 to 100,000"},
       {3, "scheduledAt", "scheduledAt",
        "must be a date and time such as 2026-12-15T14:30 (local time) or 2026-12-15T14:30:00Z"},
       {4, "startingPrice", "startingPrice", "is required"},
       {4, "scheduledAt", "scheduledAt", "is not a real date and time"},
-      {5, "itemCount", "itemCount", "must be between 1 and 100,000"},  // the domain's own bound
+      {5, "itemCount", "itemCount", "must be a whole number from 1 to 100,000"},
       {6, "", "", "cell 9 lies beyond the last column of the header"},
   };
   EXPECT_EQ(faults_of(csv), expected);

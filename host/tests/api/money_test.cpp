@@ -48,7 +48,8 @@ TEST(Money, ReadsTheNumbersOwnTextExactly) {
       {"1.5e1", 1500},
       {"125e-2", 125},
       {"0e5", 0},
-      {"999999999999.99", kMaxCents},
+      {"1000000000", domain::kMaxMoney},
+      {"1000000000.01", "at most 1000000000.00"},
       {"1.005", "at most 2 decimal places"},
       {"0.001", "at most 2 decimal places"},
       {"1e-400", "at most 2 decimal places"},
@@ -56,10 +57,10 @@ TEST(Money, ReadsTheNumbersOwnTextExactly) {
       {"-1", "must not be negative"},
       {"-0.01", "must not be negative"},
       {"-1e300", "must not be negative"},
-      {"1e300", "at most 999999999999.99"},
-      {"1000000000000", "at most 999999999999.99"},
-      {"99999999999999999999999", "at most 999999999999.99"},
-      {"1e1000000000000", "at most 999999999999.99"},  // the exponent saturates instead of wrapping
+      {"1e300", "at most 1000000000.00"},
+      {"1000000000000", "at most 1000000000.00"},
+      {"99999999999999999999999", "at most 1000000000.00"},
+      {"1e1000000000000", "at most 1000000000.00"},  // the exponent saturates instead of wrapping
       {"abc", "must be a number"},
       {"", "must be a number"},
       {"01", "must be a number"},
@@ -125,8 +126,8 @@ TEST(Money, EveryAmountWritesAsItsShortestDecimalAndReadsBack) {
   // Every cent value up to $3000, then a stride through the rest of the range.
   std::vector<std::int64_t> amounts;
   for (std::int64_t cents = 0; cents <= 300'000; ++cents) amounts.push_back(cents);
-  for (std::int64_t cents = 300'001; cents <= kMaxCents && cents > 0; cents += cents / 7 + 13) amounts.push_back(cents);
-  amounts.push_back(kMaxCents);
+  for (std::int64_t cents = 300'001; cents <= domain::kMaxMoney && cents > 0; cents += cents / 7 + 13) amounts.push_back(cents);
+  amounts.push_back(domain::kMaxMoney);
   for (const std::int64_t cents : amounts) {
     const std::string text = money_json(cents).dump();
     ASSERT_EQ(text, wire_text(cents)) << cents;

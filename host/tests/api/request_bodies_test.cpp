@@ -80,7 +80,7 @@ TEST(NewLotBody, ReportsEveryOffendingFieldAtOnce) {
       {"description", "must be a string"},
       {"platform", "must be one of WHATNOT, HIBID, PROXIBID, PELLORA, OTHER"},
       {"startingPrice", "must be a number"},
-      {"reservePrice", "must not be negative"},
+      {"reservePrice", "must be from 0 to 1,000,000,000.00 dollars"},
       {"scheduledAt", "must be a date and time such as 2026-12-15T14:30 (local time) or 2026-12-15T14:30:00Z"},
       {"itemCount", "must be a whole number"},
       {"color", "is not a known field"},
@@ -143,7 +143,7 @@ TEST(NewLotBody, AFloodOfUnknownMembersGivesAShortAnswer) {
   body += "}";
   const auto lot = read(read_new_lot, body);
   ASSERT_FALSE(lot);
-  EXPECT_EQ(lot.error().fields.size(), FieldReader::kMaxFaults);
+  EXPECT_EQ(lot.error().fields.size(), FieldFaults::kMaxFaults);
 }
 
 TEST(LotPatchBody, AbsentLeavesAloneNullClearsOptionals) {

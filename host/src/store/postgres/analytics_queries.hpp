@@ -6,11 +6,10 @@
 
 #include "core/result.hpp"
 #include "domain/analytics.hpp"
+#include "store/backend.hpp"
 #include "store/postgres/connection.hpp"
 
 namespace gavelry::store::postgres {
-
-using PlatformTotalsArray = std::array<domain::PlatformTotals, domain::kPlatforms.size()>;
 
 // Every figure of `span` into `totals`, and its lots created and revenue per
 // platform into `platforms`.

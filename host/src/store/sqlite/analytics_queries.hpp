@@ -7,11 +7,10 @@
 
 #include "core/result.hpp"
 #include "domain/analytics.hpp"
+#include "store/backend.hpp"
 #include "store/sqlite/connection.hpp"
 
 namespace gavelry::store::sqlite {
-
-using PlatformTotalsArray = std::array<domain::PlatformTotals, domain::kPlatforms.size()>;
 
 // Every figure of `span` into `totals`, and its lots created and revenue per
 // platform into `platforms`.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "api/lot_filter.hpp"
-#include "api/routes.hpp"
+#include "api/request_target.hpp"
 
 namespace gavelry::api {
 namespace {

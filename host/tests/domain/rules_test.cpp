@@ -103,9 +103,7 @@ TEST_P(CheckNewLot, AcceptsOrNamesEveryOffendingField) {
     ASSERT_FALSE(checked.has_value());
     EXPECT_EQ(checked.error().kind, ErrorKind::InvalidArgument);
     EXPECT_EQ(field_names(checked.error()), GetParam().bad_fields);
-    for (const auto& field : GetParam().bad_fields) {
-      EXPECT_NE(checked.error().message.find(field), std::string::npos) << checked.error().message;
-    }
+    EXPECT_EQ(checked.error().message, kLotFaults);
   }
 }
 
@@ -119,6 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
         NewLotCase{"title_blank", [](NewLot& l) { l.title = " \t\n "; }, {"title"}},
         NewLotCase{"title_empty", [](NewLot& l) { l.title.clear(); }, {"title"}},
         NewLotCase{"title_not_utf8", [](NewLot& l) { l.title = "bad \xC3"; }, {"title"}},
+        NewLotCase{"title_holding_nul", [](NewLot& l) { l.title = std::string("a\0b", 3); }, {"title"}},
+        NewLotCase{"title_holding_del", [](NewLot& l) { l.title = "a\x7F" "b"; }, {"title"}},
+        NewLotCase{"title_holding_tab", [](NewLot& l) { l.title = "a\tb"; }, {"title"}},
+        NewLotCase{"description_tab_and_lines", [](NewLot& l) { l.description = "a\tb\r\nc\n"; }, {}},
+        NewLotCase{"description_holding_nul", [](NewLot& l) { l.description = std::string("a\0", 2); }, {"description"}},
         NewLotCase{"description_5000", [](NewLot& l) { l.description = repeat("\xE2\x82\xAC", 5000); }, {}},
         NewLotCase{"description_5001", [](NewLot& l) { l.description = repeat("d", 5001); }, {"description"}},
         NewLotCase{"description_absent", [](NewLot& l) { l.description.reset(); }, {}},
@@ -130,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         NewLotCase{"reserve_negative", [](NewLot& l) { l.reserve_price = -5; }, {"reservePrice"}},
         NewLotCase{"reserve_above_ceiling", [](NewLot& l) { l.reserve_price = kMaxMoney + 1; }, {"reservePrice"}},
         NewLotCase{"items_one", [](NewLot& l) { l.item_count = 1; }, {}},
-        NewLotCase{"items_at_ceiling", [](NewLot& l) { l.item_count = kMaxItemCount; }, {}},
+        NewLotCase{"items_at_ceiling", [](NewLot& l) { l.item_count = kItemCount.max; }, {}},
         NewLotCase{"items_zero", [](NewLot& l) { l.item_count = 0; }, {"itemCount"}},
-        NewLotCase{"items_above_ceiling", [](NewLot& l) { l.item_count = kMaxItemCount + 1; }, {"itemCount"}},
+        NewLotCase{"items_above_ceiling", [](NewLot& l) { l.item_count = kItemCount.max + 1; }, {"itemCount"}},
         NewLotCase{"scheduled_before_1970", [](NewLot& l) { l.scheduled_at = -1; }, {"scheduledAt"}},
         NewLotCase{"scheduled_after_9999", [](NewLot& l) { l.scheduled_at = kMaxTime + 1; }, {"scheduledAt"}},
         NewLotCase{"everything_wrong_at_once",

@@ -1,4 +1,4 @@
-#include "api/routes.hpp"
+#include "api/request_target.hpp"
 
 #include <array>
 #include <limits>

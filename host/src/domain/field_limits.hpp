@@ -1,0 +1,78 @@
+#pragma once
+// Every field's bounds and the message that refuses a value beyond them, in
+// one table that the rules, the API and (through web/domain/fieldLimits.json,
+// held against this table by a test) the page's forms all use. A message
+// completes "<field> ...".
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/result.hpp"
+#include "domain/records.hpp"
+
+namespace gavelry::domain {
+
+struct TextLimit {
+  std::string_view field;
+  bool required;           // trimmed of surrounding blanks, and not blank
+  bool multi_line;         // tab and line feed allowed; CR LF (or a lone CR) kept as LF
+  std::size_t max_length;  // Unicode code points, after trimming
+  std::string_view message;
+};
+
+struct NumberLimit {
+  std::string_view field;
+  int decimals;      // 0 for counts, 2 for dollars
+  std::int64_t min;  // in units of 10^-decimals (cents for money)
+  std::int64_t max;
+  std::string_view message;
+};
+
+inline constexpr std::string_view kBlankMessage = "must not be blank";
+inline constexpr std::string_view kControlMessage = "must not hold control characters";
+inline constexpr std::string_view kUtf8Message = "must be valid UTF-8 text";
+
+inline constexpr TextLimit kTitle{"title", true, false, 200, "must be at most 200 characters long"};
+inline constexpr TextLimit kDescription{"description", false, true, 5000, "must be at most 5000 characters long"};
+inline constexpr TextLimit kBidderId{"bidderId", true, false, 100, "must be at most 100 characters long"};
+inline constexpr TextLimit kBidderName{"bidderName", false, false, 200, "must be at most 200 characters long"};
+inline constexpr TextLimit kWinnerName{"winnerName", false, false, 200, "must be at most 200 characters long"};
+
+inline constexpr Cents kMaxMoney = 100'000'000'000;  // 1,000,000,000.00 dollars
+inline constexpr std::string_view kMoneyMessage = "must be from 0 to 1,000,000,000.00 dollars";
+
+inline constexpr NumberLimit kItemCount{"itemCount", 0, 1, 100'000, "must be a whole number from 1 to 100,000"};
+inline constexpr NumberLimit kStartingPrice{"startingPrice", 2, 0, kMaxMoney, kMoneyMessage};
+inline constexpr NumberLimit kReservePrice{"reservePrice", 2, 0, kMaxMoney, kMoneyMessage};
+inline constexpr NumberLimit kWinningBid{"winningBid", 2, 0, kMaxMoney, kMoneyMessage};
+inline constexpr NumberLimit kBidAmount{"amount", 2, 1, kMaxMoney, "must be from 0.01 to 1,000,000,000.00 dollars"};
+
+inline constexpr std::array kTextLimits = {kTitle, kDescription, kBidderId, kBidderName, kWinnerName};
+inline constexpr std::array kNumberLimits = {kItemCount, kStartingPrice, kReservePrice, kWinningBid, kBidAmount};
+
+// Points in time a lot or bid may carry: 1970-01-01 up to the end of 9999,
+// the range an ISO 8601 date with a four-digit year can express.
+inline constexpr TimeMs kMinTime = 0;
+inline constexpr TimeMs kMaxTime = 253'402'300'799'999;
+inline constexpr std::string_view kTimeMessage = "must lie between the years 1970 and 9999";
+
+// The detail of a refusal, whichever layer finds the faults first.
+inline constexpr std::string_view kLotFaults = "The lot has invalid fields.";
+inline constexpr std::string_view kChangeFaults = "The change has invalid fields.";
+inline constexpr std::string_view kStatusChangeFaults = "The status change has invalid fields.";
+inline constexpr std::string_view kBidFaults = "The bid has invalid fields.";
+inline constexpr std::string_view kQueryFaults = "The query has invalid parameters.";
+
+// The text as it is kept (trimmed when required, line ends as LF when
+// multi-line), or InvalidArgument with the message that refuses it.
+Result<std::string> checked_text(const TextLimit& limit, std::string_view text);
+
+// The value, or InvalidArgument with the limit's message.
+Result<std::int64_t> checked_number(const NumberLimit& limit, std::int64_t value);
+
+Result<TimeMs> checked_time(TimeMs value);
+
+}  // namespace gavelry::domain

@@ -1,0 +1,91 @@
+#pragma once
+// What one database gives the store: its statements, run on one connection
+// (Queries), and units of work that lend such a connection inside the right
+// transaction (Backend). The store's logic (store_logic.cpp) is written once
+// over this; each database keeps only its SQL, row reading, connections and
+// transactions.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/result.hpp"
+#include "domain/analytics.hpp"
+#include "domain/records.hpp"
+
+namespace gavelry::store {
+
+using PlatformTotalsArray = std::array<domain::PlatformTotals, domain::kPlatforms.size()>;
+
+// The statements, each run inside the unit of work that lent them. Nothing
+// here decides what may happen to a lot: that is the domain rules' job.
+class Queries {
+ public:
+  virtual ~Queries() = default;
+
+  virtual Result<int> schema_version() = 0;
+  // Bumped by every committed change of a lot or bid.
+  virtual Result<std::int64_t> generation() = 0;
+
+  // NotFound when there is no such lot.
+  virtual Result<domain::Lot> find_lot(domain::RecordId id) = 0;
+  // The same inside a write unit, with the lot kept from other writers until
+  // the unit ends: a racing edit or bid waits and then reads what this one
+  // leaves.
+  virtual Result<domain::Lot> lock_lot(domain::RecordId id) = 0;
+  virtual Result<bool> lot_exists(domain::RecordId id) = 0;
+  // Newest first; the filter's limit and offset are taken as valid.
+  virtual Result<std::vector<domain::Lot>> select_lots(const domain::LotFilter& filter) = 0;
+  // Newest first: a page of all bids, or of one lot's.
+  virtual Result<std::vector<domain::Bid>> select_bids(std::optional<domain::RecordId> lot_id,
+                                                       const domain::Page& page) = 0;
+
+  // The next number of `day`: a rolled-back create leaves no gap, a deleted
+  // lot leaves its number used.
+  virtual Result<std::int64_t> next_sequence(std::string_view day) = 0;
+  // A new lot's row; its id.
+  virtual Result<domain::RecordId> insert_lot(const domain::Lot& lot) = 0;
+  // Every field a rule may have changed, written back.
+  virtual Result<void> write_lot(const domain::Lot& lot) = 0;
+  // False when there was no such lot. Its bids go with it.
+  virtual Result<bool> delete_lot_row(domain::RecordId id) = 0;
+  // The new bid's row, leading: the bid that led before no longer does. Its id.
+  virtual Result<domain::RecordId> insert_bid(const domain::Bid& bid) = 0;
+
+  // The figures the schema keeps up to date: counts per status and platform,
+  // revenue, the bid total.
+  virtual Result<void> read_kept_figures(domain::Stats& stats) = 0;
+  virtual Result<std::int64_t> count_lots_created(domain::DayWindow window) = 0;
+  virtual Result<std::int64_t> count_bids_placed(domain::DayWindow window) = 0;
+
+  // Every figure of `span` into `totals`, and its lots created and revenue
+  // per platform into `platforms`.
+  virtual Result<void> sum_period(domain::Span span, domain::PeriodTotals& totals, PlatformTotalsArray& platforms) = 0;
+  // Winning bids of the SOLD lots that ended in `span`.
+  virtual Result<domain::Cents> sum_revenue(domain::Span span) = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // "sqlite" or "postgresql": the Gavelry-Store header's value.
+  virtual std::string_view kind() const = 0;
+
+  using Work = std::function<Result<void>(Queries&)>;
+
+  enum class Reading {
+    OneStatement,  // a lone read needs no transaction of its own
+    Snapshot,      // several reads that must agree: one snapshot for all
+  };
+  virtual Result<void> read(Reading reading, const Work& work) = 0;
+
+  // `work` inside a write transaction, answered once that is durable; when
+  // `work` or the commit fails, nothing of it is written.
+  virtual Result<void> write(const Work& work) = 0;
+};
+
+}  // namespace gavelry::store

@@ -1,0 +1,236 @@
+#include "store/store_logic.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "domain/rules.hpp"
+
+namespace gavelry::store {
+namespace {
+
+using namespace domain;
+using Reading = Backend::Reading;
+
+// The dashboard's lists of newest lots and bids.
+constexpr std::int64_t kRecent = 5;
+
+Result<void> no_lot(RecordId id) {
+  return fail(ErrorKind::NotFound, "there is no lot with id " + std::to_string(id));
+}
+
+// A checked new lot numbered and written, inside the caller's write unit.
+Result<Lot> insert_new_lot(Queries& queries, NewLot checked, TimeMs now, std::string_view local_day) {
+  auto sequence = queries.next_sequence(local_day);
+  if (!sequence) return fail(std::move(sequence.error()));
+  Lot lot = new_lot(std::move(checked), lot_number(local_day, *sequence), now);
+  auto id = queries.insert_lot(lot);
+  if (!id) return fail(std::move(id.error()));
+  lot.id = *id;
+  return lot;
+}
+
+// Every lot checked, or the first refusal naming which lot it was.
+Result<std::vector<NewLot>> check_new_lots(const std::vector<NewLot>& lots) {
+  std::vector<NewLot> checked;
+  checked.reserve(lots.size());
+  for (std::size_t i = 0; i < lots.size(); ++i) {
+    auto lot = check_new_lot(lots[i]);
+    if (!lot) {
+      Error error = std::move(lot.error());
+      error.message = "lot " + std::to_string(i + 1) + " of " + std::to_string(lots.size()) + ": " + error.message;
+      return fail(std::move(error));
+    }
+    checked.push_back(std::move(*lot));
+  }
+  return checked;
+}
+
+class LogicStore final : public Store {
+ public:
+  explicit LogicStore(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {}
+
+  std::string_view kind() const override { return backend_->kind(); }
+
+  Result<int> schema_version() override {
+    return read<int>(Reading::OneStatement, [](Queries& q) { return q.schema_version(); });
+  }
+
+  Result<std::int64_t> generation() override {
+    return read<std::int64_t>(Reading::OneStatement, [](Queries& q) { return q.generation(); });
+  }
+
+  Result<std::vector<Lot>> list_lots(const LotFilter& filter) override {
+    if (auto checked = check_lot_filter(filter); !checked) return fail(std::move(checked.error()));
+    return read<std::vector<Lot>>(Reading::OneStatement, [&](Queries& q) { return q.select_lots(filter); });
+  }
+
+  Result<Lot> get_lot(RecordId id) override {
+    return read<Lot>(Reading::OneStatement, [&](Queries& q) { return q.find_lot(id); });
+  }
+
+  Result<Lot> create_lot(const NewLot& fields, TimeMs now, std::string_view local_day) override {
+    if (auto day = check_local_day(local_day); !day) return fail(std::move(day.error()));
+    auto checked = check_new_lot(fields);
+    if (!checked) return fail(std::move(checked.error()));
+    return write<Lot>([&](Queries& q) { return insert_new_lot(q, *checked, now, local_day); });
+  }
+
+  Result<std::vector<Lot>> create_lots(const std::vector<NewLot>& fields, TimeMs now,
+                                       std::string_view local_day) override {
+    if (auto day = check_local_day(local_day); !day) return fail(std::move(day.error()));
+    auto checked = check_new_lots(fields);
+    if (!checked) return fail(std::move(checked.error()));
+    return write<std::vector<Lot>>([&](Queries& q) -> Result<std::vector<Lot>> {
+      std::vector<Lot> created;
+      created.reserve(checked->size());
+      for (const NewLot& lot : *checked) {
+        auto inserted = insert_new_lot(q, lot, now, local_day);
+        if (!inserted) return fail(std::move(inserted.error()));  // the unit is undone: none of them
+        created.push_back(std::move(*inserted));
+      }
+      return created;
+    });
+  }
+
+  Result<Lot> update_lot(RecordId id, const LotPatch& patch, TimeMs now) override {
+    return rewrite_lot(id, [&](Lot lot) { return apply_patch(std::move(lot), patch, now); });
+  }
+
+  Result<Lot> change_status(RecordId id, const StatusChange& change, TimeMs now) override {
+    return rewrite_lot(id, [&](Lot lot) { return apply_status_change(std::move(lot), change, now); });
+  }
+
+  Result<void> delete_lot(RecordId id) override {
+    return backend_->write([&](Queries& q) -> Result<void> {
+      auto deleted = q.delete_lot_row(id);
+      if (!deleted) return fail(std::move(deleted.error()));
+      if (!*deleted) return no_lot(id);
+      return {};
+    });
+  }
+
+  Result<std::vector<Bid>> list_bids(const Page& page) override {
+    if (auto checked = check_page(page); !checked) return fail(std::move(checked.error()));
+    return read<std::vector<Bid>>(Reading::OneStatement,
+                                  [&](Queries& q) { return q.select_bids(std::nullopt, page); });
+  }
+
+  Result<std::vector<Bid>> list_lot_bids(RecordId lot_id) override {
+    return read<std::vector<Bid>>(Reading::Snapshot, [&](Queries& q) -> Result<std::vector<Bid>> {
+      auto exists = q.lot_exists(lot_id);
+      if (!exists) return fail(std::move(exists.error()));
+      if (!*exists) return fail(no_lot(lot_id).error());
+      return q.select_bids(lot_id, Page{});
+    });
+  }
+
+  Result<Bid> place_bid(RecordId lot_id, const NewBid& fields, TimeMs now) override {
+    return write<Bid>([&](Queries& q) -> Result<Bid> {
+      auto lot = q.lock_lot(lot_id);
+      if (!lot) return fail(std::move(lot.error()));
+      auto outcome = apply_bid(std::move(*lot), fields, now);
+      if (!outcome) return fail(std::move(outcome.error()));
+      auto id = q.insert_bid(outcome->bid);
+      if (!id) return fail(std::move(id.error()));
+      outcome->bid.id = *id;
+      if (auto written = q.write_lot(outcome->lot); !written) return fail(std::move(written.error()));
+      return std::move(outcome->bid);
+    });
+  }
+
+  Result<Stats> stats(DayWindow today) override {
+    // One snapshot, so the figures agree with each other.
+    return read<Stats>(Reading::Snapshot, [&](Queries& q) -> Result<Stats> {
+      Stats stats;
+      if (auto kept = q.read_kept_figures(stats); !kept) return fail(std::move(kept.error()));
+      auto lots_today = q.count_lots_created(today);
+      if (!lots_today) return fail(std::move(lots_today.error()));
+      stats.lots_created_today = *lots_today;
+      auto bids_today = q.count_bids_placed(today);
+      if (!bids_today) return fail(std::move(bids_today.error()));
+      stats.bids_today = *bids_today;
+      auto recent_lots = q.select_lots(LotFilter{{}, {}, kRecent, 0, {}});
+      if (!recent_lots) return fail(std::move(recent_lots.error()));
+      stats.recent_lots = std::move(*recent_lots);
+      auto recent_bids = q.select_bids(std::nullopt, Page{kRecent, 0});
+      if (!recent_bids) return fail(std::move(recent_bids.error()));
+      stats.recent_bids = std::move(*recent_bids);
+      return stats;
+    });
+  }
+
+  Result<Analytics> analytics(Span period, int buckets) override {
+    if (period.to < period.from || buckets < 1) {
+      return fail(ErrorKind::InvalidArgument, "an analytics period must not end before it starts, in one part or more");
+    }
+    // One snapshot, so the periods, parts and platforms agree.
+    return read<Analytics>(Reading::Snapshot, [&](Queries& q) -> Result<Analytics> {
+      Analytics out;
+      out.current = period;
+      out.previous = previous_span(period);
+      if (auto sums = q.sum_period(out.current, out.current_totals, out.platforms); !sums) {
+        return fail(std::move(sums.error()));
+      }
+      PlatformTotalsArray before{};
+      if (auto sums = q.sum_period(out.previous, out.previous_totals, before); !sums) {
+        return fail(std::move(sums.error()));
+      }
+      for (const Span part : split_span(period, buckets)) {
+        auto revenue = q.sum_revenue(part);
+        if (!revenue) return fail(std::move(revenue.error()));
+        out.trend.push_back({part, *revenue});
+      }
+      return out;
+    });
+  }
+
+ private:
+  // The backend's units of work carry no value; these carry `work`'s out.
+  template <class T, class Work>
+  Result<T> read(Reading reading, Work&& work) {
+    std::optional<T> out;
+    auto done = backend_->read(reading, [&](Queries& q) { return keep(out, work(q)); });
+    if (!done) return fail(std::move(done.error()));
+    return std::move(*out);
+  }
+
+  template <class T, class Work>
+  Result<T> write(Work&& work) {
+    std::optional<T> out;
+    auto done = backend_->write([&](Queries& q) { return keep(out, work(q)); });
+    if (!done) return fail(std::move(done.error()));
+    return std::move(*out);
+  }
+
+  template <class T>
+  static Result<void> keep(std::optional<T>& out, Result<T> result) {
+    if (!result) return fail(std::move(result.error()));
+    out = std::move(*result);
+    return {};
+  }
+
+  // Read the lot (locked where the database locks rows), apply a rule, write
+  // it back: one write unit, so no other writer comes between.
+  template <class Rule>
+  Result<Lot> rewrite_lot(RecordId id, Rule rule) {
+    return write<Lot>([&](Queries& q) -> Result<Lot> {
+      auto lot = q.lock_lot(id);
+      if (!lot) return lot;
+      auto changed = rule(std::move(*lot));
+      if (!changed) return changed;
+      if (auto written = q.write_lot(*changed); !written) return fail(std::move(written.error()));
+      return changed;
+    });
+  }
+
+  std::unique_ptr<Backend> backend_;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> make_store(std::unique_ptr<Backend> backend) {
+  return std::make_unique<LogicStore>(std::move(backend));
+}
+
+}  // namespace gavelry::store
