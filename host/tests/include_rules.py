@@ -23,8 +23,10 @@ ALLOWED = {
     "store": {"core", "domain"},
     # A database's backend: its SQL, rows, connections and transactions under
     # the store's backend interface; never the other database's.
-    "store/sqlite": {"core", "domain", "store/backend.hpp", "store/store.hpp", "store/store_logic.hpp"},
-    "store/postgres": {"core", "domain", "store/backend.hpp", "store/store.hpp", "store/store_logic.hpp"},
+    "store/sqlite": {"core", "domain", "store/backend.hpp", "store/connection_queries.hpp", "store/store.hpp",
+                     "store/store_logic.hpp"},
+    "store/postgres": {"core", "domain", "store/backend.hpp", "store/connection_queries.hpp", "store/store.hpp",
+                     "store/store_logic.hpp"},
     "api": {"core", "domain", "store/store.hpp", "serve/http_types.hpp", "serve/text_decoding.hpp"},
 }
 

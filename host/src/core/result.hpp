@@ -8,7 +8,9 @@
 // std::expected, which g++ 12 lacks: same interface (value(), error(),
 // and_then, map, or_else), so moving to std::expected later is a rename.
 
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -55,8 +57,33 @@ class [[nodiscard]] Result : public tl::expected<T, Error> {
  public:
   using Base::Base;
   Result() = default;
-  // What tl::expected's own map, and_then and map_error give back.
+  // What tl::expected's own map and map_error give back.
   Result(Base other) : Base(std::move(other)) {}  // NOLINT(google-explicit-constructor)
+
+  // tl::expected's and_then insists on a function that returns a
+  // tl::expected; this one takes ours, which return a Result.
+  template <class F>
+  auto and_then(F&& f) && {
+    return chain(std::move(*this), std::forward<F>(f));
+  }
+  template <class F>
+  auto and_then(F&& f) const& {
+    return chain(*this, std::forward<F>(f));
+  }
+
+ private:
+  template <class Self, class F>
+  static auto chain(Self&& self, F&& f) {
+    if constexpr (std::is_void_v<T>) {
+      using Next = std::remove_cvref_t<std::invoke_result_t<F>>;
+      if (!self) return Next(tl::unexpect, std::forward<Self>(self).error());
+      return Next(std::invoke(std::forward<F>(f)));
+    } else {
+      using Next = std::remove_cvref_t<std::invoke_result_t<F, decltype(*std::forward<Self>(self))>>;
+      if (!self) return Next(tl::unexpect, std::forward<Self>(self).error());
+      return Next(std::invoke(std::forward<F>(f), *std::forward<Self>(self)));
+    }
+  }
 };
 
 // A failed result: `return fail(ErrorKind::NotFound, "no lot 42");`

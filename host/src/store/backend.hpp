@@ -31,41 +31,41 @@ class Queries {
   virtual Result<std::int64_t> generation() = 0;
 
   // NotFound when there is no such lot.
-  virtual Result<domain::Lot> find_lot(domain::RecordId id) = 0;
+  virtual Result<domain::Lot> lot(domain::RecordId id) = 0;
   // The same inside a write unit, with the lot kept from other writers until
   // the unit ends: a racing edit or bid waits and then reads what this one
   // leaves.
-  virtual Result<domain::Lot> lock_lot(domain::RecordId id) = 0;
-  virtual Result<bool> lot_exists(domain::RecordId id) = 0;
+  virtual Result<domain::Lot> locked_lot(domain::RecordId id) = 0;
+  virtual Result<bool> has_lot(domain::RecordId id) = 0;
   // Newest first; the filter's limit and offset are taken as valid.
-  virtual Result<std::vector<domain::Lot>> select_lots(const domain::LotFilter& filter) = 0;
+  virtual Result<std::vector<domain::Lot>> lots(const domain::LotFilter& filter) = 0;
   // Newest first: a page of all bids, or of one lot's.
-  virtual Result<std::vector<domain::Bid>> select_bids(std::optional<domain::RecordId> lot_id,
+  virtual Result<std::vector<domain::Bid>> bids(std::optional<domain::RecordId> lot_id,
                                                        const domain::Page& page) = 0;
 
   // The next number of `day`: a rolled-back create leaves no gap, a deleted
   // lot leaves its number used.
-  virtual Result<std::int64_t> next_sequence(std::string_view day) = 0;
+  virtual Result<std::int64_t> take_sequence(std::string_view day) = 0;
   // A new lot's row; its id.
-  virtual Result<domain::RecordId> insert_lot(const domain::Lot& lot) = 0;
+  virtual Result<domain::RecordId> add_lot(const domain::Lot& lot) = 0;
   // Every field a rule may have changed, written back.
-  virtual Result<void> write_lot(const domain::Lot& lot) = 0;
+  virtual Result<void> save_lot(const domain::Lot& lot) = 0;
   // False when there was no such lot. Its bids go with it.
-  virtual Result<bool> delete_lot_row(domain::RecordId id) = 0;
+  virtual Result<bool> remove_lot(domain::RecordId id) = 0;
   // The new bid's row, leading: the bid that led before no longer does. Its id.
-  virtual Result<domain::RecordId> insert_bid(const domain::Bid& bid) = 0;
+  virtual Result<domain::RecordId> add_bid(const domain::Bid& bid) = 0;
 
   // The figures the schema keeps up to date: counts per status and platform,
   // revenue, the bid total.
-  virtual Result<void> read_kept_figures(domain::Stats& stats) = 0;
-  virtual Result<std::int64_t> count_lots_created(domain::DayWindow window) = 0;
-  virtual Result<std::int64_t> count_bids_placed(domain::DayWindow window) = 0;
+  virtual Result<void> kept_figures(domain::Stats& stats) = 0;
+  virtual Result<std::int64_t> lots_created(domain::DayWindow window) = 0;
+  virtual Result<std::int64_t> bids_placed(domain::DayWindow window) = 0;
 
   // Every figure of `span` into `totals`, and its lots created and revenue
   // per platform into `platforms`.
-  virtual Result<void> sum_period(domain::Span span, domain::PeriodTotals& totals, PlatformTotalsArray& platforms) = 0;
+  virtual Result<void> period_sums(domain::Span span, domain::PeriodTotals& totals, PlatformTotalsArray& platforms) = 0;
   // Winning bids of the SOLD lots that ended in `span`.
-  virtual Result<domain::Cents> sum_revenue(domain::Span span) = 0;
+  virtual Result<domain::Cents> revenue(domain::Span span) = 0;
 };
 
 class Backend {

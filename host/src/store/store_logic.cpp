@@ -21,10 +21,10 @@ Result<void> no_lot(RecordId id) {
 
 // A checked new lot numbered and written, inside the caller's write unit.
 Result<Lot> insert_new_lot(Queries& queries, NewLot checked, TimeMs now, std::string_view local_day) {
-  auto sequence = queries.next_sequence(local_day);
+  auto sequence = queries.take_sequence(local_day);
   if (!sequence) return fail(std::move(sequence.error()));
   Lot lot = new_lot(std::move(checked), lot_number(local_day, *sequence), now);
-  auto id = queries.insert_lot(lot);
+  auto id = queries.add_lot(lot);
   if (!id) return fail(std::move(id.error()));
   lot.id = *id;
   return lot;
@@ -62,11 +62,11 @@ class LogicStore final : public Store {
 
   Result<std::vector<Lot>> list_lots(const LotFilter& filter) override {
     if (auto checked = check_lot_filter(filter); !checked) return fail(std::move(checked.error()));
-    return read<std::vector<Lot>>(Reading::OneStatement, [&](Queries& q) { return q.select_lots(filter); });
+    return read<std::vector<Lot>>(Reading::OneStatement, [&](Queries& q) { return q.lots(filter); });
   }
 
   Result<Lot> get_lot(RecordId id) override {
-    return read<Lot>(Reading::OneStatement, [&](Queries& q) { return q.find_lot(id); });
+    return read<Lot>(Reading::OneStatement, [&](Queries& q) { return q.lot(id); });
   }
 
   Result<Lot> create_lot(const NewLot& fields, TimeMs now, std::string_view local_day) override {
@@ -103,7 +103,7 @@ class LogicStore final : public Store {
 
   Result<void> delete_lot(RecordId id) override {
     return backend_->write([&](Queries& q) -> Result<void> {
-      auto deleted = q.delete_lot_row(id);
+      auto deleted = q.remove_lot(id);
       if (!deleted) return fail(std::move(deleted.error()));
       if (!*deleted) return no_lot(id);
       return {};
@@ -113,28 +113,28 @@ class LogicStore final : public Store {
   Result<std::vector<Bid>> list_bids(const Page& page) override {
     if (auto checked = check_page(page); !checked) return fail(std::move(checked.error()));
     return read<std::vector<Bid>>(Reading::OneStatement,
-                                  [&](Queries& q) { return q.select_bids(std::nullopt, page); });
+                                  [&](Queries& q) { return q.bids(std::nullopt, page); });
   }
 
   Result<std::vector<Bid>> list_lot_bids(RecordId lot_id) override {
     return read<std::vector<Bid>>(Reading::Snapshot, [&](Queries& q) -> Result<std::vector<Bid>> {
-      auto exists = q.lot_exists(lot_id);
+      auto exists = q.has_lot(lot_id);
       if (!exists) return fail(std::move(exists.error()));
       if (!*exists) return fail(no_lot(lot_id).error());
-      return q.select_bids(lot_id, Page{});
+      return q.bids(lot_id, Page{});
     });
   }
 
   Result<Bid> place_bid(RecordId lot_id, const NewBid& fields, TimeMs now) override {
     return write<Bid>([&](Queries& q) -> Result<Bid> {
-      auto lot = q.lock_lot(lot_id);
+      auto lot = q.locked_lot(lot_id);
       if (!lot) return fail(std::move(lot.error()));
       auto outcome = apply_bid(std::move(*lot), fields, now);
       if (!outcome) return fail(std::move(outcome.error()));
-      auto id = q.insert_bid(outcome->bid);
+      auto id = q.add_bid(outcome->bid);
       if (!id) return fail(std::move(id.error()));
       outcome->bid.id = *id;
-      if (auto written = q.write_lot(outcome->lot); !written) return fail(std::move(written.error()));
+      if (auto written = q.save_lot(outcome->lot); !written) return fail(std::move(written.error()));
       return std::move(outcome->bid);
     });
   }
@@ -143,17 +143,17 @@ class LogicStore final : public Store {
     // One snapshot, so the figures agree with each other.
     return read<Stats>(Reading::Snapshot, [&](Queries& q) -> Result<Stats> {
       Stats stats;
-      if (auto kept = q.read_kept_figures(stats); !kept) return fail(std::move(kept.error()));
-      auto lots_today = q.count_lots_created(today);
+      if (auto kept = q.kept_figures(stats); !kept) return fail(std::move(kept.error()));
+      auto lots_today = q.lots_created(today);
       if (!lots_today) return fail(std::move(lots_today.error()));
       stats.lots_created_today = *lots_today;
-      auto bids_today = q.count_bids_placed(today);
+      auto bids_today = q.bids_placed(today);
       if (!bids_today) return fail(std::move(bids_today.error()));
       stats.bids_today = *bids_today;
-      auto recent_lots = q.select_lots(LotFilter{{}, {}, kRecent, 0, {}});
+      auto recent_lots = q.lots(LotFilter{{}, {}, kRecent, 0, {}});
       if (!recent_lots) return fail(std::move(recent_lots.error()));
       stats.recent_lots = std::move(*recent_lots);
-      auto recent_bids = q.select_bids(std::nullopt, Page{kRecent, 0});
+      auto recent_bids = q.bids(std::nullopt, Page{kRecent, 0});
       if (!recent_bids) return fail(std::move(recent_bids.error()));
       stats.recent_bids = std::move(*recent_bids);
       return stats;
@@ -169,15 +169,15 @@ class LogicStore final : public Store {
       Analytics out;
       out.current = period;
       out.previous = previous_span(period);
-      if (auto sums = q.sum_period(out.current, out.current_totals, out.platforms); !sums) {
+      if (auto sums = q.period_sums(out.current, out.current_totals, out.platforms); !sums) {
         return fail(std::move(sums.error()));
       }
       PlatformTotalsArray before{};
-      if (auto sums = q.sum_period(out.previous, out.previous_totals, before); !sums) {
+      if (auto sums = q.period_sums(out.previous, out.previous_totals, before); !sums) {
         return fail(std::move(sums.error()));
       }
       for (const Span part : split_span(period, buckets)) {
-        auto revenue = q.sum_revenue(part);
+        auto revenue = q.revenue(part);
         if (!revenue) return fail(std::move(revenue.error()));
         out.trend.push_back({part, *revenue});
       }
@@ -215,11 +215,11 @@ class LogicStore final : public Store {
   template <class Rule>
   Result<Lot> rewrite_lot(RecordId id, Rule rule) {
     return write<Lot>([&](Queries& q) -> Result<Lot> {
-      auto lot = q.lock_lot(id);
+      auto lot = q.locked_lot(id);
       if (!lot) return lot;
       auto changed = rule(std::move(*lot));
       if (!changed) return changed;
-      if (auto written = q.write_lot(*changed); !written) return fail(std::move(written.error()));
+      if (auto written = q.save_lot(*changed); !written) return fail(std::move(written.error()));
       return changed;
     });
   }

@@ -78,7 +78,7 @@ class FakeStore final : public store::Store {
   Result<std::vector<domain::Lot>> create_lots(const std::vector<domain::NewLot>& in, domain::TimeMs at,
                                                std::string_view day) override {
     ++create_lots_calls;
-    return check().and_then([&]() -> tl::expected<std::vector<domain::Lot>, Error> {
+    return check().and_then([&]() -> Result<std::vector<domain::Lot>> {
       std::vector<domain::Lot> created;
       for (const auto& lot : in) {
         auto one = create_lot(lot, at, day);
@@ -100,7 +100,7 @@ class FakeStore final : public store::Store {
   Result<domain::Lot> change_status(domain::RecordId id, const domain::StatusChange& change,
                                     domain::TimeMs at) override {
     now = at;
-    return check().and_then([&] { return find(id); }).and_then([&](domain::Lot* lot) -> tl::expected<domain::Lot, Error> {
+    return check().and_then([&] { return find(id); }).and_then([&](domain::Lot* lot) -> Result<domain::Lot> {
       if (lot->status == change.to) return fail(ErrorKind::Conflict, "the lot already has this status");
       lot->status = change.to;
       return *lot;
@@ -179,7 +179,7 @@ class FakeStore final : public store::Store {
     if (failure) return tl::unexpected(*failure);
     return {};
   }
-  tl::expected<domain::Lot*, Error> find(domain::RecordId id) {
+  Result<domain::Lot*> find(domain::RecordId id) {
     for (auto& lot : lots) {
       if (lot.id == id) return &lot;
     }

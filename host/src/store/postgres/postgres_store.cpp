@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "store/connection_queries.hpp"
 #include "store/store_logic.hpp"
 #include "store/postgres/analytics_queries.hpp"
 #include "store/postgres/connection.hpp"
@@ -16,41 +17,7 @@ namespace {
 using namespace domain;
 using namespace postgres;  // the connection, its transactions and the queries
 
-// The statements on one borrowed connection.
-class PostgresQueries final : public Queries {
- public:
-  explicit PostgresQueries(Connection& connection) : c_(connection) {}
-
-  Result<int> schema_version() override { return read_schema_version(c_); }
-  Result<std::int64_t> generation() override { return read_generation(c_); }
-  Result<Lot> find_lot(RecordId id) override { return postgres::find_lot(c_, id); }
-  // SELECT ... FOR UPDATE: the row stays locked until the transaction ends.
-  Result<Lot> lock_lot(RecordId id) override { return postgres::find_lot(c_, id, true); }
-  Result<bool> lot_exists(RecordId id) override { return postgres::lot_exists(c_, id); }
-  Result<std::vector<Lot>> select_lots(const LotFilter& filter) override { return postgres::select_lots(c_, filter); }
-  Result<std::vector<Bid>> select_bids(std::optional<RecordId> lot_id, const Page& page) override {
-    return postgres::select_bids(c_, lot_id, page);
-  }
-  Result<std::int64_t> next_sequence(std::string_view day) override { return postgres::next_sequence(c_, day); }
-  Result<RecordId> insert_lot(const Lot& lot) override { return postgres::insert_lot(c_, lot); }
-  Result<void> write_lot(const Lot& lot) override { return postgres::write_lot(c_, lot); }
-  Result<bool> delete_lot_row(RecordId id) override { return postgres::delete_lot_row(c_, id); }
-  Result<RecordId> insert_bid(const Bid& bid) override { return postgres::insert_bid(c_, bid); }
-  Result<void> read_kept_figures(Stats& stats) override { return postgres::read_kept_figures(c_, stats); }
-  Result<std::int64_t> count_lots_created(DayWindow window) override {
-    return postgres::count_lots_created(c_, window);
-  }
-  Result<std::int64_t> count_bids_placed(DayWindow window) override {
-    return postgres::count_bids_placed(c_, window);
-  }
-  Result<void> sum_period(Span span, PeriodTotals& totals, PlatformTotalsArray& platforms) override {
-    return postgres::sum_period(c_, span, totals, platforms);
-  }
-  Result<Cents> sum_revenue(Span span) override { return postgres::sum_revenue(c_, span); }
-
- private:
-  Connection& c_;
-};
+using PostgresQueries = ConnectionQueries<Connection>;
 
 // Every unit on a pooled connection: writes in a transaction that locks the
 // rows it changes, several reads in one REPEATABLE READ snapshot.

@@ -33,15 +33,24 @@ Result<std::int64_t> single_integer(Connection& connection, const std::string& s
   return rows->int64(0, 0);
 }
 
-}  // namespace
-
-Result<Lot> find_lot(Connection& connection, RecordId id, bool for_update) {
-  static const std::string kPlain = GAVELRY_SELECT_LOT " WHERE lots.id = $1::bigint";
-  static const std::string kLocked = GAVELRY_SELECT_LOT " WHERE lots.id = $1::bigint FOR UPDATE";
-  auto rows = connection.query(for_update ? kLocked : kPlain, Params().add(id));
+// The one lot that `sql` selects by id; NotFound when there is none.
+Result<Lot> lot_by_id(Connection& connection, const std::string& sql, RecordId id) {
+  auto rows = connection.query(sql, Params().add(id));
   if (!rows) return fail(std::move(rows.error()));
   if (rows->size() == 0) return fail(ErrorKind::NotFound, "there is no lot with id " + std::to_string(id));
   return read_lot(*rows, 0);
+}
+
+}  // namespace
+
+Result<Lot> find_lot(Connection& connection, RecordId id) {
+  static const std::string kSql = GAVELRY_SELECT_LOT " WHERE lots.id = $1::bigint";
+  return lot_by_id(connection, kSql, id);
+}
+
+Result<Lot> lock_lot(Connection& connection, RecordId id) {
+  static const std::string kSql = GAVELRY_SELECT_LOT " WHERE lots.id = $1::bigint FOR UPDATE";
+  return lot_by_id(connection, kSql, id);
 }
 
 Result<bool> lot_exists(Connection& connection, RecordId id) {

@@ -15,10 +15,11 @@
 
 namespace gavelry::store::postgres {
 
-// NotFound when there is no such lot. `for_update` also locks its row until
-// the transaction ends, so that no other writer comes between a read and
-// the write that follows from it.
-Result<domain::Lot> find_lot(Connection& connection, domain::RecordId id, bool for_update = false);
+// NotFound when there is no such lot.
+Result<domain::Lot> find_lot(Connection& connection, domain::RecordId id);
+// The same with its row locked (FOR UPDATE) until the transaction ends, so
+// that no other writer comes between a read and the write that follows.
+Result<domain::Lot> lock_lot(Connection& connection, domain::RecordId id);
 Result<bool> lot_exists(Connection& connection, domain::RecordId id);
 // Newest first; the filter's limit and offset are taken as valid.
 Result<std::vector<domain::Lot>> select_lots(Connection& connection, const domain::LotFilter& filter);

@@ -176,6 +176,8 @@ Result<void> read_kept_figures(Connection& connection, Stats& stats) {
   return {};
 }
 
+Result<Lot> lock_lot(Connection& connection, RecordId id) { return find_lot(connection, id); }
+
 Result<bool> lot_exists(Connection& connection, RecordId id) {
   auto count = single_integer(connection, "SELECT count(*) FROM lots WHERE id = ?1", {id});
   if (!count) return fail(std::move(count.error()));

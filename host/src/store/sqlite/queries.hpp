@@ -16,6 +16,9 @@ namespace gavelry::store::sqlite {
 
 // NotFound when there is no such lot.
 Result<domain::Lot> find_lot(Connection& connection, domain::RecordId id);
+// The same inside a write transaction, which holds the file's one write lock:
+// no other writer can come between this read and the transaction's writes.
+Result<domain::Lot> lock_lot(Connection& connection, domain::RecordId id);
 Result<bool> lot_exists(Connection& connection, domain::RecordId id);
 // Newest first; the filter's limit and offset are taken as valid.
 Result<std::vector<domain::Lot>> select_lots(Connection& connection, const domain::LotFilter& filter);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "store/connection_queries.hpp"
 #include "store/store_logic.hpp"
 #include "store/sqlite/analytics_queries.hpp"
 #include "store/sqlite/connection.hpp"
@@ -18,40 +19,7 @@ namespace {
 using namespace domain;
 using namespace sqlite;  // the connection, its transactions and the queries
 
-// The statements on one borrowed connection.
-class SqliteQueries final : public Queries {
- public:
-  explicit SqliteQueries(Connection& connection) : c_(connection) {}
-
-  Result<int> schema_version() override { return read_schema_version(c_); }
-  Result<std::int64_t> generation() override { return read_generation(c_); }
-  Result<Lot> find_lot(RecordId id) override { return sqlite::find_lot(c_, id); }
-  // A write unit holds the file's one write lock: no other writer can come
-  // between the read and the write.
-  Result<Lot> lock_lot(RecordId id) override { return sqlite::find_lot(c_, id); }
-  Result<bool> lot_exists(RecordId id) override { return sqlite::lot_exists(c_, id); }
-  Result<std::vector<Lot>> select_lots(const LotFilter& filter) override { return sqlite::select_lots(c_, filter); }
-  Result<std::vector<Bid>> select_bids(std::optional<RecordId> lot_id, const Page& page) override {
-    return sqlite::select_bids(c_, lot_id, page);
-  }
-  Result<std::int64_t> next_sequence(std::string_view day) override { return sqlite::next_sequence(c_, day); }
-  Result<RecordId> insert_lot(const Lot& lot) override { return sqlite::insert_lot(c_, lot); }
-  Result<void> write_lot(const Lot& lot) override { return sqlite::write_lot(c_, lot); }
-  Result<bool> delete_lot_row(RecordId id) override { return sqlite::delete_lot_row(c_, id); }
-  Result<RecordId> insert_bid(const Bid& bid) override { return sqlite::insert_bid(c_, bid); }
-  Result<void> read_kept_figures(Stats& stats) override { return sqlite::read_kept_figures(c_, stats); }
-  Result<std::int64_t> count_lots_created(DayWindow window) override {
-    return sqlite::count_lots_created(c_, window);
-  }
-  Result<std::int64_t> count_bids_placed(DayWindow window) override { return sqlite::count_bids_placed(c_, window); }
-  Result<void> sum_period(Span span, PeriodTotals& totals, PlatformTotalsArray& platforms) override {
-    return sqlite::sum_period(c_, span, totals, platforms);
-  }
-  Result<Cents> sum_revenue(Span span) override { return sqlite::sum_revenue(c_, span); }
-
- private:
-  Connection& c_;
-};
+using SqliteQueries = ConnectionQueries<Connection>;
 
 // Reads on a pooled connection; writes through the group commit, so writers
 // that wait share one fsync.

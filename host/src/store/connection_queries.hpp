@@ -1,0 +1,46 @@
+#pragma once
+// The Queries of one database over one of its connections. Each database's
+// queries are free functions taking its Connection first, in that
+// connection's namespace; argument-dependent lookup finds them, so one
+// adapter serves both databases.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "store/backend.hpp"
+
+namespace gavelry::store {
+
+template <class Connection>
+class ConnectionQueries final : public Queries {
+ public:
+  explicit ConnectionQueries(Connection& connection) : c_(connection) {}
+
+  Result<int> schema_version() override { return read_schema_version(c_); }
+  Result<std::int64_t> generation() override { return read_generation(c_); }
+  Result<domain::Lot> lot(domain::RecordId id) override { return find_lot(c_, id); }
+  Result<domain::Lot> locked_lot(domain::RecordId id) override { return lock_lot(c_, id); }
+  Result<bool> has_lot(domain::RecordId id) override { return lot_exists(c_, id); }
+  Result<std::vector<domain::Lot>> lots(const domain::LotFilter& filter) override { return select_lots(c_, filter); }
+  Result<std::vector<domain::Bid>> bids(std::optional<domain::RecordId> lot_id, const domain::Page& page) override {
+    return select_bids(c_, lot_id, page);
+  }
+  Result<std::int64_t> take_sequence(std::string_view day) override { return next_sequence(c_, day); }
+  Result<domain::RecordId> add_lot(const domain::Lot& lot) override { return insert_lot(c_, lot); }
+  Result<void> save_lot(const domain::Lot& lot) override { return write_lot(c_, lot); }
+  Result<bool> remove_lot(domain::RecordId id) override { return delete_lot_row(c_, id); }
+  Result<domain::RecordId> add_bid(const domain::Bid& bid) override { return insert_bid(c_, bid); }
+  Result<void> kept_figures(domain::Stats& stats) override { return read_kept_figures(c_, stats); }
+  Result<std::int64_t> lots_created(domain::DayWindow window) override { return count_lots_created(c_, window); }
+  Result<std::int64_t> bids_placed(domain::DayWindow window) override { return count_bids_placed(c_, window); }
+  Result<void> period_sums(domain::Span span, domain::PeriodTotals& totals, PlatformTotalsArray& platforms) override {
+    return sum_period(c_, span, totals, platforms);
+  }
+  Result<domain::Cents> revenue(domain::Span span) override { return sum_revenue(c_, span); }
+
+ private:
+  Connection& c_;
+};
+
+}  // namespace gavelry::store
