@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { Button, FailureNotice, FormField, Input, errorProps } from "../../ui";
 import { formatCurrency, type Bid, type Lot } from "../../domain";
-import { placeBid, useStoreSave } from "../../data";
+import { placeBid, useStoreSave } from "../../data/store";
 import { Gavel } from "../../ui/icons";
 import { EMPTY_BID_FIELDS, buildBidRequest, type BidFields } from "./finishForms";
 

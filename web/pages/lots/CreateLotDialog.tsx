@@ -1,6 +1,7 @@
 import type { Lot } from "../../domain";
-import { createLot, useStoreSave } from "../../data";
-import { EMPTY_LOT_FORM_FIELDS, buildStoreCreateRequest } from "./lotForm";
+import { createLot, useStoreSave } from "../../data/store";
+import { EMPTY_LOT_FORM_FIELDS } from "./lotForm";
+import { buildStoreCreateRequest } from "./storeLotForm";
 import { LotFormModal } from "./LotFormModal";
 
 export interface CreateLotDialogProps {

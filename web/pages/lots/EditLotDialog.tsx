@@ -1,6 +1,6 @@
 import type { Lot } from "../../domain";
-import { updateLot, useStoreSave } from "../../data";
-import { fieldsFromLot, lotChanges, onlyBasicsEditable } from "./lotForm";
+import { updateLot, useStoreSave } from "../../data/store";
+import { fieldsFromLot, lotChanges, onlyBasicsEditable } from "./storeLotForm";
 import { LotFormModal } from "./LotFormModal";
 
 export interface EditLotDialogProps {

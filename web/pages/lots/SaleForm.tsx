@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { Button, FailureNotice, FormField, Input, errorProps } from "../../ui";
 import type { Bid, Lot } from "../../domain";
-import { changeLotStatus, useStoreSave } from "../../data";
+import { changeLotStatus, useStoreSave } from "../../data/store";
 import { DollarSign } from "../../ui/icons";
 import { buildSaleRequest, initialSaleFields, type SaleFields } from "./finishForms";
 

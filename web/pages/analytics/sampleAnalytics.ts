@@ -1,24 +1,10 @@
 import type { Platform } from "../../domain";
+import type { PlatformFigures } from "./PlatformPerformanceBars";
+import type { ChartPoint } from "./RevenueBarChart";
 
-// The page's figures are fixed; they agree with one another: the platform
+// The demo's figures are fixed; they agree with one another: the platform
 // revenues and the weekly values both add up to the 45,280 total revenue,
 // and the platform lot counts to the 156 lots created.
-
-export type AnalyticsRange = "7d" | "30d" | "90d";
-
-export const ANALYTICS_RANGES: readonly { value: AnalyticsRange; text: string }[] = [
-  { value: "7d", text: "7 Days" },
-  { value: "30d", text: "30 Days" },
-  { value: "90d", text: "90 Days" },
-];
-
-/** The days each period choice covers, as the store is asked for them. */
-export const RANGE_DAYS: Readonly<Record<AnalyticsRange, number>> = { "7d": 7, "30d": 30, "90d": 90 };
-
-export interface PlatformFigures {
-  lots: number;
-  revenue: number;
-}
 
 /** Lots and revenue (US dollars) per platform, in platform order. */
 export const PLATFORM_PERFORMANCE: Readonly<Record<Platform, PlatformFigures>> = {
@@ -28,11 +14,6 @@ export const PLATFORM_PERFORMANCE: Readonly<Record<Platform, PlatformFigures>> =
   PELLORA: { lots: 35, revenue: 4200 },
   OTHER: { lots: 16, revenue: 880 },
 };
-
-export interface ChartPoint {
-  label: string;
-  value: number;
-}
 
 export const WEEKLY_REVENUE: readonly ChartPoint[] = [
   { label: "Week 1", value: 8500 },

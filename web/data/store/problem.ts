@@ -1,4 +1,4 @@
-import { arrayOf, isNumber, isText, optional, shaped } from "./shapes";
+import { arrayOf, isNumber, isText, optional, shaped } from "../shapes";
 
 /** One fault the backend names: a JSON field, or a cell of an imported file. */
 export interface FieldError {

@@ -1,7 +1,8 @@
 import { nextLinkTarget, sameServerPath } from "./linkHeader";
 import type { ListPage } from "./listPage";
 import { problemReason, readProblem, type FieldError } from "./problem";
-import { WrongShapeError, type Guard } from "./shapes";
+import { WrongShapeError, type Guard } from "../shapes";
+import { failureMessage, type StoreFailure, type StoreOutcome } from "./storeOutcome";
 
 export interface StoreCall<T> {
   url: string;
@@ -12,20 +13,6 @@ export interface StoreCall<T> {
   failureText: string;
   /** What the call does, for the user: "load the lots" gives "Could not load the lots: ...". */
   what: string;
-}
-
-/** Why a call failed, ready to show; `errors` names the offending fields, if the backend did. */
-export interface StoreFailure {
-  message: string;
-  status?: number;
-  errors: FieldError[];
-}
-
-export type StoreOutcome<T> = { ok: true; value: T } | { ok: false; failure: StoreFailure };
-
-/** The sentence a failure shows: what failed, why, and that nothing changed. */
-export function failureMessage(what: string, reason: string): string {
-  return `Could not ${what}: ${reason.replace(/[.\s]+$/, "")}. Nothing was changed.`;
 }
 
 /**

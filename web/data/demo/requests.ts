@@ -1,11 +1,11 @@
-import type { AuctionStats, Bid, FilterChoice, Lot, LotStatus, Platform } from "../domain";
-import { API_BASE } from "./apiBase";
-import { serializeCreateLotRequest, type CreateLotRequest } from "./createLotRequest";
-import { FAILURE_TEXTS } from "./failureTexts";
-import { lotListPath } from "./lotListPath";
+import type { AuctionStats, Bid, FilterChoice, Lot, LotStatus, Platform } from "../../domain";
+import { API_BASE } from "../apiBase";
+import { serializeCreateLotRequest, type CreateLotRequest } from "../createLotRequest";
+import { FAILURE_TEXTS } from "../failureTexts";
+import { lotListPath } from "../lotListPath";
 import type { ReadOutcome } from "./readOutcome";
 import { requestJson } from "./requestJson";
-import { isAuctionStats, isBidList, isLot, isLotList } from "./shapes";
+import { isAuctionStats, isBidList, isLot, isLotList } from "../shapes";
 
 // The demo's four backend requests. None carries credentials of its own.
 // Each answer a page shows is checked for its shape first.

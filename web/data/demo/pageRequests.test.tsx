@@ -1,9 +1,9 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import type { Lot } from "../domain";
+import type { Lot } from "../../domain";
 import { listOrSamples } from "./fallback";
 import { useLotList, useStats } from "./pageRequests";
-import { HTML_DOCUMENT, json, stubFetch } from "../testing/stubFetch";
+import { HTML_DOCUMENT, json, stubFetch } from "../../testing/stubFetch";
 
 const lot = (id: string) => ({ id, lotId: `AL-20260209-000${id}`, title: `Lot ${id}` }) as Lot;
 const SAMPLE_LOTS = [lot("s1"), lot("s2")];

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import { appendNew, loadWholeList, type ListPage } from "./listPage";
-import type { StoreOutcome } from "./storeCall";
+import type { StoreOutcome } from "./storeOutcome";
 
 const rec = (id: string | number) => ({ id, name: `record ${id}` });
 const ids = (list: readonly { id: string | number }[]) => list.map((item) => item.id);

@@ -1,4 +1,4 @@
-import type { LotStatus, Platform } from "../domain";
+import type { LotStatus, Platform } from "../../domain";
 
 /**
  * The body of an edit (PATCH): only the fields that change. Null clears an

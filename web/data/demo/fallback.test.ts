@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { AuctionStats } from "../domain";
+import type { AuctionStats } from "../../domain";
 import { listOrSamples, statsOrSamples } from "./fallback";
 
 const SAMPLES = ["sample-1", "sample-2"];

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useState, type DependencyList, type Dispatch, type SetStateAction } from "react";
-import type { StoreFailure, StoreOutcome } from "./storeCall";
+import type { StoreFailure, StoreOutcome } from "./storeOutcome";
 
 export interface StoreAnswer<T> {
   /** The latest answer; kept on screen when a later load fails. */

@@ -1,8 +1,9 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { HTML_DOCUMENT, json, stubFetch, type Answer } from "../testing/stubFetch";
-import { NO_CONTENT, problem } from "../testing/stubStore";
-import { callStore, callStoreFile, callStoreListPage, type StoreOutcome } from "./storeCall";
-import { isLot, isLotList } from "./shapes";
+import { HTML_DOCUMENT, json, stubFetch, type Answer } from "../../testing/stubFetch";
+import { NO_CONTENT, problem } from "../../testing/stubStore";
+import { callStore, callStoreFile, callStoreListPage } from "./storeCall";
+import type { StoreOutcome } from "./storeOutcome";
+import { isLot, isLotList } from "../shapes";
 
 let consoleError: ReturnType<typeof vi.spyOn>;
 beforeEach(() => {

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { storeLot } from "../../testing/storeRecords";
-import { EMPTY_LOT_FORM_FIELDS, buildStoreCreateRequest, fieldsFromLot, lotChanges, onlyBasicsEditable, toLocalInput } from "./lotForm";
+import { EMPTY_LOT_FORM_FIELDS } from "./lotForm";
+import { buildStoreCreateRequest, fieldsFromLot, lotChanges, onlyBasicsEditable, toLocalInput } from "./storeLotForm";
 
 // TZ is Asia/Kolkata (UTC+5:30) in the test run.
 const LOT = storeLot("1", {

@@ -1,6 +1,6 @@
 import { useCallback, useState } from "react";
 import { messagesByField } from "./problem";
-import type { StoreFailure, StoreOutcome } from "./storeCall";
+import type { StoreFailure, StoreOutcome } from "./storeOutcome";
 
 export interface StoreSave {
   /** A save is under way. */

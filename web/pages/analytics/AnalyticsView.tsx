@@ -7,7 +7,7 @@ import { RevenueBarChart } from "./RevenueBarChart";
 import { TotalTile } from "./TotalTile";
 
 /** The metric cards, the revenue trend, the platform bars and the totals row. */
-export function AnalyticsFigures({ model }: { model: AnalyticsModel }) {
+export function AnalyticsView({ model }: { model: AnalyticsModel }) {
   return (
     <>
       <div className="grid grid-cols-1 md:grid-cols-2 lg:grid-cols-4 gap-4 mb-8">

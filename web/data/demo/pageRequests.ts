@@ -1,6 +1,6 @@
 import { useCallback } from "react";
-import type { AuctionStats, Bid, FilterChoice, Lot, LotStatus, Platform } from "../domain";
-import type { CreateLotRequest } from "./createLotRequest";
+import type { AuctionStats, Bid, FilterChoice, Lot, LotStatus, Platform } from "../../domain";
+import type { CreateLotRequest } from "../createLotRequest";
 import { askForStats, fetchBids, fetchLots, fetchStats, postLot } from "./requests";
 import { useHeldAnswer } from "./useHeldAnswer";
 

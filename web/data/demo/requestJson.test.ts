@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { HTML_DOCUMENT, json, stubFetch, type Answer } from "../testing/stubFetch";
+import { HTML_DOCUMENT, json, stubFetch, type Answer } from "../../testing/stubFetch";
 import { fetchBids, fetchLots, fetchStats, postLot } from "./requests";
 import { requestJson } from "./requestJson";
 

@@ -1,5 +1,5 @@
 import { NOTHING_RECEIVED, type ReadOutcome } from "./readOutcome";
-import { WrongShapeError, type Guard } from "./shapes";
+import { WrongShapeError, type Guard } from "../shapes";
 
 export interface RequestJsonOptions<T> {
   init?: RequestInit;

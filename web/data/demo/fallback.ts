@@ -1,4 +1,4 @@
-import type { AuctionStats } from "../domain";
+import type { AuctionStats } from "../../domain";
 
 // Held data and samples are never mixed: either the answer or the samples.
 

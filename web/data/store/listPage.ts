@@ -1,4 +1,4 @@
-import type { StoreOutcome } from "./storeCall";
+import type { StoreOutcome } from "./storeOutcome";
 
 /** One page of a list answer and the path of the page after it, if the server named one. */
 export interface ListPage<T> {

@@ -1,5 +1,5 @@
-import type { AnalyticsReport, AuctionStats, Bid, FilterChoice, Lot, LotStatus, Platform } from "../domain";
-import { loadAllLots, loadAnalytics, loadBidPage, loadBids, loadLotPage, loadLots, loadStats } from "./storeRequests";
+import type { AnalyticsReport, AuctionStats, Bid, FilterChoice, Lot, LotStatus, Platform } from "../../domain";
+import { loadAllLots, loadAnalytics, loadBidPage, loadBids, loadLotPage, loadLots, loadStats } from "./requests";
 import { usePagedStoreAnswer, type PagedStoreAnswer } from "./usePagedStoreAnswer";
 import { useStoreAnswer, type StoreAnswer } from "./useStoreAnswer";
 

@@ -1,6 +1,6 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import type { StoreOutcome } from "./storeCall";
+import type { StoreOutcome } from "./storeOutcome";
 import { useStoreAnswer } from "./useStoreAnswer";
 
 beforeEach(() => {

@@ -1,5 +1,5 @@
-import type { AnalyticsPeriod, AnalyticsReport, ImportReport } from "../domain";
-import { arrayOf, isFlag, isNumber, isText, optional, shaped } from "./shapes";
+import type { AnalyticsPeriod, AnalyticsReport, ImportReport } from "../../domain";
+import { arrayOf, isFlag, isNumber, isText, optional, shaped } from "../shapes";
 
 // Shape checks of the answers only a store gives.
 

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { json, stubFetch } from "../testing/stubFetch";
+import { json, stubFetch } from "../../testing/stubFetch";
 import { askForStats, fetchBids, fetchLots, fetchStats } from "./requests";
-import { WrongShapeError } from "./shapes";
+import { WrongShapeError } from "../shapes";
 
 let consoleError: ReturnType<typeof vi.spyOn>;
 beforeEach(() => {

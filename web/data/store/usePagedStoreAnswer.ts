@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState, type DependencyList, type Dispatch, type SetStateAction } from "react";
 import { appendNew, type Identified, type ListPage } from "./listPage";
-import type { StoreFailure, StoreOutcome } from "./storeCall";
+import type { StoreFailure, StoreOutcome } from "./storeOutcome";
 
 export interface PagedStoreAnswer<T> {
   /** The pages loaded so far, in order; kept on screen when a later load fails. */

@@ -1,13 +1,14 @@
-import type { AnalyticsReport, AuctionStats, Bid, FilterChoice, ImportReport, Lot, LotStatus, Platform } from "../domain";
-import { API_BASE } from "./apiBase";
-import { serializeCreateLotRequest, type CreateLotRequest } from "./createLotRequest";
-import { FAILURE_TEXTS } from "./failureTexts";
+import type { AnalyticsReport, AuctionStats, Bid, FilterChoice, ImportReport, Lot, LotStatus, Platform } from "../../domain";
+import { API_BASE } from "../apiBase";
+import { serializeCreateLotRequest, type CreateLotRequest } from "../createLotRequest";
+import { FAILURE_TEXTS } from "../failureTexts";
 import type { LotChanges, NewBidRequest, StatusChangeRequest } from "./lotChanges";
-import { lotListPath } from "./lotListPath";
+import { lotListPath } from "../lotListPath";
 import { loadWholeList, type ListPage } from "./listPage";
-import { callStore, callStoreFile, callStoreListPage, type StoreFile, type StoreOutcome } from "./storeCall";
-import { isAnalyticsReport, isImportReport } from "./storeShapes";
-import { isAuctionStats, isBid, isBidList, isLot, isLotList } from "./shapes";
+import { callStore, callStoreFile, callStoreListPage, type StoreFile } from "./storeCall";
+import type { StoreOutcome } from "./storeOutcome";
+import { isAnalyticsReport, isImportReport } from "./reportShapes";
+import { isAuctionStats, isBid, isBidList, isLot, isLotList } from "../shapes";
 
 // Every call store mode makes. Each failure comes back ready to show.
 
