@@ -1,4 +1,4 @@
-import type { Lot } from "../../domain";
+import { checkLotFields, type Lot } from "../../domain";
 import { createLot, useStoreSave } from "../../data/store";
 import { EMPTY_LOT_FORM_FIELDS } from "./lotForm";
 import { buildStoreCreateRequest } from "./storeLotForm";
@@ -22,6 +22,7 @@ export function CreateLotDialog({ onClose, onCreated }: CreateLotDialogProps) {
       busy={saving}
       failure={failure?.message}
       fieldErrors={fieldErrors}
+      check={(fields) => checkLotFields(fields)}
       onClose={onClose}
       onSubmit={async (fields) => {
         const outcome = await save(() => createLot(buildStoreCreateRequest(fields)));
