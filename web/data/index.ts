@@ -1,5 +1,6 @@
-// What both modes share: the mode itself, the request paths and bodies, and
-// the shape checks. Each mode's own stack lives in "./demo" or "./store".
+// What both modes share: the mode itself, the request paths and the create
+// request's body. Each mode's own stack lives in "./demo" or "./store"; both
+// check their answers with "./shapes".
 export { API_BASE } from "./apiBase";
 export type { CreateLotRequest } from "./createLotRequest";
 export { serializeCreateLotRequest } from "./createLotRequest";
