@@ -6,3 +6,4 @@ export type * from "./storeRecords";
 export * from "./badgeClasses";
 export * from "./formatCurrency";
 export * from "./formatDateTime";
+export * from "./fieldLimits";

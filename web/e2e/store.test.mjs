@@ -92,14 +92,23 @@ describe("creating and editing lots", () => {
     await main().getByText("No lots yet").waitFor();
     await page.getByRole("button", { name: "Create Lot" }).first().click();
     const form = dialog("Create Auction Lot");
-    // Blanks pass the browser's own `required` check and reach the backend.
+    // Blanks pass the browser's own `required` check; the form's field check refuses them.
     await form.getByLabel("Title").fill("   ");
     await form.getByLabel("Starting Price").fill("10");
     await form.getByRole("button", { name: "Create Lot" }).click();
-
     await form.locator("#title-error").waitFor();
-    assert.notEqual((await form.locator("#title-error").textContent()).trim(), "");
-    assert.equal(await form.getByLabel("Title").getAttribute("aria-invalid"), "true");
+    assert.equal((await form.locator("#title-error").textContent()).trim(), "must not be blank");
+    assert.equal(await form.getByRole("alert").count(), 0);
+
+    // The form has no rule for dates: this one reaches the backend, which refuses it.
+    await form.getByLabel("Title").fill("Cameras");
+    await form.getByLabel("Scheduled At").fill("1900-01-01T12:00");
+    await form.getByRole("button", { name: "Create Lot" }).click();
+
+    await form.locator("#scheduledAt-error").waitFor();
+    assert.notEqual((await form.locator("#scheduledAt-error").textContent()).trim(), "");
+    assert.equal(await form.getByLabel("Scheduled At").getAttribute("aria-invalid"), "true");
+    assert.equal(await form.locator("#title-error").count(), 0);
     assert.match(await form.getByRole("alert").textContent(), /^Could not create the lot: .+ Nothing was changed\./);
     assert.equal(await form.isVisible(), true);
     assert.deepEqual(await api.lots(), []);

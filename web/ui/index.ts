@@ -5,3 +5,4 @@ export * from "./primitives";
 export * from "./controls";
 export * from "./layout";
 export { useDebouncedValue } from "./useDebouncedValue";
+export { StoreAnswerView, type ShownAnswer, type StoreAnswerViewProps } from "./StoreAnswerView";

@@ -1,10 +1,9 @@
 import { useState } from "react";
 import { motion } from "../../ui/motion/elements";
 import { HEADER_ENTRANCE, SpotlightSurface } from "../../ui";
-import { useInStoreMode, useStats } from "../../data";
-import { AnalyticsFigures } from "./AnalyticsFigures";
-import type { AnalyticsRange } from "./analyticsFigures";
-import { DEMO_ANALYTICS } from "./analyticsModel";
+import { useInStoreMode } from "../../data";
+import type { AnalyticsRange } from "./analyticsPeriods";
+import { DemoAnalytics } from "./DemoAnalytics";
 import { PeriodSelector } from "./PeriodSelector";
 import { StoreAnalytics } from "./StoreAnalytics";
 
@@ -26,11 +25,4 @@ export function AnalyticsPage() {
       {inStoreMode ? <StoreAnalytics range={range} /> : <DemoAnalytics range={range} />}
     </SpotlightSurface>
   );
-}
-
-/** Fixed figures; only the period highlight follows the selector. */
-function DemoAnalytics({ range }: { range: AnalyticsRange }) {
-  // Asked again on every change of period; the answer is not shown.
-  useStats(range);
-  return <AnalyticsFigures model={DEMO_ANALYTICS} />;
 }

@@ -1,5 +1,5 @@
 import { mergeClasses } from "../../ui";
-import { ANALYTICS_RANGES, type AnalyticsRange } from "./analyticsFigures";
+import { ANALYTICS_RANGES, type AnalyticsRange } from "./analyticsPeriods";
 
 export interface PeriodSelectorProps {
   value: AnalyticsRange;

@@ -1,8 +1,12 @@
 import { motion } from "../../ui/motion/elements";
 import { SLIDE_IN_FROM_LEFT, barGrowth, mergeClasses, withDelay } from "../../ui";
 import { PLATFORM_LABELS, formatCurrency, platformBadgeClasses, type Platform } from "../../domain";
-import type { PlatformFigures } from "./analyticsFigures";
 import { scaleMaximum, shareOf } from "./chartScale";
+
+export interface PlatformFigures {
+  lots: number;
+  revenue: number;
+}
 
 export function PlatformPerformanceBars({ data }: { data: Readonly<Partial<Record<Platform, PlatformFigures>>> }) {
   const rows = Object.entries(data) as [Platform, PlatformFigures][];

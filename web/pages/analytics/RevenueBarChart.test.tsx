@@ -2,7 +2,7 @@ import { render } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { MotionFeatures } from "../../ui/motion/MotionFeatures";
 import { RevenueBarChart } from "./RevenueBarChart";
-import { WEEKLY_REVENUE } from "./analyticsFigures";
+import { WEEKLY_REVENUE } from "./sampleAnalytics";
 
 const barHeights = (container: HTMLElement) =>
   [...container.querySelectorAll<HTMLElement>(".bg-gradient-to-t")].map((bar) => bar.style.height);

@@ -1,8 +1,12 @@
 import { motion } from "../../ui/motion/elements";
 import { barGrowth } from "../../ui";
 import { formatCurrency } from "../../domain";
-import type { ChartPoint } from "./analyticsFigures";
 import { scaleMaximum, shareOf } from "./chartScale";
+
+export interface ChartPoint {
+  label: string;
+  value: number;
+}
 
 /**
  * Bars on a common baseline above their labels. Each bar stands in a track

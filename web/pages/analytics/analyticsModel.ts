@@ -1,14 +1,7 @@
 import { formatCurrency, type AnalyticsReport, type Platform } from "../../domain";
-import {
-  AVG_BIDS_PER_LOT,
-  AVG_WINNING_BID,
-  LOTS_SOLD,
-  PLATFORM_PERFORMANCE,
-  TOTAL_REVENUE,
-  WEEKLY_REVENUE,
-  type ChartPoint,
-  type PlatformFigures,
-} from "./analyticsFigures";
+import type { PlatformFigures } from "./PlatformPerformanceBars";
+import type { ChartPoint } from "./RevenueBarChart";
+import { AVG_BIDS_PER_LOT, AVG_WINNING_BID, LOTS_SOLD, PLATFORM_PERFORMANCE, TOTAL_REVENUE, WEEKLY_REVENUE } from "./sampleAnalytics";
 
 /** One headline figure and its change against the previous period, if there is one to show. */
 export interface MetricFigure {

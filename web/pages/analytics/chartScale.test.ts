@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { PLATFORM_PERFORMANCE, WEEKLY_REVENUE } from "./analyticsFigures";
+import { PLATFORM_PERFORMANCE, WEEKLY_REVENUE } from "./sampleAnalytics";
 import { scaleMaximum, shareOf, trendOf } from "./chartScale";
 
 describe("scaleMaximum", () => {

@@ -1,22 +1,13 @@
 import type { ReactNode } from "react";
 import { motion } from "../../ui/motion/elements";
 import { HEADER_ENTRANCE, SpotlightSurface } from "../../ui";
-import { listOrSamples, useBidList, useInStoreMode } from "../../data";
-import { BidsView } from "./BidsView";
-import { buildSampleBids } from "./sampleBids";
+import { useInStoreMode } from "../../data";
+import { DemoBids } from "./DemoBids";
 import { StoreBids } from "./StoreBids";
 
 /** The bids on the user's lots: read-only, searchable, as a table or as cards. */
 export function BidsPage() {
   return <BidsFrame>{useInStoreMode() ? <StoreBids /> : <DemoBids />}</BidsFrame>;
-}
-
-/** The samples until the backend yields bids. */
-function DemoBids() {
-  const { bids, loading } = useBidList();
-  // Rebuilt at every render so the sample times stay relative to now.
-  const SAMPLE_BIDS = buildSampleBids(Date.now());
-  return <BidsView source={listOrSamples(bids, SAMPLE_BIDS)} loading={loading} />;
 }
 
 function BidsFrame({ children }: { children: ReactNode }) {

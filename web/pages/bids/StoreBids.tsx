@@ -1,21 +1,15 @@
-import { Button, ButtonLink, EmptyState, FailureNotice, LoadMore, LoadingState } from "../../ui";
-import { useStoreBids } from "../../data";
+import { ButtonLink, EmptyState, LoadMore, StoreAnswerView } from "../../ui";
+import { useStoreBids } from "../../data/store";
 import { DollarSign, Gavel } from "../../ui/icons";
 import { BidsView } from "./BidsView";
 
 /** The store's bids a page at a time; with none yet, the way to where bids are recorded. */
 export function StoreBids() {
-  const { value: bids, loading, failure, reload, hasMore, loadingMore, moreFailure, loadMore } = useStoreBids();
+  const answer = useStoreBids();
+  const { hasMore, loadingMore, moreFailure, loadMore } = answer;
   return (
-    <>
-      {failure && (
-        <FailureNotice message={failure.message} className="mb-6">
-          <Button variant="secondary" size="sm" onClick={reload}>
-            Try again
-          </Button>
-        </FailureNotice>
-      )}
-      {bids ? (
+    <StoreAnswerView answer={answer} loadingText="Loading bids…">
+      {(bids) => (
         <>
           <BidsView
             source={bids}
@@ -32,9 +26,7 @@ export function StoreBids() {
           />
           {hasMore && <LoadMore onLoadMore={loadMore} loading={loadingMore} failure={moreFailure?.message} />}
         </>
-      ) : (
-        loading && <LoadingState text="Loading bids…" />
       )}
-    </>
+    </StoreAnswerView>
   );
 }

@@ -1,19 +1,13 @@
 import type { ReactNode } from "react";
 import { motion } from "../../ui/motion/elements";
 import { HEADER_ENTRANCE, SpotlightSurface } from "../../ui";
-import { statsOrSamples, useCheckedStats, useInStoreMode } from "../../data";
-import { DashboardFigures } from "./DashboardFigures";
-import { SAMPLE_STATS } from "./sampleStats";
+import { useInStoreMode } from "../../data";
+import { DemoDashboard } from "./DemoDashboard";
 import { StoreDashboard } from "./StoreDashboard";
 
 /** The start screen: the state of the business at a glance. Read-only. */
 export function DashboardPage() {
   return <DashboardFrame>{useInStoreMode() ? <StoreDashboard /> : <DemoDashboard />}</DashboardFrame>;
-}
-
-/** The samples until (and unless) the backend gives statistics of the right shape. */
-function DemoDashboard() {
-  return <DashboardFigures stats={statsOrSamples(useCheckedStats(), SAMPLE_STATS)} />;
 }
 
 function DashboardFrame({ children }: { children: ReactNode }) {

@@ -1,21 +1,14 @@
-import { Button, ButtonLink, CREATE_LOT_LINK, FailureNotice, LoadingState } from "../../ui";
-import { useStoreStats } from "../../data";
+import { ButtonLink, CREATE_LOT_LINK, StoreAnswerView } from "../../ui";
+import { useStoreStats } from "../../data/store";
 import { Plus } from "../../ui/icons";
 import { DashboardFigures } from "./DashboardFigures";
 
 /** The store's own figures, zeros included; a failed load says so and keeps what was shown. */
 export function StoreDashboard() {
-  const { value: stats, loading, failure, reload } = useStoreStats();
+  const answer = useStoreStats();
   return (
-    <>
-      {failure && (
-        <FailureNotice message={failure.message} className="mb-6">
-          <Button variant="secondary" size="sm" onClick={reload}>
-            Try again
-          </Button>
-        </FailureNotice>
-      )}
-      {stats ? (
+    <StoreAnswerView answer={answer} loadingText="Loading statistics…">
+      {(stats) => (
         <DashboardFigures
           stats={stats}
           firstLotAction={
@@ -27,9 +20,7 @@ export function StoreDashboard() {
             ) : undefined
           }
         />
-      ) : (
-        loading && <LoadingState text="Loading statistics…" />
       )}
-    </>
+    </StoreAnswerView>
   );
 }

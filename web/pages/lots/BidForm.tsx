@@ -1,9 +1,10 @@
 import { useState, type FormEvent } from "react";
 import { Button, FailureNotice, FormField, Input, errorProps } from "../../ui";
-import { formatCurrency, type Bid, type Lot } from "../../domain";
-import { placeBid, useStoreSave } from "../../data";
+import { checkBidFields, formatCurrency, type Bid, type Lot } from "../../domain";
+import { placeBid, useStoreSave } from "../../data/store";
 import { Gavel } from "../../ui/icons";
 import { EMPTY_BID_FIELDS, buildBidRequest, type BidFields } from "./finishForms";
+import { useFieldRefusals } from "./useFieldRefusals";
 
 export interface BidFormProps {
   lot: Lot;
@@ -13,12 +14,14 @@ export interface BidFormProps {
 /** Records a bid on a live lot; the form empties once the bid is saved. */
 export function BidForm({ lot, onPlaced }: BidFormProps) {
   const [fields, setFields] = useState<BidFields>(EMPTY_BID_FIELDS);
-  const { saving, failure, fieldErrors, save } = useStoreSave();
+  const { saving, failure, fieldErrors: storeErrors, save } = useStoreSave();
+  const { fieldErrors, passes } = useFieldRefusals(storeErrors);
   const set = (name: "bidderId" | "bidderName" | "amount") => (event: { target: { value: string } }) =>
     setFields((before) => ({ ...before, [name]: event.target.value }));
 
   async function handleSubmit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
+    if (!passes(checkBidFields(fields))) return;
     const outcome = await save(() => placeBid(lot.id, buildBidRequest(fields)));
     if (!outcome.ok) return;
     setFields(EMPTY_BID_FIELDS);

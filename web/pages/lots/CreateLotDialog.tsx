@@ -1,6 +1,7 @@
-import type { Lot } from "../../domain";
-import { createLot, useStoreSave } from "../../data";
-import { EMPTY_LOT_FORM_FIELDS, buildStoreCreateRequest } from "./lotForm";
+import { checkLotFields, type Lot } from "../../domain";
+import { createLot, useStoreSave } from "../../data/store";
+import { EMPTY_LOT_FORM_FIELDS } from "./lotForm";
+import { buildStoreCreateRequest } from "./storeLotForm";
 import { LotFormModal } from "./LotFormModal";
 
 export interface CreateLotDialogProps {
@@ -21,6 +22,7 @@ export function CreateLotDialog({ onClose, onCreated }: CreateLotDialogProps) {
       busy={saving}
       failure={failure?.message}
       fieldErrors={fieldErrors}
+      check={(fields) => checkLotFields(fields)}
       onClose={onClose}
       onSubmit={async (fields) => {
         const outcome = await save(() => createLot(buildStoreCreateRequest(fields)));

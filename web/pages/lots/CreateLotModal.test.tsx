@@ -1,4 +1,4 @@
-import { render, screen } from "@testing-library/react";
+import { fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import { PLATFORM_LABELS, PLATFORM_ORDER } from "../../domain";
@@ -55,6 +55,19 @@ describe("CreateLotModal", () => {
     await user.type(screen.getByLabelText("Starting Price"), "10");
     await user.type(screen.getByLabelText("Title"), "Quick{Enter}");
     expect(onSubmit).toHaveBeenCalledWith({ title: "Quick", description: "", platform: "WHATNOT", startingPrice: 10 });
+  });
+
+  it("holds no value to the store's field limits: the demo hands over what the store would refuse", async () => {
+    const { onClose, onSubmit } = renderForm();
+    const title = `${"😀".repeat(201)}\u0000`;
+    fireEvent.change(screen.getByLabelText("Title"), { target: { value: title } });
+    fireEvent.change(screen.getByLabelText("Description"), { target: { value: "\u0007" } });
+    await userEvent.type(screen.getByLabelText("Starting Price"), "1000000000.01");
+    await userEvent.click(screen.getByRole("button", { name: "Create Lot" }));
+
+    expect(onSubmit).toHaveBeenCalledExactlyOnceWith({ title, description: "\u0007", platform: "WHATNOT", startingPrice: 1000000000.01 });
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(screen.getByLabelText("Title")).not.toHaveAttribute("aria-invalid");
   });
 
   it("Cancel closes without submitting", async () => {

@@ -1,6 +1,6 @@
 import { Button, FailureNotice, Modal } from "../../ui";
 import type { Lot } from "../../domain";
-import { deleteLot, useStoreSave } from "../../data";
+import { deleteLot, useStoreSave } from "../../data/store";
 import { Trash2 } from "../../ui/icons";
 
 export interface DeleteLotDialogProps {

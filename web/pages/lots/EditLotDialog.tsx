@@ -1,6 +1,6 @@
-import type { Lot } from "../../domain";
-import { updateLot, useStoreSave } from "../../data";
-import { fieldsFromLot, lotChanges, onlyBasicsEditable } from "./lotForm";
+import { checkLotFields, type Lot } from "../../domain";
+import { updateLot, useStoreSave } from "../../data/store";
+import { fieldsFromLot, lotChanges, onlyBasicsEditable } from "./storeLotForm";
 import { LotFormModal } from "./LotFormModal";
 
 export interface EditLotDialogProps {
@@ -12,17 +12,19 @@ export interface EditLotDialogProps {
 /** The lot form filled in from the lot; saves only what changed, and nothing when nothing did. */
 export function EditLotDialog({ lot, onClose, onSaved }: EditLotDialogProps) {
   const { saving, failure, fieldErrors, save } = useStoreSave();
+  const initial = fieldsFromLot(lot);
   return (
     <LotFormModal
       isOpen
       heading="Edit Auction Lot"
       submitText="Save Changes"
-      initial={fieldsFromLot(lot)}
+      initial={initial}
       withItemCount
       basicsOnly={onlyBasicsEditable(lot.status)}
       busy={saving}
       failure={failure?.message}
       fieldErrors={fieldErrors}
+      check={(fields) => checkLotFields(fields, initial)}
       onClose={onClose}
       onSubmit={async (fields) => {
         const changes = lotChanges(lot, fields);

@@ -1,6 +1,6 @@
 import { FailureNotice, LoadingState, mergeClasses } from "../../ui";
 import { formatCurrency, formatDateTime, type Bid } from "../../domain";
-import type { StoreAnswer } from "../../data";
+import type { StoreAnswer } from "../../data/store";
 import { Trophy, User } from "../../ui/icons";
 
 /** The bids on one lot, newest first, as the store answered them. */

@@ -1,7 +1,7 @@
 import { useEffect } from "react";
 import { FailureNotice, Modal } from "../../ui";
 import type { Lot } from "../../domain";
-import { loadLot, loadLotBids, useStoreAnswer } from "../../data";
+import { loadLot, loadLotBids, useStoreAnswer } from "../../data/store";
 import { BidForm } from "./BidForm";
 import { LotBidList } from "./LotBidList";
 import { LotFacts } from "./LotFacts";

@@ -1,7 +1,8 @@
 import { useState, type FormEvent } from "react";
 import { Button, FailureNotice, FormField, Input, Modal, PLAIN_FIELD_CLASSES, errorProps, mergeClasses } from "../../ui";
-import { PLATFORM_LABELS, PLATFORM_ORDER } from "../../domain";
+import { PLATFORM_LABELS, PLATFORM_ORDER, type FieldRefusals } from "../../domain";
 import type { LotFormFields } from "./lotForm";
+import { useFieldRefusals } from "./useFieldRefusals";
 
 export interface LotFormModalProps {
   isOpen: boolean;
@@ -17,14 +18,17 @@ export interface LotFormModalProps {
   /** Why the last save failed, and the backend's word on each field. */
   failure?: string;
   fieldErrors?: Readonly<Record<string, string>>;
+  /** The fields' refusals before anything is sent (store mode); the form submits only when there are none. */
+  check?: (fields: LotFormFields) => FieldRefusals;
   onClose: () => void;
   onSubmit: (fields: LotFormFields) => void;
 }
 
 /**
  * The lot form in the modal. The browser's own validation guards the
- * submit; what happens next (close at once, or wait for the backend) is the
- * caller's. Its fields start from `initial` each time it is mounted.
+ * submit, and `check` when given; what happens next (close at once, or wait
+ * for the backend) is the caller's. Its fields start from `initial` each
+ * time it is mounted.
  */
 export function LotFormModal({
   isOpen,
@@ -35,11 +39,13 @@ export function LotFormModal({
   basicsOnly = false,
   busy = false,
   failure,
-  fieldErrors = {},
+  fieldErrors: storeErrors = {},
+  check,
   onClose,
   onSubmit,
 }: LotFormModalProps) {
   const [fields, setFields] = useState<LotFormFields>(initial);
+  const { fieldErrors, passes } = useFieldRefusals(storeErrors);
 
   const bind = <K extends keyof LotFormFields>(name: K) => ({
     id: name,
@@ -51,6 +57,7 @@ export function LotFormModal({
 
   function handleSubmit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
+    if (check && !passes(check(fields))) return;
     onSubmit(fields);
   }
 

@@ -1,9 +1,10 @@
 import { useState, type FormEvent } from "react";
 import { Button, FailureNotice, FormField, Input, errorProps } from "../../ui";
-import type { Bid, Lot } from "../../domain";
-import { changeLotStatus, useStoreSave } from "../../data";
+import { checkSaleFields, type Bid, type Lot } from "../../domain";
+import { changeLotStatus, useStoreSave } from "../../data/store";
 import { DollarSign } from "../../ui/icons";
 import { buildSaleRequest, initialSaleFields, type SaleFields } from "./finishForms";
+import { useFieldRefusals } from "./useFieldRefusals";
 
 export interface SaleFormProps {
   lot: Lot;
@@ -15,12 +16,15 @@ export interface SaleFormProps {
 /** Closes an ended auction: a sale at the winning bid, or no sale. */
 export function SaleForm({ lot, winning, onFinished }: SaleFormProps) {
   const [fields, setFields] = useState<SaleFields>(() => initialSaleFields(lot, winning));
-  const { saving, failure, fieldErrors, save } = useStoreSave();
+  const { saving, failure, fieldErrors: storeErrors, save } = useStoreSave();
+  const { fieldErrors, passes } = useFieldRefusals(storeErrors);
   const [pending, setPending] = useState<"sale" | "noSale" | null>(null);
   const set = (name: keyof SaleFields) => (event: { target: { value: string } }) =>
     setFields((before) => ({ ...before, [name]: event.target.value }));
 
   async function finish(kind: "sale" | "noSale") {
+    // No sale sends none of the fields.
+    if (!passes(kind === "sale" ? checkSaleFields(fields) : {})) return;
     setPending(kind);
     const outcome = await save(() =>
       kind === "sale"

@@ -1,4 +1,4 @@
-import { act, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { CREATE_LOT_LINK } from "../../ui";
@@ -67,22 +67,27 @@ describe("LotsPage with a store", () => {
     const created = storeLot("9", { title: "Cameras", itemCount: 4 });
     const { fetchStub, sent } = await renderPage({
       "GET /api/lots?": json([storeLot("1")]),
-      "POST /api/lots": [problem(422, "The lot has invalid fields.", [{ field: "title", message: "Title must not be blank." }]), json(created, 201)],
+      "POST /api/lots": [
+        problem(422, "The lot has invalid fields.", [{ field: "scheduledAt", message: "must lie between the years 1970 and 9999" }]),
+        json(created, 201),
+      ],
     });
     const user = userEvent.setup();
     await user.click(screen.getByRole("button", { name: "Create Lot" }));
-    await user.type(screen.getByLabelText("Title"), "   ");
+    await user.type(screen.getByLabelText("Title"), "Cameras");
     await user.type(screen.getByLabelText("Starting Price"), "25");
+    // The form has no rule for dates: the backend's word is all there is.
+    fireEvent.change(screen.getByLabelText("Scheduled At"), { target: { value: "1969-12-31T23:00" } });
     await user.type(screen.getByLabelText("Item Count"), "4");
     await submitForm();
 
-    expect(await screen.findByText("Title must not be blank.")).toBeInTheDocument();
-    expect(screen.getByLabelText("Title")).toHaveAttribute("aria-invalid", "true");
+    expect(await screen.findByText("must lie between the years 1970 and 9999")).toBeInTheDocument();
+    expect(screen.getByLabelText("Scheduled At")).toHaveAttribute("aria-invalid", "true");
     expect(screen.getByRole("alert")).toHaveTextContent("Could not create the lot: The lot has invalid fields. Nothing was changed.");
     expect(screen.getByRole("heading", { name: "Create Auction Lot" })).toBeInTheDocument();
     expect(sent()[1]).toEqual({
       request: "POST /api/lots",
-      body: '{"title":"   ","description":"","platform":"WHATNOT","startingPrice":25,"itemCount":4}',
+      body: '{"title":"Cameras","description":"","platform":"WHATNOT","startingPrice":25,"scheduledAt":"1969-12-31T23:00","itemCount":4}',
     });
 
     // The second answer is held back: the button spins and the form stays.
@@ -91,8 +96,7 @@ describe("LotsPage with a store", () => {
       await held;
       return realFetch(url, init);
     });
-    await user.clear(screen.getByLabelText("Title"));
-    await user.type(screen.getByLabelText("Title"), "Cameras");
+    fireEvent.change(screen.getByLabelText("Scheduled At"), { target: { value: "" } });
     await submitForm();
     const submit = screen.getAllByRole("button", { name: "Create Lot" }).at(-1)!;
     expect(submit).toBeDisabled();

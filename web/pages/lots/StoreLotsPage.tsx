@@ -1,8 +1,8 @@
 import { useState } from "react";
 import { useLocation } from "react-router";
-import { Button, EmptyState, FailureNotice, LoadMore, LoadingState, asksForCreateForm, useDebouncedValue } from "../../ui";
+import { Button, EmptyState, LoadMore, StoreAnswerView, asksForCreateForm, useDebouncedValue } from "../../ui";
 import { ALL, type Lot, type LotStatus } from "../../domain";
-import { changeLotStatus, useStoreLots } from "../../data";
+import { changeLotStatus, useStoreLots } from "../../data/store";
 import { Gavel, Plus } from "../../ui/icons";
 import { CreateLotDialog } from "./CreateLotDialog";
 import { DeleteLotDialog } from "./DeleteLotDialog";
@@ -32,11 +32,8 @@ export const SEARCH_PAUSE_MS = 250;
 export function StoreLotsPage() {
   const { filters, toolPanel } = useLotFilters();
   const search = useDebouncedValue(filters.search, SEARCH_PAUSE_MS);
-  const { value, setValue, loading, failure, reload, hasMore, loadingMore, moreFailure, loadMore } = useStoreLots(
-    filters.status,
-    filters.platform,
-    search,
-  );
+  const answer = useStoreLots(filters.status, filters.platform, search);
+  const { setValue, hasMore, loadingMore, moreFailure, loadMore } = answer;
   const location = useLocation();
   const [dialog, setDialog] = useState<Dialog>(() => (asksForCreateForm(location.state) ? { kind: "create" } : null));
   const [actionFailure, setActionFailure] = useState<string | null>(null);
@@ -59,48 +56,41 @@ export function StoreLotsPage() {
     else setDialog({ kind: "details", lot });
   }
 
-  const lots = value ?? [];
-  // The held page is narrowed at once as the user types; the server's answer follows.
-  const shown = filterLots(lots, filters);
   const filtered = filters.status !== ALL || filters.platform !== ALL || search !== "";
   const openCreate = () => setDialog({ kind: "create" });
-  // A failed action is the newer news; a failed load stays until a load succeeds.
-  const notice = actionFailure ?? failure?.message;
 
   return (
     <LotsFrame onCreate={openCreate} toolPanel={toolPanel}>
-      {notice && (
-        <FailureNotice message={notice} className="mb-6">
-          {actionFailure ? (
-            <Button variant="ghost" size="sm" onClick={() => setActionFailure(null)}>
-              Dismiss
-            </Button>
-          ) : (
-            <Button variant="secondary" size="sm" onClick={reload}>
-              Try again
-            </Button>
-          )}
-        </FailureNotice>
-      )}
-
-      {value === null ? (
-        loading && <LoadingState text="Loading lots…" />
-      ) : (
-        <>
-          <LotGrid lots={shown} onAction={handleAction} />
-          {lots.length === 0 && !filtered ? (
+      <StoreAnswerView
+        answer={answer}
+        loadingText="Loading lots…"
+        actionFailure={actionFailure}
+        onDismissAction={() => setActionFailure(null)}
+        empty={{
+          when: (lots) => lots.length === 0 && !filtered,
+          state: (
             <EmptyState icon={Gavel} title="No lots yet" line="Create your first auction lot to start selling.">
               <Button onClick={openCreate}>
                 <Plus className="h-5 w-5" />
                 Create Lot
               </Button>
             </EmptyState>
-          ) : (
-            shown.length === 0 && <EmptyState icon={Gavel} title="No lots found" />
-          )}
-          {hasMore && <LoadMore onLoadMore={loadMore} loading={loadingMore} failure={moreFailure?.message} />}
-        </>
-      )}
+          ),
+        }}
+      >
+        {(lots) => {
+          // The held page is narrowed at once as the user types; the server's answer follows.
+          const shown = filterLots(lots, filters);
+          return (
+            <>
+              <LotGrid lots={shown} onAction={handleAction} />
+              {shown.length === 0 && <EmptyState icon={Gavel} title="No lots found" />}
+            </>
+          );
+        }}
+      </StoreAnswerView>
+      {/* Under the empty state too: deleting every lot shown may leave more on the server. */}
+      {hasMore && <LoadMore onLoadMore={loadMore} loading={loadingMore} failure={moreFailure?.message} />}
 
       {dialog?.kind === "create" && (
         <CreateLotDialog

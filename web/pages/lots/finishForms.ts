@@ -1,5 +1,5 @@
 import type { Bid, Lot } from "../../domain";
-import type { NewBidRequest, StatusChangeRequest } from "../../data";
+import type { NewBidRequest, StatusChangeRequest } from "../../data/store";
 import { readDecimal } from "./createLotForm";
 
 /** The bid form's fields, as typed. */

@@ -1,23 +1,13 @@
 import type { ReactNode } from "react";
 import { motion } from "../../ui/motion/elements";
 import { HEADER_ENTRANCE, SpotlightSurface } from "../../ui";
-import { listOrSamples, useInStoreMode, useScheduledLots } from "../../data";
-import { buildSampleScheduledLots } from "./sampleScheduledLots";
-import { ScheduleView } from "./ScheduleView";
+import { useInStoreMode } from "../../data";
+import { DemoSchedule } from "./DemoSchedule";
 import { StoreSchedule } from "./StoreSchedule";
 
 /** The scheduled lots on a month calendar, with the next ones to start beside it. */
 export function SchedulePage() {
   return <ScheduleFrame>{useInStoreMode() ? <StoreSchedule /> : <DemoSchedule />}</ScheduleFrame>;
-}
-
-/** The samples, always a little ahead of now, until the backend yields lots. */
-function DemoSchedule() {
-  const lots = useScheduledLots();
-  // "Now" is read at every render: the today marker and the samples follow the clock when the page renders again.
-  const now = new Date();
-  const SAMPLE_SCHEDULED_LOTS = buildSampleScheduledLots(now.getTime());
-  return <ScheduleView lots={listOrSamples(lots, SAMPLE_SCHEDULED_LOTS)} now={now} />;
 }
 
 function ScheduleFrame({ children }: { children: ReactNode }) {

@@ -1,7 +1,7 @@
 import { useState } from "react";
-import { Button, ButtonLink, FailureNotice, LoadingState } from "../../ui";
+import { ButtonLink, StoreAnswerView } from "../../ui";
 import type { Lot } from "../../domain";
-import { changeLotStatus, useStoreScheduledLots } from "../../data";
+import { changeLotStatus, useStoreScheduledLots } from "../../data/store";
 import { Calendar } from "../../ui/icons";
 import { ScheduleView } from "./ScheduleView";
 
@@ -10,34 +10,25 @@ import { ScheduleView } from "./ScheduleView";
  * nothing coming up, the way to give a lot a start.
  */
 export function StoreSchedule() {
-  const { value: lots, setValue, loading, failure, reload } = useStoreScheduledLots();
+  const answer = useStoreScheduledLots();
   const [startFailure, setStartFailure] = useState<string | null>(null);
 
   async function start(lot: Lot) {
     console.log("Action: start", lot);
     setStartFailure(null);
     const outcome = await changeLotStatus(lot.id, { status: "LIVE" }, "start the auction");
-    if (outcome.ok) setValue((held) => held?.filter((other) => other.id !== lot.id) ?? held);
+    if (outcome.ok) answer.setValue((held) => held?.filter((other) => other.id !== lot.id) ?? held);
     else setStartFailure(outcome.failure.message);
   }
 
-  const notice = startFailure ?? failure?.message;
   return (
-    <>
-      {notice && (
-        <FailureNotice message={notice} className="mb-6">
-          {startFailure ? (
-            <Button variant="ghost" size="sm" onClick={() => setStartFailure(null)}>
-              Dismiss
-            </Button>
-          ) : (
-            <Button variant="secondary" size="sm" onClick={reload}>
-              Try again
-            </Button>
-          )}
-        </FailureNotice>
-      )}
-      {lots ? (
+    <StoreAnswerView
+      answer={answer}
+      loadingText="Loading the schedule…"
+      actionFailure={startFailure}
+      onDismissAction={() => setStartFailure(null)}
+    >
+      {(lots) => (
         <ScheduleView
           lots={lots}
           now={new Date()}
@@ -52,9 +43,7 @@ export function StoreSchedule() {
             </div>
           }
         />
-      ) : (
-        loading && <LoadingState text="Loading the schedule…" />
       )}
-    </>
+    </StoreAnswerView>
   );
 }

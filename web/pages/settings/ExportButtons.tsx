@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { Button, FailureNotice } from "../../ui";
-import { downloadFileName, exportBids, exportLots, saveFile, type StoreFile, type StoreOutcome } from "../../data";
+import { downloadFileName, exportBids, exportLots, saveFile, type StoreFile, type StoreOutcome } from "../../data/store";
 import { Download } from "../../ui/icons";
 
 interface ExportKind {

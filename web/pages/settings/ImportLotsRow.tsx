@@ -1,7 +1,7 @@
 import { useRef, useState } from "react";
 import { Button, FailureNotice, buttonClasses } from "../../ui";
 import type { ImportReport } from "../../domain";
-import { importLots, type StoreFailure } from "../../data";
+import { importLots, type StoreFailure } from "../../data/store";
 import { Check, Upload } from "../../ui/icons";
 import { ImportReview } from "./ImportReview";
 

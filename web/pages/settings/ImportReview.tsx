@@ -1,5 +1,5 @@
 import { PLATFORM_LABELS, STATUS_LABELS, formatCurrency, type ImportReport } from "../../domain";
-import type { FieldError } from "../../data";
+import type { FieldError } from "../../data/store";
 
 export interface ImportReviewProps {
   /** The store's review of the file: what a dry run would create, or what was created. */

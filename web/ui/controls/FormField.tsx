@@ -5,7 +5,7 @@ export interface FormFieldProps {
   /** The control's id, which the label and the message point at. */
   id: string;
   label: string;
-  /** Why the backend refused the value, shown under the control. */
+  /** Why the value was refused, by the backend or by the form before sending; shown under the control. */
   error?: string;
   children: ReactNode;
 }

@@ -1,0 +1,14 @@
+// Store mode: real records only, and every failure said on screen.
+export { messagesByField, type FieldError, type Problem } from "./problem";
+export type { LotChanges, NewBidRequest, StatusChangeRequest } from "./lotChanges";
+export { failureMessage, type StoreFailure, type StoreOutcome } from "./storeOutcome";
+export { callStore, callStoreFile, callStoreListPage, type StoreFile } from "./storeCall";
+export { downloadFileName } from "./contentDisposition";
+export { nextLinkTarget, sameServerPath } from "./linkHeader";
+export { appendNew, loadWholeList, type ListPage } from "./listPage";
+export { saveFile } from "./saveFile";
+export { usePagedStoreAnswer, type PagedStoreAnswer } from "./usePagedStoreAnswer";
+export * from "./requests";
+export { useStoreAnswer, type StoreAnswer } from "./useStoreAnswer";
+export * from "./pageRequests";
+export { useStoreSave, type StoreSave } from "./useStoreSave";

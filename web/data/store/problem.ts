@@ -1,0 +1,58 @@
+import { arrayOf, isNumber, isText, optional, shaped } from "../shapes";
+
+/** One fault the backend names: a JSON field, or a cell of an imported file. */
+export interface FieldError {
+  field?: string;
+  message: string;
+  row?: number;
+  column?: string;
+}
+
+/** The body of a failure answer (application/problem+json); every member may be missing. */
+export interface Problem {
+  type?: string;
+  title?: string;
+  status?: number;
+  detail?: string;
+  errors?: FieldError[];
+}
+
+const isFieldError = shaped<FieldError>({
+  field: optional(isText),
+  message: isText,
+  row: optional(isNumber),
+  column: optional(isText),
+});
+
+export const isProblem = shaped<Problem>({
+  type: optional(isText),
+  title: optional(isText),
+  status: optional(isNumber),
+  detail: optional(isText),
+  errors: optional(arrayOf(isFieldError)),
+});
+
+/** The problem in a failure answer's text, or an empty one when the text holds none. */
+export function readProblem(text: string): Problem {
+  try {
+    const value: unknown = JSON.parse(text);
+    return isProblem(value) ? value : {};
+  } catch {
+    return {};
+  }
+}
+
+/** The reason to show for a failure status: the backend's detail, else its title, else the status. */
+export function problemReason(status: number, problem: Problem): string {
+  return problem.detail || problem.title || `the server answered with status ${status}`;
+}
+
+/** The backend's messages by field name, several for one field joined into one line. */
+export function messagesByField(errors: readonly FieldError[]): Record<string, string> {
+  const byField: Record<string, string> = {};
+  for (const { field, message } of errors) {
+    if (!field) continue;
+    byField[field] = byField[field] ? `${byField[field]} ${message}` : message;
+  }
+  return byField;
+}

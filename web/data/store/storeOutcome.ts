@@ -1,0 +1,18 @@
+import type { FieldError } from "./problem";
+
+// What every store call yields. Kept apart from the call itself so that the
+// list helpers can speak of outcomes without reaching for the fetch code.
+
+/** Why a call failed, ready to show; `errors` names the offending fields, if the backend did. */
+export interface StoreFailure {
+  message: string;
+  status?: number;
+  errors: FieldError[];
+}
+
+export type StoreOutcome<T> = { ok: true; value: T } | { ok: false; failure: StoreFailure };
+
+/** The sentence a failure shows: what failed, why, and that nothing changed. */
+export function failureMessage(what: string, reason: string): string {
+  return `Could not ${what}: ${reason.replace(/[.\s]+$/, "")}. Nothing was changed.`;
+}

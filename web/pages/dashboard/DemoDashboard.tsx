@@ -1,0 +1,8 @@
+import { statsOrSamples, useCheckedStats } from "../../data/demo";
+import { DashboardFigures } from "./DashboardFigures";
+import { SAMPLE_STATS } from "./sampleStats";
+
+/** The samples until (and unless) the backend gives statistics of the right shape. */
+export function DemoDashboard() {
+  return <DashboardFigures stats={statsOrSamples(useCheckedStats(), SAMPLE_STATS)} />;
+}
