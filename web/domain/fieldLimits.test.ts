@@ -23,6 +23,8 @@ describe("checkText", () => {
     ["a title of 201 letters", "title", "a".repeat(201), FIELD_LIMITS.title.message],
     ["an empty title", "title", "", BLANK_MESSAGE],
     ["a blank title", "title", " \t ", BLANK_MESSAGE],
+    ["a title of a no-break space, which the store keeps", "title", "\u00a0", null],
+    ["a bidder name of 200 letters and a space, counted untrimmed", "bidderName", `${"n".repeat(200)} `, FIELD_LIMITS.bidderName.message],
     ["a title with U+0000", "title", "Co\u0000ins", CONTROL_MESSAGE],
     ["a title with U+001F", "title", "Coins\u001f", CONTROL_MESSAGE],
     ["a title with DEL", "title", "Co\u007fins", CONTROL_MESSAGE],

@@ -35,15 +35,18 @@ export type FieldRefusals = Record<string, string>;
 const CONTROL = /[\u0000-\u001f\u007f]/;
 const CONTROL_IN_PROSE = /[\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f]/;
 
+// The store trims ASCII blanks only: a no-break space is part of a title.
+const trimAscii = (text: string) => text.replace(/^[ \t\n\v\f\r]+|[ \t\n\v\f\r]+$/g, "");
+
 const isNumberField = (field: TextField | NumberField): field is NumberField => "decimals" in FIELD_LIMITS[field];
 
 /** Why the store would refuse `text` for a text field, or null when it would not. */
 export function checkText(field: TextField, text: string): string | null {
   const limit = FIELD_LIMITS[field];
-  // Single-line values are stored trimmed; the store keeps a line break of a description as one LF.
+  // Required values are stored trimmed; the store keeps a line break of a description as one LF.
   const prose = field === "description";
-  const value = prose ? text.replace(/\r\n?/g, "\n") : text.trim();
-  if (limit.required && value.trim() === "") return BLANK_MESSAGE;
+  const value = prose ? text.replace(/\r\n?/g, "\n") : limit.required ? trimAscii(text) : text;
+  if (limit.required && value === "") return BLANK_MESSAGE;
   if ((prose ? CONTROL_IN_PROSE : CONTROL).test(value)) return CONTROL_MESSAGE;
   if ([...value].length > limit.maxLength) return limit.message;
   return null;
