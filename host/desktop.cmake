@@ -13,7 +13,7 @@ add_library(gavelry_shell STATIC
   src/shell/menu.cpp
   src/shell/default_menu.cpp)
 target_include_directories(gavelry_shell PUBLIC src)
-target_link_libraries(gavelry_shell PUBLIC gavelry_core gavelry_http_types)
+target_link_libraries(gavelry_shell PUBLIC gavelry_core gavelry_log gavelry_http_types)
 
 # Linux: GTK 4 and WebKitGTK 6.0.
 add_library(gavelry_shell_gtk STATIC

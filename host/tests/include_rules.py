@@ -17,8 +17,8 @@ ALLOWED = {
     "permissions": {"core"},
     "config": {"core", "assets", "version", "permissions"},
     "serve": {"core", "assets"},
-    "http": {"core", "serve/http_types.hpp"},
-    "shell": {"core", "serve/http_types.hpp"},
+    "http": {"core", "log", "serve/http_types.hpp"},
+    "shell": {"core", "log", "serve/http_types.hpp"},
     "domain": {"core"},
     "store": {"core", "domain"},
     # A database's backend: its SQL, rows, connections and transactions under
@@ -27,7 +27,8 @@ ALLOWED = {
                      "store/store_logic.hpp"},
     "store/postgres": {"core", "domain", "store/backend.hpp", "store/connection_queries.hpp", "store/store.hpp",
                      "store/store_logic.hpp"},
-    "api": {"core", "domain", "store/store.hpp", "serve/http_types.hpp", "serve/text_decoding.hpp"},
+    "log": {"core"},
+    "api": {"core", "domain", "log", "store/store.hpp", "serve/http_types.hpp", "serve/text_decoding.hpp"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "http/loopback_server.hpp"
 #include "serve/request_handler.hpp"
@@ -120,6 +123,36 @@ TEST(LoopbackServer, AnAnswerThatFailsIsA500WithItsMessage) {
   EXPECT_TRUE(answer.starts_with("HTTP/1.1 500")) << answer;
   EXPECT_NE(answer.find("Content-Type: text/plain\r\n"), std::string::npos) << answer;
   EXPECT_EQ(body_of(answer), "no answer for gavelry://localhost/lots");
+}
+
+// Log entries kept as text.
+class KeptLog final : public log::Sink {
+ public:
+  std::vector<std::string> lines;
+  bool wants(log::Level) const override { return true; }
+  void write(const log::Entry& entry) override { lines.push_back(log::format_line(entry, 0)); }
+};
+
+TEST(LoopbackServer, AnAnswerThatThrowsIsA500AndALogLineAndTheServerGoesOn) {
+  std::atomic<int> calls = 0;
+  KeptLog kept;
+  const auto server = LoopbackServer::start(
+                          [&](const serve::Request& request) -> Result<serve::Response> {
+                            if (calls++ == 0) throw std::runtime_error("the store fell over");
+                            return serve::Response{200, {{"Content-Type", "text/plain"}}, {'o', 'k'}};
+                          },
+                          kOrigin, 0, nullptr, 1, kept)
+                          .value();
+  const std::string failed =
+      exchange(server->port(), "GET /api/lots?q=private HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(failed.starts_with("HTTP/1.1 500")) << failed;
+  EXPECT_EQ(body_of(failed), "The server could not complete the request.");
+  ASSERT_EQ(kept.lines.size(), 1u);
+  EXPECT_EQ(kept.lines[0],
+            "1970-01-01T00:00:00.000Z ERROR GET /api/lots 500 the request's work threw: the store fell over");
+  const std::string next = exchange(server->port(), "GET /lots HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(next.starts_with("HTTP/1.1 200")) << next;
+  EXPECT_EQ(body_of(next), "ok");
 }
 
 // An answer that echoes the URL it was given.

@@ -30,5 +30,5 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/request_target.cpp")
 # gavelry_serve brings the request and response types and percent decoding.
 target_include_directories(gavelry_api PRIVATE "${LIBCSV_INCLUDE_DIR}")
-target_link_libraries(gavelry_api PUBLIC gavelry_domain gavelry_serve nlohmann_json::nlohmann_json
+target_link_libraries(gavelry_api PUBLIC gavelry_domain gavelry_log gavelry_serve nlohmann_json::nlohmann_json
                       PRIVATE "${LIBCSV_LIBRARY}")

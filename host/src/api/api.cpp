@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <cstdio>
 #include <optional>
+#include <random>
 #include <string_view>
 
 #include "api/analytics_json.hpp"
@@ -107,17 +109,49 @@ BodyOr<T> read_body(const serve::Request& request, Read read) {
   return std::move(*value);
 }
 
+// 16 hex digits from the system's random source, enough that two requests
+// in one log never share one.
+std::string new_request_id() {
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(generator()));
+  return text;
+}
+
+// The problem body with `requestId` added, so a failure on screen can be
+// found in the log.
+void with_request_id(serve::Response& response, const std::string& id) {
+  auto body = ordered_json::parse(response.body.begin(), response.body.end(), nullptr, false);
+  if (!body.is_object()) return;
+  body["requestId"] = id;
+  response.body = json_body(body);
+}
+
 }  // namespace
 
 serve::Response Api::handle(const serve::Request& request) const {
+  const std::string id = new_request_id();
   serve::Response response;
   try {
     response = route(request);
-  } catch (const std::exception&) {
-    // Only a library (an allocation, the JSON writer) throws; the client
-    // learns nothing of it.
+  } catch (const std::exception& thrown) {
+    // Only a library (an allocation, the JSON writer) or a broken store
+    // throws; the client learns nothing of it, the log does.
     response = problem(500, "The server could not complete the request.");
+    response.failure_message = std::string("the request's work threw: ") + thrown.what();
+  } catch (...) {
+    response = problem(500, "The server could not complete the request.");
+    response.failure_message = "the request's work threw something that is not an exception";
   }
+  const std::string_view path = split_target(request.url).path;
+  const log::Level level = response.status >= 500 ? log::Level::Error : log::Level::Debug;
+  if (log_.wants(level)) {
+    log_.write({level, id, request.method, path, response.status, response.failure_code, response.failure_message});
+  }
+  if (const std::string* type = response.header("Content-Type"); type && *type == "application/problem+json") {
+    with_request_id(response, id);
+  }
+  response.headers.push_back({"X-Request-Id", id});
   response.headers.push_back({"Gavelry-Store", std::string(store_.kind())});
   return response;
 }

@@ -10,6 +10,7 @@
 
 #include "api/answer_cache.hpp"
 #include "api/clock.hpp"
+#include "log/log.hpp"
 #include "serve/http_types.hpp"
 #include "store/store.hpp"
 
@@ -17,10 +18,14 @@ namespace gavelry::api {
 
 class Api {
  public:
-  Api(store::Store& store, const Clock& clock) : store_(store), clock_(clock) {}
+  Api(store::Store& store, const Clock& clock, log::Sink& log = log::discard())
+      : store_(store), clock_(clock), log_(log) {}
 
   // For a path that is "/api" or under "/api/". Every answer carries
-  // Gavelry-Store and Cache-Control: no-store; errors are problem details.
+  // Gavelry-Store, Cache-Control: no-store and X-Request-Id, a new id per
+  // request; errors are problem details that carry the same id as
+  // `requestId`. Every failure of the server's own (5xx) is logged with that
+  // id. A request whose work throws is answered 500.
   serve::Response handle(const serve::Request& request) const;
 
  private:
@@ -32,6 +37,7 @@ class Api {
 
   store::Store& store_;
   const Clock& clock_;
+  log::Sink& log_;
   mutable AnswerCache cache_;
 };
 

@@ -16,6 +16,7 @@ std::string_view status_phrase(int status) {
     case 422: return "Unprocessable Content";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
+    case 507: return "Insufficient Storage";
     default: return "Error";
   }
 }
@@ -39,16 +40,31 @@ serve::Response problem_listing(int status, std::string detail, nlohmann::ordere
 }
 
 serve::Response problem_for(const Error& error) {
+  serve::Response response;
   switch (error.kind) {
     case ErrorKind::InvalidArgument: return problem(422, error.message, error.fields);
     case ErrorKind::NotFound: return problem(404, error.message);
     case ErrorKind::Conflict: return problem(409, error.message);
-    case ErrorKind::Unavailable: return problem(503, "The store is busy or unreachable; try again shortly.");
+    case ErrorKind::Unavailable:
+      response = problem(503, "The store is busy or unreachable; try again shortly.");
+      break;
+    case ErrorKind::StorageFull:
+      response = problem(507, "The disk that holds the store is full.");
+      break;
+    case ErrorKind::StorageUnusable:
+      response = problem(503,
+                         "The store's file cannot be read or written: it may be read-only, or moved or removed "
+                         "while Gavelry runs.");
+      break;
     case ErrorKind::Unsupported:
     case ErrorKind::System:
-    case ErrorKind::Internal: break;
+    case ErrorKind::Internal:
+      response = problem(500, "The server could not complete the request.");
+      break;
   }
-  return problem(500, "The server could not complete the request.");
+  response.failure_code = error.code;
+  response.failure_message = error.message;
+  return response;
 }
 
 }  // namespace gavelry::api

@@ -3,13 +3,16 @@
 #include <utility>
 
 #include "app/store_routing.hpp"
+#include "api/problem.hpp"
 #include "app/worker_pool.hpp"
+#include "log/log.hpp"
 #include "store/postgres/postgres_store.hpp"
 #include "store/sqlite/sqlite_store.hpp"
 
 namespace gavelry::app {
 
-StoreMode::StoreMode(std::unique_ptr<store::Store> store) : store_(std::move(store)), api_(*store_, clock_) {}
+StoreMode::StoreMode(std::unique_ptr<store::Store> store)
+    : store_(std::move(store)), api_(*store_, clock_, log::standard_error()) {}
 
 Result<std::unique_ptr<store::Store>> open_store(const std::string& data) {
   return store::names_postgres_store(data) ? store::open_postgres_store(data) : store::open_sqlite_store(data);
@@ -36,7 +39,18 @@ shell::AnswerRequest answer_in_store_mode(serve::AppOriginHandler handler, const
       reply(mode.answer(handler, request));
       return;
     }
-    workers.post([&mode, request = std::move(request), reply = std::move(reply)] { reply(mode.answer_api(request)); });
+    workers.post([&mode, request = std::move(request), reply = std::move(reply)] {
+      serve::Response response;
+      try {
+        response = mode.answer_api(request);
+      } catch (...) {
+        // The API answers its own failures; this is the last guard, so that
+        // the page gets a 500 rather than a dropped request.
+        response = api::problem(500, "The server could not complete the request.");
+        log::standard_error().write({.method = request.method, .status = 500, .message = "the API's answer threw"});
+      }
+      reply(std::move(response));
+    });
   };
 }
 

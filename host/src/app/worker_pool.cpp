@@ -1,6 +1,10 @@
 #include "app/worker_pool.hpp"
 
+#include <exception>
+#include <string>
 #include <utility>
+
+#include "log/log.hpp"
 
 namespace gavelry::app {
 
@@ -36,7 +40,15 @@ void WorkerPool::run() {
       work = std::move(queue_.front());
       queue_.pop_front();
     }
-    work();
+    // A task that throws must not take its thread (and with it the
+    // process) down: it is logged and the next task runs.
+    try {
+      work();
+    } catch (const std::exception& thrown) {
+      log::standard_error().write({.message = std::string("a worker's task threw: ") + thrown.what()});
+    } catch (...) {
+      log::standard_error().write({.message = "a worker's task threw something that is not an exception"});
+    }
   }
 }
 

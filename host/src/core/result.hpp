@@ -24,6 +24,8 @@ enum class ErrorKind {
   NotFound,         // the thing asked for does not exist
   Conflict,         // the request is well-formed but the current state forbids it
   Unavailable,      // a resource (the database, a thread) cannot be had just now
+  StorageFull,      // the disk that holds the store has no room for the write
+  StorageUnusable,  // the store's file cannot be read or written: read-only, moved, removed, failing
   Unsupported,      // the data is from a newer program or of an unknown kind
   System,           // an operating-system or library call failed
   Internal,         // a broken invariant: a bug, not the user's fault
@@ -43,6 +45,7 @@ struct Error {
   ErrorKind kind = ErrorKind::Internal;
   std::string message;             // one line, no trailing newline
   std::vector<FieldError> fields;  // every offending field, when the input was at fault
+  std::string code;                // the database's own code ("sqlite 13", "sqlstate 53100"), for the log
 
   bool operator==(const Error&) const = default;
 };
@@ -98,6 +101,8 @@ inline std::string_view to_string(ErrorKind kind) {
     case ErrorKind::NotFound: return "not found";
     case ErrorKind::Conflict: return "conflict";
     case ErrorKind::Unavailable: return "unavailable";
+    case ErrorKind::StorageFull: return "storage full";
+    case ErrorKind::StorageUnusable: return "storage unusable";
     case ErrorKind::Unsupported: return "unsupported";
     case ErrorKind::System: return "system error";
     case ErrorKind::Internal: return "internal error";

@@ -86,8 +86,31 @@ struct ConnectionCallbacks {
     return queued;
   }
 
+  // libmicrohttpd is C: nothing may be thrown back into it. A throw answers
+  // 500 and is logged; the connection and the server go on.
   static MHD_Result answer(void* cls, MHD_Connection* connection, const char* url, const char* method,
-                           const char*, const char* upload_data, size_t* upload_data_size, void** state) {
+                           const char* version, const char* upload_data, size_t* upload_data_size,
+                           void** state) noexcept {
+    auto* server = static_cast<LoopbackServer*>(cls);
+    std::string why;
+    try {
+      return answer_unguarded(cls, connection, url, method, version, upload_data, upload_data_size, state);
+    } catch (const std::exception& thrown) {
+      why = std::string("the request's work threw: ") + thrown.what();
+    } catch (...) {
+      why = "the request's work threw something that is not an exception";
+    }
+    try {
+      const std::string_view path(url);
+      server->log_.write({log::Level::Error, {}, method, path.substr(0, path.find('?')), 500, {}, why});
+      return send(connection, plain_text(500, "The server could not complete the request."));
+    } catch (...) {
+      return MHD_NO;  // not even an answer could be made: close the connection
+    }
+  }
+
+  static MHD_Result answer_unguarded(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                                     const char*, const char* upload_data, size_t* upload_data_size, void** state) {
     auto* server = static_cast<LoopbackServer*>(cls);
     auto* pending = static_cast<PendingRequest*>(*state);
     if (pending == nullptr) {
@@ -119,7 +142,12 @@ struct ConnectionCallbacks {
     }
     if (pending->too_large) return send(connection, too_large_answer(pending->admission));
     Result<serve::Response> answered = server->answer_(pending->request);
-    if (!answered) return send(connection, plain_text(500, answered.error().message));
+    if (!answered) {
+      const std::string_view path(url);
+      server->log_.write({log::Level::Error, {}, method, path.substr(0, path.find('?')), 500, answered.error().code,
+                          answered.error().message});
+      return send(connection, plain_text(500, answered.error().message));
+    }
     return send(connection, std::move(*answered));
   }
 
@@ -133,13 +161,13 @@ struct ConnectionCallbacks {
   static size_t keep_escaped(void*, MHD_Connection*, char* text) { return std::strlen(text); }
 };
 
-LoopbackServer::LoopbackServer(Answer answer, std::string origin, Admit admit)
-    : answer_(std::move(answer)), admit_(std::move(admit)), origin_(std::move(origin)) {}
+LoopbackServer::LoopbackServer(Answer answer, std::string origin, Admit admit, log::Sink& log)
+    : answer_(std::move(answer)), admit_(std::move(admit)), origin_(std::move(origin)), log_(log) {}
 
 Result<std::unique_ptr<LoopbackServer>> LoopbackServer::start(Answer answer, std::string origin, std::uint16_t port,
-                                                              Admit admit, unsigned threads) {
+                                                              Admit admit, unsigned threads, log::Sink& log) {
   std::unique_ptr<LoopbackServer> server(
-      new LoopbackServer(std::move(answer), std::move(origin), std::move(admit)));
+      new LoopbackServer(std::move(answer), std::move(origin), std::move(admit), log));
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);

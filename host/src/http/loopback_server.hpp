@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/result.hpp"
+#include "log/log.hpp"
 #include "serve/http_types.hpp"
 
 struct MHD_Daemon;
@@ -17,7 +18,8 @@ struct MHD_Daemon;
 namespace gavelry::http {
 
 // Answers one request; called on the server's own threads, several at once.
-// An error is answered 500 with its message as plain text.
+// An error is answered 500 with its message as plain text; an answer that
+// throws is answered 500 and logged, and the server goes on serving.
 using Answer = std::function<Result<serve::Response>(const serve::Request&)>;
 
 // Largest request body read unless an admission says otherwise.
@@ -47,7 +49,8 @@ class LoopbackServer {
   // Unavailable when the port cannot be bound. `threads` serve connections,
   // each a request at a time.
   static Result<std::unique_ptr<LoopbackServer>> start(Answer answer, std::string origin, std::uint16_t port,
-                                                       Admit admit = nullptr, unsigned threads = kDefaultThreads);
+                                                       Admit admit = nullptr, unsigned threads = kDefaultThreads,
+                                                       log::Sink& log = log::standard_error());
 
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
@@ -60,11 +63,12 @@ class LoopbackServer {
   static constexpr std::size_t kMaxBodyBytes = kDefaultMaxBody;
 
  private:
-  LoopbackServer(Answer answer, std::string origin, Admit admit);
+  LoopbackServer(Answer answer, std::string origin, Admit admit, log::Sink& log);
 
   Answer answer_;
   Admit admit_;
   std::string origin_;
+  log::Sink& log_;
   MHD_Daemon* daemon_ = nullptr;
   std::uint16_t port_ = 0;
 

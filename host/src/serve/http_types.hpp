@@ -40,6 +40,12 @@ struct Response {
   // sent instead of `body` and without a copy when set.
   std::span<const std::uint8_t> static_body = {};
 
+  // Why the request failed, for the program's log only, never sent: the
+  // database's own error code (when there is one) and the full message
+  // behind a terse problem detail.
+  std::string failure_code;
+  std::string failure_message;
+
   // What goes out: the static bytes when set, else the body.
   std::span<const std::uint8_t> bytes() const { return static_body.data() != nullptr ? static_body : body; }
 

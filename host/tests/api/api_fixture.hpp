@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "api/api.hpp"
 #include "api/problem.hpp"
@@ -33,6 +34,23 @@ class FixedClock final : public api::Clock {
  public:
   domain::TimeMs time = 1797345000000;  // 2026-12-15T14:30:00Z
   domain::TimeMs now() const override { return time; }
+};
+
+// The log's entries, kept as text.
+class CapturedLog final : public log::Sink {
+ public:
+  struct Line {
+    log::Level level;
+    std::string request_id, method, path, code, message;
+    int status;
+  };
+  bool debug = false;
+  std::vector<Line> lines;
+  bool wants(log::Level level) const override { return level == log::Level::Error || debug; }
+  void write(const log::Entry& e) override {
+    lines.push_back({e.level, std::string(e.request_id), std::string(e.method), std::string(e.path),
+                     std::string(e.code), std::string(e.message), e.status});
+  }
 };
 
 class ApiTest : public ::testing::Test {
@@ -66,6 +84,8 @@ class ApiTest : public ::testing::Test {
   }
 
   static void check_shape(const serve::Response& response) {
+    ASSERT_NE(response.header("X-Request-Id"), nullptr);
+    EXPECT_EQ(response.header("X-Request-Id")->size(), 16u);
     ASSERT_NE(response.header("Gavelry-Store"), nullptr);
     EXPECT_EQ(*response.header("Gavelry-Store"), "fake");
     ASSERT_NE(response.header("Cache-Control"), nullptr);
@@ -88,6 +108,7 @@ class ApiTest : public ::testing::Test {
       EXPECT_EQ(body["status"], response.status);
       EXPECT_TRUE(body["detail"].is_string());
       EXPECT_TRUE(body["errors"].is_array());
+      EXPECT_EQ(body["requestId"], *response.header("X-Request-Id"));
     } else {
       EXPECT_EQ(*response.header("Content-Type"), "application/json");
     }
@@ -95,7 +116,8 @@ class ApiTest : public ::testing::Test {
 
   FakeStore store;
   FixedClock clock;
-  api::Api api{store, clock};
+  CapturedLog log;
+  api::Api api{store, clock, log};
 };
 
 }  // namespace gavelry::testing

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 
 #include "api/date_time.hpp"
 #include "api/problem.hpp"
@@ -193,7 +194,12 @@ TEST_F(ApiTest, ReadsAreReusedUntilTheStoreChanges) {
   const auto again = handle(request("GET", "/api/lots?status=DRAFT"));
   EXPECT_EQ(store.list_calls, 1) << "the second read is the kept answer";
   EXPECT_EQ(again.body, first.body);
-  EXPECT_EQ(again.headers, first.headers);
+  const auto without_id = [](std::vector<serve::Header> headers) {
+    std::erase_if(headers, [](const serve::Header& h) { return h.name == "X-Request-Id"; });
+    return headers;
+  };
+  EXPECT_EQ(without_id(again.headers), without_id(first.headers));
+  EXPECT_NE(*again.header("X-Request-Id"), *first.header("X-Request-Id")) << "each request has an id of its own";
 
   EXPECT_EQ(body_of(handle(request("GET", "/api/lots?status=LIVE")))[0]["title"], "Changed without a new generation")
       << "another query is its own answer";
@@ -305,12 +311,14 @@ TEST_F(ApiTest, StoreErrorsMapToStatuses) {
   } cases[] = {
       {ErrorKind::InvalidArgument, 422, true}, {ErrorKind::NotFound, 404, true},
       {ErrorKind::Conflict, 409, true},        {ErrorKind::Unavailable, 503, false},
+      {ErrorKind::StorageFull, 507, false},    {ErrorKind::StorageUnusable, 503, false},
       {ErrorKind::Unsupported, 500, false},    {ErrorKind::System, 500, false},
       {ErrorKind::Internal, 500, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(to_string(c.kind)));
-    store.failure = Error{c.kind, "sqlite3_step: database disk image is malformed", {{"title", "is taken"}}};
+    store.failure =
+        Error{c.kind, "sqlite3_step: database disk image is malformed", {{"title", "is taken"}}, "sqlite 11"};
     for (const auto& r : {request("GET", "/api/stats"), request("GET", "/api/lots/1"),
                           request("POST", "/api/lots/1/bids", R"({"bidderId":"b","amount":5})")}) {
       const auto response = handle(r);
@@ -328,12 +336,62 @@ TEST_F(ApiTest, IllegalTransitionIs409) {
   EXPECT_EQ(status_of(request("POST", "/api/lots/1/status", R"({"status":"LIVE"})")), 409);
 }
 
-TEST_F(ApiTest, ALibraryThrowingIsA500WithTheUsualHeaders) {
+TEST_F(ApiTest, ALibraryThrowingIsA500WithTheUsualHeadersAndALogLine) {
   store.throws = true;
-  const auto response = handle(request("GET", "/api/lots"));
+  const auto response = handle(request("GET", "/api/lots?q=secret"));
   check_shape(response);
   EXPECT_EQ(response.status, 500);
   EXPECT_EQ(body_of(response)["detail"].get<std::string>().find("fire"), std::string::npos);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].request_id, *response.header("X-Request-Id"));
+  EXPECT_EQ(log.lines[0].path, "/api/lots") << "never the query";
+  EXPECT_NE(log.lines[0].message.find("disk on fire"), std::string::npos) << log.lines[0].message;
+  store.throws = false;
+  EXPECT_EQ(status_of(request("GET", "/api/lots")), 200) << "the next request is answered";
+  EXPECT_EQ(log.lines.size(), 1u) << "a success is not logged unless debugging";
+}
+
+TEST_F(ApiTest, ServerFailuresAreLoggedWithTheDatabaseCodeAndTheRequestId) {
+  const struct {
+    ErrorKind kind;
+    int status;
+    std::string detail;  // what the page shows; empty: not the store's own words
+  } cases[] = {
+      {ErrorKind::StorageFull, 507, "The disk that holds the store is full."},
+      {ErrorKind::StorageUnusable, 503, ""},
+      {ErrorKind::Internal, 500, "The server could not complete the request."},
+      {ErrorKind::Conflict, 409, "the lot is locked"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(to_string(c.kind)));
+    log.lines.clear();
+    store.failure = Error{c.kind, "the lot is locked", {}, "sqlite 13"};
+    const auto response = handle(request("POST", "/api/lots", R"({"title":"T","platform":"OTHER","startingPrice":1})"));
+    check_shape(response);
+    EXPECT_EQ(response.status, c.status);
+    if (!c.detail.empty()) EXPECT_EQ(body_of(response)["detail"], c.detail);
+    if (c.status < 500) {
+      EXPECT_TRUE(log.lines.empty()) << "the client's own fault is not the server's failure";
+      continue;
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    const auto& line = log.lines[0];
+    EXPECT_EQ(line.level, log::Level::Error);
+    EXPECT_EQ(line.request_id, body_of(response)["requestId"]);
+    EXPECT_EQ((std::tuple{line.method, line.path, line.status, line.code, line.message}),
+              (std::tuple{std::string("POST"), std::string("/api/lots"), c.status, std::string("sqlite 13"),
+                          std::string("the lot is locked")}));
+  }
+}
+
+TEST_F(ApiTest, DebuggingLogsEveryRequestAndNeverItsBody) {
+  log.debug = true;
+  ASSERT_EQ(status_of(request("POST", "/api/lots", R"({"title":"hunter2","platform":"OTHER","startingPrice":1})")),
+            201);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].level, log::Level::Debug);
+  EXPECT_EQ(log.lines[0].status, 201);
+  EXPECT_EQ(log.lines[0].message.find("hunter2"), std::string::npos);
 }
 
 TEST_F(ApiTest, TextThatIsNotUtf8StillGivesValidJson) {

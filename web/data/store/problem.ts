@@ -15,6 +15,8 @@ export interface Problem {
   status?: number;
   detail?: string;
   errors?: FieldError[];
+  /** The id under which the server logged this failure. */
+  requestId?: string;
 }
 
 const isFieldError = shaped<FieldError>({
@@ -30,6 +32,7 @@ export const isProblem = shaped<Problem>({
   status: optional(isNumber),
   detail: optional(isText),
   errors: optional(arrayOf(isFieldError)),
+  requestId: optional(isText),
 });
 
 /** The problem in a failure answer's text, or an empty one when the text holds none. */

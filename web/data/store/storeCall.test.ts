@@ -32,6 +32,29 @@ describe("callStore", () => {
       },
     ],
     [
+      "a full disk, with the id the server logged it under",
+      {
+        status: 507,
+        body: JSON.stringify({ title: "Insufficient Storage", status: 507, detail: "The disk that holds the store is full.", errors: [], requestId: "7f3a9c01d2e4b5a6" }),
+        contentType: "application/problem+json",
+      },
+      true,
+      {
+        ok: false,
+        failure: {
+          message: "Could not load the lot: The disk that holds the store is full. Nothing was changed.\nRequest id: 7f3a9c01d2e4b5a6",
+          status: 507,
+          errors: [],
+        },
+      },
+    ],
+    [
+      "a failure without a problem body, its id from the header",
+      { status: 503, body: "oops", headers: { "X-Request-Id": "00000000000000aa" } },
+      true,
+      { ok: false, failure: { message: "Could not load the lot: the server answered with status 503. Nothing was changed.\nRequest id: 00000000000000aa", status: 503, errors: [] } },
+    ],
+    [
       "a failure status without a problem body",
       { status: 500, body: "oops" },
       true,

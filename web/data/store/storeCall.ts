@@ -60,9 +60,12 @@ export async function callStoreFile(call: Omit<StoreCall<StoreFile>, "accepts">)
 type Exchange<T> = { ok: true; value: T; response: Response } | { ok: false; failure: StoreFailure };
 
 async function exchange<T>({ url, init, accepts, failureText, what }: StoreCall<T>): Promise<Exchange<T>> {
-  const fail = (error: unknown, reason: string, status?: number, errors: FieldError[] = []): Exchange<T> => {
+  const fail = (error: unknown, reason: string, status?: number, errors: FieldError[] = [], requestId?: string | null): Exchange<T> => {
     console.error(failureText, error);
-    return { ok: false, failure: { message: failureMessage(what, reason), status, errors } };
+    // The id goes on a line of its own under the sentence, so that a failure
+    // on screen can be found in the server's log.
+    const message = failureMessage(what, reason) + (requestId ? `\nRequest id: ${requestId}` : "");
+    return { ok: false, failure: { message, status, errors } };
   };
 
   let response: Response;
@@ -75,7 +78,8 @@ async function exchange<T>({ url, init, accepts, failureText, what }: StoreCall<
   if (!response.ok) {
     const problem = readProblem(await response.text().catch(() => ""));
     const reason = problemReason(response.status, problem);
-    return fail(new Error(`${response.status}: ${reason}`), reason, response.status, problem.errors ?? []);
+    const requestId = problem.requestId ?? response.headers.get("X-Request-Id");
+    return fail(new Error(`${response.status}: ${reason}`), reason, response.status, problem.errors ?? [], requestId);
   }
   if (accepts === undefined) return { ok: true, value: undefined as T, response };
 

@@ -20,7 +20,7 @@ export function FailureNotice({ message, children, className }: FailureNoticePro
       )}
     >
       <CircleAlert className="h-5 w-5 shrink-0 text-error" />
-      <p className="flex-1">{message}</p>
+      <p className="flex-1 whitespace-pre-line">{message}</p>
       {children !== undefined && <div className="flex shrink-0 gap-2">{children}</div>}
     </div>
   );

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "log/log.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 
 namespace gavelry::shell::gtk {
@@ -111,8 +112,25 @@ Reply reply_for(WebKitURISchemeRequest* scheme_request) {
   };
 }
 
+// A throw from the answer (which runs here, on the main loop) answers 500
+// and is logged; the window goes on serving.
 void answer(PendingRequest& pending) {
-  (*pending.answer)(std::move(pending.request), reply_for(pending.scheme_request.get()));
+  const Reply reply = reply_for(pending.scheme_request.get());
+  const std::string method = pending.request.method;
+  std::string why;
+  try {
+    (*pending.answer)(std::move(pending.request), reply);
+    return;
+  } catch (const std::exception& thrown) {
+    why = std::string("the request's work threw: ") + thrown.what();
+  } catch (...) {
+    why = "the request's work threw something that is not an exception";
+  }
+  log::standard_error().write({.method = method, .status = 500, .message = why});
+  const std::string text = "The server could not complete the request.";
+  reply(serve::Response{.status = 500,
+                        .headers = {{"Content-Type", "text/plain; charset=utf-8"}, {"Cache-Control", "no-store"}},
+                        .body = {text.begin(), text.end()}});
 }
 
 void body_read(GObject* sink, GAsyncResult* result, gpointer data) {

@@ -119,9 +119,11 @@ Error Connection::error(const PGresult* result, std::string_view doing) const {
   std::string message = result ? first_line(PQresultErrorMessage(result)) : "";
   if (message.empty()) message = first_line(PQerrorMessage(conn_));
   message = "PostgreSQL failed " + std::string(doing) + ": " + message;
-  if (broken() || transient(sqlstate)) return Error{ErrorKind::Unavailable, std::move(message), {}};
-  if (sqlstate.starts_with("23")) return Error{ErrorKind::Internal, std::move(message), {}};
-  return Error{ErrorKind::System, std::move(message), {}};
+  std::string code = sqlstate.empty() ? "libpq" : "sqlstate " + sqlstate;
+  if (sqlstate == "53100") return Error{ErrorKind::StorageFull, std::move(message), {}, std::move(code)};  // disk_full
+  if (broken() || transient(sqlstate)) return Error{ErrorKind::Unavailable, std::move(message), {}, std::move(code)};
+  if (sqlstate.starts_with("23")) return Error{ErrorKind::Internal, std::move(message), {}, std::move(code)};
+  return Error{ErrorKind::System, std::move(message), {}, std::move(code)};
 }
 
 Result<void> Connection::exec(std::string_view sql) {

@@ -17,6 +17,13 @@ ErrorKind kind_of(int code) {
       return ErrorKind::Unavailable;
     case SQLITE_NOTADB:
       return ErrorKind::Unsupported;
+    case SQLITE_FULL:
+      return ErrorKind::StorageFull;
+    case SQLITE_READONLY:  // the file or its folder made read-only, or the file moved away (READONLY_DBMOVED)
+    case SQLITE_CANTOPEN:  // its folder removed
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+      return ErrorKind::StorageUnusable;
     case SQLITE_CONSTRAINT:
     case SQLITE_MISUSE:
     case SQLITE_RANGE:
@@ -36,10 +43,14 @@ Error sqlite_error(sqlite3* db, int code, std::string_view doing) {
     return Error{ErrorKind::Unsupported,
                  "the file '" + std::string(file != nullptr ? file : "?") +
                      "' is not an SQLite database, so it cannot be a Gavelry store",
-                 {}};
+                 {},
+                 "sqlite " + std::to_string(code)};
   }
+  // The extended code says more (SQLITE_READONLY_DBMOVED, SQLITE_IOERR_FSYNC...).
+  const int extended = db != nullptr ? sqlite3_extended_errcode(db) : code;
   const std::string detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  return Error{kind_of(code), std::string(doing) + ": " + detail, {}};
+  return Error{kind_of(code), std::string(doing) + ": " + detail, {},
+               "sqlite " + std::to_string((extended & 0xFF) == (code & 0xFF) ? extended : code)};
 }
 
 // ---- Statement -------------------------------------------------------------------

@@ -1,5 +1,8 @@
 #include "store/sqlite/sqlite_store.hpp"
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <utility>
 
 #include "store/connection_queries.hpp"
@@ -25,7 +28,8 @@ using SqliteQueries = ConnectionQueries<Connection>;
 // that wait share one fsync.
 class SqliteBackend final : public Backend {
  public:
-  SqliteBackend(std::string path, std::unique_ptr<Connection> first) : pool_(std::move(path), std::move(first)) {}
+  SqliteBackend(std::string path, std::unique_ptr<Connection> first)
+      : path_(path), identity_(file_identity(path)), pool_(std::move(path), std::move(first)) {}
 
   std::string_view kind() const override { return "sqlite"; }
 
@@ -41,6 +45,7 @@ class SqliteBackend final : public Backend {
   }
 
   Result<void> write(const Work& work) override {
+    if (auto here = still_in_place(); !here) return here;
     return writes_.run<void>([&](Connection& connection) {
       SqliteQueries queries(connection);
       return work(queries);
@@ -48,6 +53,31 @@ class SqliteBackend final : public Backend {
   }
 
  private:
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
+  static std::optional<Identity> file_identity(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return Identity{info.st_dev, info.st_ino};
+  }
+
+  // A store file removed (its folder with it) or moved away while open stays
+  // writable through the open connections, and every write to it would be
+  // lost with the last of them: refuse writes instead, as SQLite does for a
+  // moved file outside WAL mode.
+  Result<void> still_in_place() const {
+    if (file_identity(path_) == identity_) return {};
+    return fail(Error{ErrorKind::StorageUnusable,
+                      "the store's file '" + path_ + "' was moved or removed while Gavelry ran", {},
+                      "sqlite " + std::to_string(SQLITE_READONLY_DBMOVED)});
+  }
+
+  const std::string path_;
+  const std::optional<Identity> identity_;
   ConnectionPool pool_;
   GroupCommit writes_{pool_};
 };
