@@ -8,6 +8,7 @@
 #include "app/shell_description.hpp"
 #include "app/store_mode.hpp"
 #include "app/worker_pool.hpp"
+#include "log/log.hpp"
 #include "shell/fatal.hpp"
 
 namespace gavelry::app {
@@ -38,7 +39,12 @@ void run(const Startup& startup) {
   std::unique_ptr<WorkerPool> workers;
   if (!startup.data.empty()) {
     Result<std::unique_ptr<StoreMode>> opened = StoreMode::open(startup.data);
-    if (!opened) shell::fatal(kStoreFailedPrefix + opened.error().message);
+    if (!opened) {
+      // The journal keeps the log's line with the database's code; the
+      // fatal line is what the user sees in a terminal.
+      log::standard_error().write({.code = opened.error().code, .message = kStoreFailedPrefix + opened.error().message});
+      shell::fatal(kStoreFailedPrefix + opened.error().message);
+    }
     Result<serve::AppOriginHandler> handler = make_app_origin_handler(context);
     if (!handler) shell::fatal("error while running the application: " + handler.error().message);
     store_mode = std::move(*opened);

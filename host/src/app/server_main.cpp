@@ -17,6 +17,7 @@
 #include "app/store_mode.hpp"
 #include "config/app_context.hpp"
 #include "http/loopback_server.hpp"
+#include "log/log.hpp"
 #include "serve/wire_assets.hpp"
 #include "store/copy/sqlite_to_postgres.hpp"
 #include "store/postgres/postgres_store.hpp"
@@ -55,7 +56,10 @@ Result<void> serve_until_stopped(const app::ServerArgs& options, const sigset_t&
     server = http::LoopbackServer::start(over_the_wire(*wire, std::move(*handler)), origin, options.port);
   } else {
     Result<std::unique_ptr<app::StoreMode>> opened = app::StoreMode::open(options.data);
-    if (!opened) return fail(ErrorKind::InvalidArgument, "cannot open the store: " + opened.error().message);
+    if (!opened) {
+      return fail(Error{ErrorKind::InvalidArgument, "cannot open the store: " + opened.error().message, {},
+                        opened.error().code});
+    }
     store_mode = std::move(*opened);
     const app::StoreMode& mode = *store_mode;
     server = http::LoopbackServer::start(
@@ -116,7 +120,7 @@ int main(int argc, char** argv) {
   if (options->migrate_only || !options->copy_from.empty()) {
     const Result<void> done = options->migrate_only ? migrate_only(*options) : copy_from(*options);
     if (!done) {
-      std::cerr << "gavelry-server: " << done.error().message << '\n';
+      log::standard_error().write({.code = done.error().code, .message = "gavelry-server: " + done.error().message});
       return 1;
     }
     return 0;
@@ -132,7 +136,8 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   if (const Result<void> served = serve_until_stopped(*options, stop); !served) {
-    std::cerr << "gavelry-server: " << served.error().message << '\n';
+    // A start-up failure is a line of the log, like every failure.
+    log::standard_error().write({.code = served.error().code, .message = "gavelry-server: " + served.error().message});
     return 1;
   }
   return 0;

@@ -45,7 +45,7 @@ struct Error {
   ErrorKind kind = ErrorKind::Internal;
   std::string message;             // one line, no trailing newline
   std::vector<FieldError> fields;  // every offending field, when the input was at fault
-  std::string code;                // the database's own code ("sqlite 13", "sqlstate 53100"), for the log
+  std::string code = {};           // the database's own code ("sqlite 13", "sqlstate 53100"), for the log
 
   bool operator==(const Error&) const = default;
 };

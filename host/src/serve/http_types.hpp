@@ -43,8 +43,8 @@ struct Response {
   // Why the request failed, for the program's log only, never sent: the
   // database's own error code (when there is one) and the full message
   // behind a terse problem detail.
-  std::string failure_code;
-  std::string failure_message;
+  std::string failure_code = {};
+  std::string failure_message = {};
 
   // What goes out: the static bytes when set, else the body.
   std::span<const std::uint8_t> bytes() const { return static_body.data() != nullptr ? static_body : body; }

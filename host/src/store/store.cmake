@@ -16,6 +16,7 @@ add_library(gavelry_store_sqlite STATIC
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/rows.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/queries.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/analytics_queries.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/sqlite/file_check.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/sqlite_store.cpp")
 target_link_libraries(gavelry_store_sqlite PUBLIC gavelry_store_logic PkgConfig::SQLITE3 Threads::Threads)
 

@@ -173,9 +173,56 @@ std::string random_bytes(std::size_t size) {
   return bytes;
 }
 
+// A closed store of a few hundred lots: its WAL checkpointed into the file.
+fs::path filled_store(const fs::path& folder) {
+  const fs::path path = folder / "gavelry.db";
+  auto store = must(store::open_sqlite_store(path.string()));
+  for (int i = 0; i < 300; ++i) {
+    domain::NewLot lot = new_lot("Lot " + std::to_string(i));
+    lot.description = std::string(400, 'd');
+    must(store->create_lot(lot, kT0, kDay));
+  }
+  return path;
+}
+
 std::vector<RefusedFile> refused_files() {
   const int newer = store::sqlite::current_schema_version() + 1;
   return {
+      {"file_of_zeros",
+       [](const fs::path& folder) {
+         write_file(folder / "gavelry.db", std::string(16384, '\0'));
+         return (folder / "gavelry.db").string();
+       },
+       ErrorKind::Unsupported, "is not an SQLite database"},
+      {"json_named_like_a_store",
+       [](const fs::path& folder) {
+         write_file(folder / "gavelry.db", R"({"lots": [{"title": "Lamp"}], "bids": []})");
+         return (folder / "gavelry.db").string();
+       },
+       ErrorKind::Unsupported, "cannot be a Gavelry store; the file was left as it is"},
+      {"truncated_store",
+       [](const fs::path& folder) {
+         const fs::path path = filled_store(folder);
+         fs::resize_file(path, fs::file_size(path) / 2);
+         return path.string();
+       },
+       ErrorKind::Unsupported, "is damaged"},
+      {"store_with_a_damaged_page",
+       [](const fs::path& folder) {
+         const fs::path path = filled_store(folder);
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(static_cast<std::streamoff>(fs::file_size(path) / 2));
+         file << random_bytes(6000);
+         return path.string();
+       },
+       ErrorKind::Unsupported, "is damaged"},
+      {"another_program_marked_by_its_application_id",
+       [](const fs::path& folder) {
+         RawSqlite((folder / "other.db").string())
+             .exec("PRAGMA application_id = 42; CREATE TABLE lots (x); PRAGMA user_version = 3;");
+         return (folder / "other.db").string();
+       },
+       ErrorKind::Unsupported, "another program (its application id is 42)"},
       {"text_file",
        [](const fs::path& folder) {
          write_file(folder / "notes.txt", "These are my notes, not a database. " + std::string(600, 'x'));
@@ -249,6 +296,37 @@ TEST_P(SqliteRefusedFile, IsAClearErrorNotACrash) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SqliteRefusedFile, ::testing::ValuesIn(refused_files()),
                          [](const auto& info) { return info.param.name; });
+
+TEST(SqliteRefusedFile, ADamagedStoreNamesTheNewestBackupAndTheRestoreCommand) {
+  TempDir temp;
+  const fs::path path = filled_store(temp.path());
+  fs::create_directory(temp.path() / "backups");
+  for (const char* name : {"gavelry-20261201-080000.db", "gavelry-20261214-090000-manual.db",
+                           "gavelry-20261213-230000.db", "other-20261215-000000.db", "gavelry-notes.db"}) {
+    write_file(temp.path() / "backups" / name, "a backup");
+  }
+  fs::resize_file(path, fs::file_size(path) / 2);
+  const Error error = must_fail(store::open_sqlite_store(path.string()), ErrorKind::Unsupported);
+  const std::string command = "gavelry-server --data '" + path.string() + "' --restore '" +
+                              (temp.path() / "backups" / "gavelry-20261214-090000-manual.db").string() + "'";
+  EXPECT_NE(error.message.find("Restore the newest backup with: " + command), std::string::npos) << error.message;
+
+  fs::remove_all(temp.path() / "backups");
+  const Error without = must_fail(store::open_sqlite_store(path.string()), ErrorKind::Unsupported);
+  EXPECT_NE(without.message.find("No backup of it was found"), std::string::npos) << without.message;
+}
+
+TEST(SqliteStoreFile, AStoreCarriesGavelrysApplicationIdNewOrUpgraded) {
+  TempDir temp;
+  const std::string fresh = (temp.path() / "new.db").string();
+  must(store::open_sqlite_store(fresh));
+  EXPECT_EQ(RawSqlite(fresh).text("PRAGMA application_id"), std::to_string(store::sqlite::kApplicationId));
+
+  // A store made before the mark: recognised by its schema, marked when opened.
+  RawSqlite(fresh).exec("PRAGMA application_id = 0");
+  must(store::open_sqlite_store(fresh));
+  EXPECT_EQ(RawSqlite(fresh).text("PRAGMA application_id"), std::to_string(store::sqlite::kApplicationId));
+}
 
 TEST(SqliteRefusedFile, NewerFileIsLeftUntouched) {
   TempDir temp;

@@ -171,12 +171,32 @@ Result<void> refuse_foreign_database(Connection& connection, const std::string& 
   return {};
 }
 
+// PRAGMA takes no parameters: the stamp is one literal.
+#define GAVELRY_APPLICATION_ID_TEXT "1196837977"
+static_assert(std::string_view(GAVELRY_APPLICATION_ID_TEXT) == "1196837977" && kApplicationId == 1196837977);
+
+Result<std::int64_t> read_application_id(Connection& connection) {
+  auto pragma = connection.prepare("PRAGMA application_id");
+  if (!pragma) return fail(std::move(pragma.error()));
+  auto row = pragma->step();
+  if (!row) return fail(std::move(row.error()));
+  return *row ? pragma->int64(0) : 0;
+}
+
 // Whether a file at `version` may be written by this program.
 Result<void> check_usable(Connection& connection, int version, const std::string& path) {
+  auto application_id = read_application_id(connection);
+  if (!application_id) return fail(std::move(application_id.error()));
+  if (*application_id != 0 && *application_id != kApplicationId) {
+    return fail(ErrorKind::Unsupported, "the file '" + path + "' is an SQLite database of another program (its "
+                                        "application id is " + std::to_string(*application_id) +
+                                        "), not a Gavelry store");
+  }
   if (version > current_schema_version()) {
-    return fail(ErrorKind::Unsupported, "the store '" + path + "' was written by a newer Gavelry (schema " +
-                                            std::to_string(version) + ", this program knows up to " +
-                                            std::to_string(current_schema_version()) + ")");
+    return fail(Error{ErrorKind::Unsupported,
+                      "the store '" + path + "' was written by a newer Gavelry (schema " + std::to_string(version) +
+                          ", this program knows up to " + std::to_string(current_schema_version()) + ")",
+                      {}, kNewerSchemaCode});
   }
   if (version < 0) {
     return fail(ErrorKind::Unsupported,
@@ -219,7 +239,17 @@ Result<void> migrate(Connection& connection, const std::string& path) {
     auto version = read_schema_version(connection);
     if (!version) return fail(std::move(version.error()));
     if (auto usable = check_usable(connection, *version, path); !usable) return usable;
-    if (*version == current_schema_version()) return transaction->commit();
+    if (*version == current_schema_version()) {
+      // Marked as a Gavelry store: new, upgraded, or made before the mark.
+      auto application_id = read_application_id(connection);
+      if (!application_id) return fail(std::move(application_id.error()));
+      if (*application_id != kApplicationId) {
+        if (auto marked = connection.exec("PRAGMA application_id = " GAVELRY_APPLICATION_ID_TEXT); !marked) {
+          return marked;
+        }
+      }
+      return transaction->commit();
+    }
 
     const int next = *version + 1;
     if (auto stepped = connection.exec(kSteps[static_cast<std::size_t>(*version)]); !stepped) {

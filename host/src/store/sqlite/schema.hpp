@@ -4,6 +4,7 @@
 // write transaction, so a file is always at one whole version, and several
 // processes opening an old file at once upgrade it exactly once.
 
+#include <cstdint>
 #include <string>
 
 #include "core/result.hpp"
@@ -13,6 +14,14 @@ namespace gavelry::store::sqlite {
 
 // The version this program writes: the number of migration steps.
 int current_schema_version();
+
+// What a store file carries in its header as SQLite's application_id, so that
+// it is told from another program's database: "GVLY". A store made before
+// it existed (0) is recognised by its schema and gets it on upgrade.
+inline constexpr std::int32_t kApplicationId = 0x47564C59;
+
+// The Error code of the refusal of a store that a newer Gavelry wrote.
+inline constexpr const char* kNewerSchemaCode = "newer schema";
 
 Result<int> read_schema_version(Connection& connection);
 

@@ -11,6 +11,7 @@
 #include "store/sqlite/connection.hpp"
 #include "store/sqlite/connection_pool.hpp"
 #include "store/sqlite/database_file.hpp"
+#include "store/sqlite/file_check.hpp"
 #include "store/sqlite/group_commit.hpp"
 #include "store/sqlite/queries.hpp"
 #include "store/sqlite/schema.hpp"
@@ -95,12 +96,15 @@ Result<std::unique_ptr<Store>> open_sqlite_store(const std::string& path) {
   if (auto prepared = sqlite::prepare_database_file(path); !prepared) return fail(std::move(prepared.error()));
 
   auto connection = Connection::open(path);
-  if (!connection) return fail(std::move(connection.error()));
-  // Whose file is it? One that is no database, another program's database or
-  // a newer Gavelry's store is refused before anything (the journal mode
-  // included) is written to it.
+  if (!connection) return fail(sqlite::refusal_at_open(std::move(connection.error()), path));
+  // Whose file is it, and is it whole? One that is no database, another
+  // program's database, a damaged store or a newer Gavelry's store is refused
+  // before anything (the journal mode included) is written to it.
   if (auto inspected = sqlite::inspect_schema(**connection, path); !inspected) {
-    return fail(std::move(inspected.error()));
+    return fail(sqlite::refusal_at_open(std::move(inspected.error()), path));
+  }
+  if (auto whole = sqlite::check_whole(**connection, path); !whole) {
+    return fail(sqlite::refusal_at_open(std::move(whole.error()), path));
   }
   if (auto wal = (*connection)->enable_wal(); !wal) return fail(std::move(wal.error()));
   if (auto migrated = sqlite::migrate(**connection, path); !migrated) return fail(std::move(migrated.error()));

@@ -1,0 +1,32 @@
+#pragma once
+// Whether a store file is whole before anything is written to it, and what a
+// user whose file is refused can do about it.
+
+#include <optional>
+#include <string>
+
+#include "core/result.hpp"
+#include "store/sqlite/connection.hpp"
+
+namespace gavelry::store::sqlite {
+
+// SQLite's quick_check of the whole file: Unsupported, naming the first
+// problem it finds, unless the file is whole.
+Result<void> check_whole(Connection& connection, const std::string& path);
+
+// The newest backup in the folder `backups/` beside the store
+// (<store stem>-YYYYMMDD-HHMMSS[-kind].db); a backup under such a name
+// passed its integrity check when it was made.
+std::optional<std::string> newest_backup(const std::string& store_path);
+
+// The refusal of a file at open, with the way out where a backup is one: a
+// file that is no store, another program's or damaged (whichever check met
+// the damage first). A newer Gavelry's store and failures of the system
+// (a folder in the way, no permission) pass unchanged.
+Error refusal_at_open(Error error, const std::string& store_path);
+
+// `refusal` with the way out: the newest backup and the command that
+// restores it, or that there is none. The file itself is left as it is.
+Error with_restore_hint(Error refusal, const std::string& store_path);
+
+}  // namespace gavelry::store::sqlite
