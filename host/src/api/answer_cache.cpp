@@ -29,6 +29,11 @@ std::size_t AnswerCache::size() const {
   return entries_.size();
 }
 
+void AnswerCache::clear() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+}
+
 void AnswerCache::make_room(std::int64_t generation) {
   if (entries_.size() < capacity_) return;
   std::erase_if(entries_, [generation](const auto& entry) { return entry.second.generation != generation; });

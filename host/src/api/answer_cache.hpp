@@ -25,6 +25,8 @@ class AnswerCache {
   void keep(const std::string& key, std::int64_t generation, const serve::Response& response);
 
   std::size_t size() const;
+  // Forgets every answer: the store under them was replaced.
+  void clear();
 
  private:
   struct Entry {

@@ -160,7 +160,7 @@ serve::Response Api::route(const serve::Request& request) const {
   const Target target = split_target(request.url);
   const auto matched = match_route(target.path);
   if (!matched) return problem(404, "There is no API resource at this path.");
-  const auto [resource, id] = *matched;
+  const auto& [resource, id, name] = *matched;
   const std::string_view method = request.method;
 
   switch (resource) {
@@ -271,6 +271,23 @@ serve::Response Api::route(const serve::Request& request) const {
     case Resource::ImportLots:
       if (method != "POST") break;
       return import_lots(request, target.query);
+
+    case Resource::Backups:
+      if (method == "GET") return answer(store_.list_backups(), 200, backup_list_json);
+      if (method == "POST") return answer(store_.back_up_now(), 201, backup_json);
+      break;
+
+    case Resource::BackupRestore: {
+      if (method != "POST") break;
+      auto restored = store_.restore_backup(name);
+      // Every kept answer was built from the store as it was.
+      cache_.clear();
+      // A file that is no store this program can open is the request's fault.
+      if (!restored && restored.error().kind == ErrorKind::Unsupported) {
+        return problem(422, restored.error().message);
+      }
+      return answer(restored, 200, restore_json);
+    }
   }
   serve::Response refused = problem(405, "This resource does not answer " + std::string(method) + ".");
   refused.headers.push_back({"Allow", std::string(allowed_methods(resource))});

@@ -80,4 +80,35 @@ ordered_json stats_json(const domain::Stats& stats) {
   return out;
 }
 
+ordered_json backup_json(const store::BackupEntry& backup) {
+  ordered_json out;
+  out["name"] = backup.name;
+  out["createdAt"] = format_utc(backup.created_at);
+  out["bytes"] = backup.bytes;
+  if (backup.lots) out["lots"] = *backup.lots;
+  else out["lots"] = nullptr;
+  out["kind"] = backup.kind;
+  out["damaged"] = !backup.lots.has_value();
+  return out;
+}
+
+ordered_json backup_list_json(const store::BackupList& list) {
+  ordered_json backups = ordered_json::array();
+  for (const auto& backup : list.backups) backups.push_back(backup_json(backup));
+  ordered_json out;
+  out["supported"] = list.supported;
+  if (list.supported) out["folder"] = list.folder;
+  out["backups"] = std::move(backups);
+  out["totalBytes"] = list.total_bytes;
+  return out;
+}
+
+ordered_json restore_json(const store::RestoreOutcome& outcome) {
+  ordered_json out;
+  out["restored"] = outcome.restored;
+  if (outcome.saved_as) out["savedAs"] = backup_json(*outcome.saved_as);
+  else out["savedAs"] = nullptr;
+  return out;
+}
+
 }  // namespace gavelry::api

@@ -1,6 +1,8 @@
 #include "api/request_target.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <limits>
 
 #include "serve/text_decoding.hpp"
@@ -83,7 +85,17 @@ std::optional<Route> match_route(std::string_view path) {
     if (s[0] == "lots") return Route{Resource::Lots};
     if (s[0] == "bids") return Route{Resource::Bids};
     if (s[0] == "analytics") return Route{Resource::Analytics};
+    if (s[0] == "backups") return Route{Resource::Backups};
     return std::nullopt;
+  }
+  // A backup is named, never given by path: letters, digits, '.', '-', '_'.
+  if (s.size() == 3 && s[0] == "backups" && s[2] == "restore") {
+    const bool plain_name = !s[1].empty() && s[1][0] != '.' &&
+                            std::all_of(s[1].begin(), s[1].end(), [](char c) {
+                              return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+                            });
+    if (!plain_name) return std::nullopt;
+    return Route{Resource::BackupRestore, 0, std::string(s[1])};
   }
   if (s.size() == 2 && s[0] == "export") {
     if (s[1] == "lots.csv") return Route{Resource::ExportLots};
@@ -108,7 +120,9 @@ std::string_view allowed_methods(Resource resource) {
     case Resource::Analytics:
     case Resource::ExportLots:
     case Resource::ExportBids: return "GET";
-    case Resource::ImportLots: return "POST";
+    case Resource::ImportLots:
+    case Resource::BackupRestore: return "POST";
+    case Resource::Backups: return "GET, POST";
     case Resource::Lots:
     case Resource::LotBids: return "GET, POST";
     case Resource::Lot: return "GET, PATCH, DELETE";

@@ -41,11 +41,14 @@ enum class Resource {
   ExportLots,   // lots.csv
   ExportBids,   // bids.csv
   ImportLots,   // a CSV file of new lots
+  Backups,      // the store's backups; POST makes one
+  BackupRestore,  // backups/{name}/restore
 };
 
 struct Route {
   Resource resource;
   domain::RecordId id = 0;  // for the lot's own resources
+  std::string name = {};     // a backup's file name, for its restore
   bool operator==(const Route&) const = default;
 };
 

@@ -15,6 +15,7 @@
 #include "core/result.hpp"
 #include "domain/analytics.hpp"
 #include "domain/records.hpp"
+#include "store/store.hpp"
 
 namespace gavelry::store {
 
@@ -86,6 +87,14 @@ class Backend {
   // `work` inside a write transaction, answered once that is durable; when
   // `work` or the commit fails, nothing of it is written.
   virtual Result<void> write(const Work& work) = 0;
+
+  // Backups, where the database is a file of ours (see Store).
+  virtual Result<BackupList> list_backups() { return BackupList{}; }
+  virtual Result<BackupEntry> back_up_now() { return fail(ErrorKind::Conflict, Store::kNoBackups); }
+  virtual Result<RestoreOutcome> restore_backup(std::string_view name) {
+    (void)name;
+    return fail(ErrorKind::Conflict, Store::kNoBackups);
+  }
 };
 
 }  // namespace gavelry::store

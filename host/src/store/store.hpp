@@ -5,7 +5,9 @@
 // method is one transaction; a write returns only once it is durable. Methods
 // may be called from several threads at once.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,28 @@
 #include "domain/records.hpp"
 
 namespace gavelry::store {
+
+// One backup of the store, as a page lists it.
+struct BackupEntry {
+  std::string name;  // its file name: what a restore names it by
+  domain::TimeMs created_at = 0;
+  std::string kind;  // "automatic", "manual" or "before-restore"
+  std::uint64_t bytes = 0;
+  std::optional<std::int64_t> lots;  // none when the copy cannot be read
+};
+
+struct BackupList {
+  // False for a store that its database's own tools back up (PostgreSQL).
+  bool supported = false;
+  std::string folder;
+  std::vector<BackupEntry> backups;  // newest first
+  std::uint64_t total_bytes = 0;
+};
+
+struct RestoreOutcome {
+  std::string restored;                 // the backup's name
+  std::optional<BackupEntry> saved_as;  // the store as it was, kept first
+};
 
 class Store {
  public:
@@ -61,6 +85,23 @@ class Store {
   // revenue of `period` cut into `buckets` equal parts (split_span), and the
   // current period's figures per platform; all from one snapshot.
   virtual Result<domain::Analytics> analytics(domain::Span period, int buckets) = 0;
+
+  // Backups: an SQLite store keeps them in backups/ beside its file. A store
+  // whose database has its own tools lists none (supported false), and
+  // refuses the rest as a Conflict that names those tools.
+  virtual Result<BackupList> list_backups() { return BackupList{}; }
+  // A backup made by hand, never pruned.
+  virtual Result<BackupEntry> back_up_now() { return fail(ErrorKind::Conflict, kNoBackups); }
+  // The backup named `name` (one of list_backups) made the store, the store as
+  // it was kept as a backup first. NotFound for no such backup; Conflict
+  // while another program has the store open.
+  virtual Result<RestoreOutcome> restore_backup(std::string_view name) {
+    (void)name;
+    return fail(ErrorKind::Conflict, kNoBackups);
+  }
+
+  static constexpr const char* kNoBackups =
+      "A shared PostgreSQL database is backed up with its own tools: pg_dump and pg_restore.";
 };
 
 }  // namespace gavelry::store

@@ -185,6 +185,10 @@ class LogicStore final : public Store {
     });
   }
 
+  Result<BackupList> list_backups() override { return backend_->list_backups(); }
+  Result<BackupEntry> back_up_now() override { return backend_->back_up_now(); }
+  Result<RestoreOutcome> restore_backup(std::string_view name) override { return backend_->restore_backup(name); }
+
  private:
   // The backend's units of work carry no value; these carry `work`'s out.
   template <class T, class Work>

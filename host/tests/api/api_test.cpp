@@ -412,5 +412,27 @@ TEST_F(ApiTest, BareProblemsForTheTransports) {
   EXPECT_EQ(body_of(problem(403, "no"))["title"], "Forbidden");
 }
 
+TEST_F(ApiTest, AStoreWithoutBackupsSaysSoAndRefusesToMakeOne) {
+  const auto listed = handle(request("GET", "/api/backups"));
+  check_shape(listed);
+  EXPECT_EQ(body_of(listed), json::parse(R"({"supported": false, "backups": [], "totalBytes": 0})"));
+  const auto made = handle(request("POST", "/api/backups"));
+  check_shape(made);
+  EXPECT_EQ(made.status, 409);
+  EXPECT_NE(body_of(made)["detail"].get<std::string>().find("pg_dump"), std::string::npos);
+  const struct {
+    std::string path;
+    int status;
+  } restores[] = {
+      {"/api/backups/gavelry-20261215-223000.db/restore", 409},
+      {"/api/backups/..%2Fgavelry.db/restore", 404},
+      {"/api/backups/.hidden/restore", 404},
+      {"/api/backups/a%20b/restore", 404},
+      {"/api/backups//restore", 404},
+  };
+  for (const auto& r : restores) EXPECT_EQ(status_of(request("POST", r.path, "{}")), r.status) << r.path;
+  EXPECT_EQ(status_of(request("GET", "/api/backups/gavelry-20261215-223000.db/restore")), 405);
+}
+
 }  // namespace
 }  // namespace gavelry::api
