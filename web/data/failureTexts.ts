@@ -17,4 +17,7 @@ export const FAILURE_TEXTS = {
   importLots: "Failed to import lots:",
   exportLots: "Failed to export lots:",
   exportBids: "Failed to export bids:",
+  backups: "Failed to fetch backups:",
+  backUp: "Failed to back up the store:",
+  restoreBackup: "Failed to restore backup:",
 } as const;

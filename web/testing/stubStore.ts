@@ -1,5 +1,5 @@
 import { vi } from "vitest";
-import type { Answer } from "./stubFetch";
+import { json, type Answer } from "./stubFetch";
 
 // Test helper: a fetch stub that answers by "METHOD /path?query". A route
 // given a list answers its calls in turn and repeats its last answer.
@@ -37,3 +37,8 @@ export const problem = (status: number, detail: string, errors: object[] = []): 
 });
 
 export const NO_CONTENT: Answer = { status: 204, body: "" };
+
+/** Settings in store mode lists the backups as it opens; this store has none yet. */
+export const NO_BACKUPS: Routes = {
+  "GET /api/backups": json({ supported: true, folder: "/srv/gavelry/backups", backups: [], totalBytes: 0 }),
+};

@@ -9,6 +9,7 @@ export { appendNew, loadWholeList, type ListPage } from "./listPage";
 export { saveFile } from "./saveFile";
 export { usePagedStoreAnswer, type PagedStoreAnswer } from "./usePagedStoreAnswer";
 export * from "./requests";
+export * from "./backups";
 export { useStoreAnswer, type StoreAnswer } from "./useStoreAnswer";
 export * from "./pageRequests";
 export { useStoreSave, type StoreSave } from "./useStoreSave";

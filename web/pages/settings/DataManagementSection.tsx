@@ -1,8 +1,10 @@
 import { Button } from "../../ui";
 import { useInStoreMode } from "../../data";
 import { Database } from "../../ui/icons";
+import { BackupsRow } from "./BackupsRow";
 import { ExportButtons } from "./ExportButtons";
 import { ImportLotsRow } from "./ImportLotsRow";
+import { RowText } from "./RowText";
 import { SettingsSection } from "./SettingsSection";
 
 /** Where the backend service listens on this machine. */
@@ -12,8 +14,8 @@ const ROW = "flex items-center justify-between p-4 bg-bg-tertiary rounded-lg";
 
 /**
  * Export and API access. In the demo neither button does anything; with a
- * store, export downloads the lots and the bids as CSV and a file of lots
- * can be imported.
+ * store, export downloads the lots and the bids as CSV, a file of lots can
+ * be imported and the store's backups are listed and restored.
  */
 export function DataManagementSection() {
   const inStoreMode = useInStoreMode();
@@ -31,6 +33,7 @@ export function DataManagementSection() {
           )}
         </div>
         {inStoreMode && <ImportLotsRow />}
+        {inStoreMode && <BackupsRow />}
         <div className={ROW}>
           <RowText title="API Access" line={`Backend API: ${BACKEND_BASE_URL}`} />
           <Button variant="secondary" size="sm">
@@ -39,14 +42,5 @@ export function DataManagementSection() {
         </div>
       </div>
     </SettingsSection>
-  );
-}
-
-function RowText({ title, line }: { title: string; line: string }) {
-  return (
-    <div>
-      <p className="text-text-primary font-medium">{title}</p>
-      <p className="text-text-muted text-sm">{line}</p>
-    </div>
   );
 }

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { renderInStore } from "../../testing/renderInStore";
 import type { Answer } from "../../testing/stubFetch";
-import { problem, stubStore } from "../../testing/stubStore";
+import { NO_BACKUPS, problem, stubStore } from "../../testing/stubStore";
 import { SettingsPage } from "./SettingsPage";
 
 // Export fetches the CSV and saves it from memory through a clicked link.
@@ -58,13 +58,13 @@ describe("Settings with a store: export", () => {
     ["Export Bids", "GET /api/export/bids.csv", "attachment", "bids.csv"],
   ])("%s fetches %s and saves it as the server names it (%s)", async (button, request, disposition, fileName) => {
     const body = "id,lotId\r\n1,AL-20261215-0001\r\n";
-    const { sent } = stubStore({ [request]: csv(body, disposition) });
+    const { sent } = stubStore({ ...NO_BACKUPS, [request]: csv(body, disposition) });
     renderInStore(<SettingsPage />);
     const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
     await user.click(screen.getByRole("button", { name: button }));
 
     await waitFor(() => expect(saved).toHaveLength(1));
-    expect(sent().map((call) => call.request)).toEqual([request]);
+    expect(sent().map((call) => call.request)).toEqual(["GET /api/backups", request]);
     expect(saved[0]).toMatchObject({ href: "blob:gavelry/1", download: fileName, inDocument: true });
     expect(await saved[0].text).toBe(body);
     expect(document.querySelector('a[href^="blob:"]')).toBeNull();
@@ -88,7 +88,7 @@ describe("Settings with a store: export", () => {
   });
 
   it("a failed export says so and saves nothing", async () => {
-    stubStore({ "GET /api/export/bids.csv": problem(500, "The store could not be read.") });
+    stubStore({ ...NO_BACKUPS, "GET /api/export/bids.csv": problem(500, "The store could not be read.") });
     renderInStore(<SettingsPage />);
     const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
     await user.click(screen.getByRole("button", { name: "Export Bids" }));

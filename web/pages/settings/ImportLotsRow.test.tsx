@@ -4,7 +4,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { ImportReport } from "../../domain";
 import { renderInStore } from "../../testing/renderInStore";
 import { json } from "../../testing/stubFetch";
-import { problem, stubStore } from "../../testing/stubStore";
+import { NO_BACKUPS, problem, stubStore } from "../../testing/stubStore";
 import { SettingsPage } from "./SettingsPage";
 
 beforeEach(() => {
@@ -32,6 +32,7 @@ const rowsOf = (name: string) =>
 describe("Settings with a store: import", () => {
   it("checks the file first, lists what would be created with the note, then imports on confirmation", async () => {
     const { sent } = stubStore({
+      ...NO_BACKUPS,
       "POST /api/import/lots?dryRun=true": json(reviewed(true)),
       "POST /api/import/lots?dryRun=false": json(reviewed(false)),
     });
@@ -41,20 +42,25 @@ describe("Settings with a store: import", () => {
     await waitFor(() => expect(rowsOf("Lots to create")).toHaveLength(2));
     expect(rowsOf("Lots to create")).toEqual(["2CoinsHiBid$10.00Draftnew (file: AL-20261201-0003)", "3StampsOther$2.50Draftnew"]);
     expect(screen.getByText(NOTE)).toBeInTheDocument();
-    const [dryRun] = sent();
+    const [, dryRun] = sent();
     expect(dryRun.request).toBe("POST /api/import/lots?dryRun=true");
     expect(await (dryRun.body as Blob).text()).toBe(CSV);
 
     await userEvent.click(screen.getByRole("button", { name: "Import 2 Lots" }));
     expect(await screen.findByText("Imported 2 lots.")).toBeInTheDocument();
     expect(rowsOf("Lots created")[0]).toBe("2CoinsHiBid$10.00DraftAL-20261215-0007 (file: AL-20261201-0003)");
-    expect(sent().map((call) => call.request)).toEqual(["POST /api/import/lots?dryRun=true", "POST /api/import/lots?dryRun=false"]);
-    const init = vi.mocked(fetch).mock.calls[1][1]!;
+    expect(sent().map((call) => call.request)).toEqual([
+      "GET /api/backups",
+      "POST /api/import/lots?dryRun=true",
+      "POST /api/import/lots?dryRun=false",
+    ]);
+    const init = vi.mocked(fetch).mock.calls[2][1]!;
     expect(init.headers).toEqual({ "Content-Type": "text/csv" });
   });
 
   it("a file with faults lists each by row and column and cannot be imported", async () => {
     stubStore({
+      ...NO_BACKUPS,
       "POST /api/import/lots?dryRun=true": problem(422, "The file has 2 errors.", [
         { row: 3, column: "startingPrice", field: "startingPrice", message: "must be a number" },
         { row: 1, column: "colour", message: "unknown column" },
@@ -74,6 +80,7 @@ describe("Settings with a store: import", () => {
 
   it("an import the store refuses says that nothing was written and keeps the review", async () => {
     stubStore({
+      ...NO_BACKUPS,
       "POST /api/import/lots?dryRun=true": json(reviewed(true)),
       "POST /api/import/lots?dryRun=false": problem(422, "Row 3 could not be stored.", [{ row: 3, column: "title", message: "too long" }]),
     });
