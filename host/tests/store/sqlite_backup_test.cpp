@@ -141,7 +141,8 @@ TEST(SqliteBackupList, NewestFirstWithKindSizeLotsAndDamage) {
   add_lots(path, "Old", 2);
   must(store::sqlite::make_backup(path, BackupKind::Automatic, utc("20261214-090000")));
   add_lots(path, "New", 1);
-  for (BackupKind kind : {BackupKind::Manual, BackupKind::BeforeRestore, BackupKind::Automatic, BackupKind::Automatic}) {
+  for (BackupKind kind :
+       {BackupKind::Manual, BackupKind::BeforeRestore, BackupKind::Automatic, BackupKind::Automatic}) {
     must(store::sqlite::make_backup(path, kind, utc("20261215-100000")));
   }
   // Damaged copies under backups' names are listed as such; anything else is
@@ -278,8 +279,9 @@ TEST(SqliteBackupDaily, SkipsWhileAnotherHoldsTheFolder) {
   add_lots(path, "Lot", 1);
   fs::create_directory(temp.path() / "backups");
   {
-    auto held = must(store::sqlite::LockFile::take(temp.path() / "backups" / ".lock", store::sqlite::LockMode::Exclusive,
-                                                   store::sqlite::LockFile::Wait::No));
+    using store::sqlite::LockFile;
+    auto held = must(LockFile::take(temp.path() / "backups" / ".lock", store::sqlite::LockMode::Exclusive,
+                                    LockFile::Wait::No));
     const DailyBackup busy = must(store::sqlite::make_daily_backup_if_due(path, utc("20261215-080000")));
     EXPECT_EQ(busy.outcome, DailyBackup::Outcome::Busy);
     EXPECT_FALSE(busy.made.has_value());
