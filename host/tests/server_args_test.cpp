@@ -42,6 +42,31 @@ TEST(ServerArgs, MigrateOnlyAndCopyFromWorkOnTheStoreOfData) {
   const ServerArgs serve = parse({"--data", "x.db"}).value();
   EXPECT_FALSE(serve.migrate_only);
   EXPECT_EQ(serve.copy_from, "");
+  EXPECT_EQ(serve.backup_to, "");
+  EXPECT_EQ(serve.restore_from, "");
+}
+
+TEST(ServerArgs, BackupAndRestoreWorkOnTheStoreOfData) {
+  const struct {
+    std::vector<std::string_view> args;
+    std::string data, backup_to, restore_from;
+  } cases[] = {
+      {{"--data", "/x/gavelry.db", "--backup", "/y/friday.db"}, "/x/gavelry.db", "/y/friday.db", ""},
+      {{"--backup=friday.db", "--data=gavelry.db"}, "gavelry.db", "friday.db", ""},
+      {{"--data", "gavelry.db", "--restore", "backups/gavelry-20261215-223000.db"}, "gavelry.db", "",
+       "backups/gavelry-20261215-223000.db"},
+      {{"--restore=old.db", "--port", "0", "--data", "g.db"}, "g.db", "", "old.db"},
+      // The option names a file, whatever its name looks like.
+      {{"--data", "g.db", "--backup", "--restore"}, "g.db", "--restore", ""},
+  };
+  for (const auto& c : cases) {
+    const ServerArgs parsed = parse_server_args(std::span<const std::string_view>(c.args)).value();
+    EXPECT_EQ(parsed.data, c.data) << c.args.front();
+    EXPECT_EQ(parsed.backup_to, c.backup_to) << c.args.front();
+    EXPECT_EQ(parsed.restore_from, c.restore_from) << c.args.front();
+    EXPECT_FALSE(parsed.migrate_only);
+    EXPECT_EQ(parsed.copy_from, "");
+  }
 }
 
 TEST(ServerArgs, BadArgumentsGiveAOneLineError) {
@@ -49,13 +74,39 @@ TEST(ServerArgs, BadArgumentsGiveAOneLineError) {
                     {"--port", "80x"}, {"--port", ""}, {"--prot", "1"}, {"extra"},
                     {"--data"}, {"--data="}, {"--migrate-only"}, {"--copy-from", "a.db"},
                     {"--data", "x=y", "--copy-from"}, {"--data", "x=y", "--copy-from="},
-                    {"--data", "x=y", "--migrate-only", "--copy-from", "a.db"}}) {
+                    {"--data", "x=y", "--migrate-only", "--copy-from", "a.db"},
+                    {"--backup", "out.db"}, {"--restore", "old.db"}, {"--data", "g.db", "--backup"},
+                    {"--data", "g.db", "--backup="}, {"--data", "g.db", "--restore"}, {"--data", "g.db", "--restore="},
+                    {"--data", "g.db", "--backup", "out.db", "--restore", "old.db"},
+                    {"--data", "g.db", "--backup", "out.db", "--migrate-only"},
+                    {"--data", "g.db", "--restore", "old.db", "--copy-from", "a.db"}, {"--backups", "out.db"},
+                    {"--data", "g.db", "--restore-from=old.db"}}) {
     std::span<const std::string_view> view(args);
     const auto result = parse_server_args(view);
     ASSERT_FALSE(result.has_value()) << args.front();
     const std::string& message = result.error().message;
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(message.find('\n'), std::string::npos);
+  }
+}
+
+TEST(ServerArgs, ErrorsNameWhatIsWrong) {
+  const struct {
+    std::vector<std::string_view> args;
+    std::string message;
+  } cases[] = {
+      {{"--backup", "out.db"}, "--backup needs --data: the store to work on"},
+      {{"--restore=old.db"}, "--restore needs --data: the store to work on"},
+      {{"--data", "g.db", "--backup"}, "--backup needs a value: the path of the backup file to write"},
+      {{"--data", "g.db", "--restore="}, "--restore needs a value: the path of the backup to restore"},
+      {{"--data", "g.db", "--backup", "a.db", "--restore", "b.db"}, "--backup and --restore exclude each other"},
+      {{"--data", "g.db", "--migrate-only", "--backup", "a.db"}, "--migrate-only and --backup exclude each other"},
+      {{"--data=x=y", "--copy-from", "a.db", "--restore", "b.db"}, "--copy-from and --restore exclude each other"},
+  };
+  for (const auto& c : cases) {
+    const auto result = parse_server_args(std::span<const std::string_view>(c.args));
+    ASSERT_FALSE(result.has_value()) << c.message;
+    EXPECT_EQ(result.error().message, c.message);
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Command line of gavelry-server:
-// [--port N] [--data STORE [--migrate-only | --copy-from FILE]] [--help].
+// [--port N] [--data STORE [--migrate-only | --copy-from FILE | --backup OUT | --restore FROM]] [--help].
 
 #include <cstdint>
 #include <span>
@@ -17,16 +17,20 @@ struct ServerArgs {
   std::uint16_t port = kDefaultPort;  // 0 lets the system pick a free port
   std::string data;                   // the store; empty: the demo, every "/api" path gets the document
   std::string copy_from;              // an SQLite store to copy into the (empty) PostgreSQL store, then exit
+  std::string backup_to;              // a file to write a backup of the SQLite store to, then exit
+  std::string restore_from;           // a backup to replace the SQLite store with, then exit
   bool migrate_only = false;          // bring the store's schema up to date, then exit
   bool help = false;
 };
 
 // The options, or InvalidArgument with a one-line message (no trailing newline).
-// --migrate-only and --copy-from need --data, and exclude each other.
+// --migrate-only, --copy-from, --backup and --restore each need --data, and
+// exclude each other.
 Result<ServerArgs> parse_server_args(std::span<const std::string_view> args);
 
 inline constexpr std::string_view kUsage =
-    "usage: gavelry-server [--port N] [--data STORE [--migrate-only | --copy-from FILE]]\n"
+    "usage: gavelry-server [--port N] [--data STORE [--migrate-only | --copy-from FILE | --backup OUT |\n"
+    "                      --restore FROM]]\n"
     "Serves Gavelry's web document on http://127.0.0.1:N/ (default port 3018; 0 picks a free port).\n"
     "With --data, the REST API under /api keeps lots and bids in STORE: a PostgreSQL database named by a\n"
     "postgresql:// URI or a key=value connection string (libpq's PG* variables fill in the rest), or else\n"
@@ -34,6 +38,11 @@ inline constexpr std::string_view kUsage =
     "the document.\n"
     "--migrate-only brings STORE's schema up to date and exits.\n"
     "--copy-from FILE copies the lots, bids and lot numbers of the SQLite store FILE into the empty\n"
-    "PostgreSQL store STORE, in one transaction, and exits.\n";
+    "PostgreSQL store STORE, in one transaction, and exits.\n"
+    "--backup OUT writes a checked copy of the SQLite store STORE to the new file OUT (never replacing\n"
+    "one), prints its path and exits; the store may be in use meanwhile.\n"
+    "--restore FROM replaces the SQLite store STORE with the Gavelry store FROM, after keeping STORE in a\n"
+    "before-restore backup in the folder backups beside it, and exits; refused while another program has\n"
+    "STORE open. For a PostgreSQL store, use pg_dump and pg_restore.\n";
 
 }  // namespace gavelry::app

@@ -7,12 +7,15 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/api_admission.hpp"
 #include "app/app_handler.hpp"
+#include "app/daily_backups.hpp"
 #include "app/server_args.hpp"
 #include "app/store_mode.hpp"
 #include "config/app_context.hpp"
@@ -21,6 +24,8 @@
 #include "serve/wire_assets.hpp"
 #include "store/copy/sqlite_to_postgres.hpp"
 #include "store/postgres/postgres_store.hpp"
+#include "store/sqlite/backup.hpp"
+#include "store/sqlite/store_lock.hpp"
 
 namespace {
 
@@ -50,6 +55,8 @@ Result<void> serve_until_stopped(const app::ServerArgs& options, const sigset_t&
 
   // The store outlives the server, whose threads use it until it stops.
   std::unique_ptr<app::StoreMode> store_mode;
+  std::optional<store::sqlite::StoreLock> store_lock;
+  std::unique_ptr<app::DailyBackups> daily_backups;
   Result<std::unique_ptr<http::LoopbackServer>> server;
   std::atomic<std::uint16_t> own_port = options.port;
   if (options.data.empty()) {
@@ -62,6 +69,17 @@ Result<void> serve_until_stopped(const app::ServerArgs& options, const sigset_t&
     }
     store_mode = std::move(*opened);
     const app::StoreMode& mode = *store_mode;
+    if (mode.store_kind() == "sqlite") {
+      // Held while the server runs, so that a restore knows the file is in use.
+      Result<store::sqlite::StoreLock> locked =
+          store::sqlite::StoreLock::acquire(options.data, store::sqlite::LockMode::Shared);
+      if (!locked) return fail(locked.error().kind, "cannot open the store: " + locked.error().message);
+      store_lock = std::move(*locked);
+      const auto report = [](const Error& error) {
+        std::cerr << "gavelry-server: the daily backup failed: " << error.message << std::endl;
+      };
+      daily_backups = std::make_unique<app::DailyBackups>(options.data, app::kBackupCheckInterval, report);
+    }
     server = http::LoopbackServer::start(
         over_the_wire(*wire, [&mode, handler = std::move(*handler)](const serve::Request& request) {
           return mode.answer(handler, request);
@@ -103,6 +121,39 @@ Result<void> copy_from(const app::ServerArgs& options) {
   return {};
 }
 
+// --backup and --restore copy SQLite files; a PostgreSQL server has its own tools.
+Result<void> refuse_postgres(const app::ServerArgs& options, std::string_view option, std::string_view tool) {
+  if (!store::names_postgres_store(options.data)) return {};
+  return fail(ErrorKind::InvalidArgument,
+              std::string(option) + " works on an SQLite store; for a PostgreSQL store, use " + std::string(tool));
+}
+
+// --backup: a checked copy of the store written to exactly OUT; its path printed.
+Result<void> backup_to(const app::ServerArgs& options) {
+  if (auto refused = refuse_postgres(options, "--backup", "pg_dump"); !refused) return refused;
+  if (auto made = store::sqlite::backup_store_to(options.data, options.backup_to); !made) return made;
+  std::error_code ignored;
+  const std::filesystem::path absolute = std::filesystem::absolute(options.backup_to, ignored);
+  std::cout << (absolute.empty() ? options.backup_to : absolute.string()) << std::endl;
+  return {};
+}
+
+// --restore: the store replaced by FROM, once it is kept in a before-restore backup.
+Result<void> restore_from(const app::ServerArgs& options) {
+  if (auto refused = refuse_postgres(options, "--restore", "pg_restore"); !refused) return refused;
+  Result<store::sqlite::Restored> restored = store::sqlite::restore_backup(options.data, options.restore_from);
+  if (!restored) {
+    return fail(restored.error().kind, "cannot restore '" + options.restore_from + "': " + restored.error().message);
+  }
+  std::cout << "gavelry-server: restored '" << options.restore_from << "' into '" << options.data << "'; ";
+  if (restored->before_restore) {
+    std::cout << "the store as it was is kept in '" << restored->before_restore->path.string() << "'" << std::endl;
+  } else {
+    std::cout << "there was no store before it to keep" << std::endl;
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,8 +168,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (options->migrate_only || !options->copy_from.empty()) {
-    const Result<void> done = options->migrate_only ? migrate_only(*options) : copy_from(*options);
+  if (options->migrate_only || !options->copy_from.empty() || !options->backup_to.empty() ||
+      !options->restore_from.empty()) {
+    const Result<void> done = options->migrate_only           ? migrate_only(*options)
+                              : !options->copy_from.empty()   ? copy_from(*options)
+                              : !options->backup_to.empty()   ? backup_to(*options)
+                                                              : restore_from(*options);
     if (!done) {
       log::standard_error().write({.code = done.error().code, .message = "gavelry-server: " + done.error().message});
       return 1;

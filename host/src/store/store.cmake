@@ -17,7 +17,9 @@ add_library(gavelry_store_sqlite STATIC
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/queries.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/analytics_queries.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sqlite/file_check.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/sqlite/sqlite_store.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/sqlite/sqlite_store.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/sqlite/store_lock.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/sqlite/backup.cpp")
 target_link_libraries(gavelry_store_sqlite PUBLIC gavelry_store_logic PkgConfig::SQLITE3 Threads::Threads)
 
 # The shared store on PostgreSQL, through the client library only (libpq).

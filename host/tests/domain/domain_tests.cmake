@@ -5,6 +5,7 @@ set(GAVELRY_DOMAIN_TESTS_DIR "${CMAKE_CURRENT_LIST_DIR}")
 find_package(nlohmann_json 3 REQUIRED)
 add_executable(gavelry_domain_tests
   "${GAVELRY_DOMAIN_TESTS_DIR}/analytics_test.cpp"
+  "${GAVELRY_DOMAIN_TESTS_DIR}/backup_policy_test.cpp"
   "${GAVELRY_DOMAIN_TESTS_DIR}/field_limits_test.cpp"
   "${GAVELRY_DOMAIN_TESTS_DIR}/text_test.cpp"
   "${GAVELRY_DOMAIN_TESTS_DIR}/rules_test.cpp")

@@ -16,7 +16,9 @@ if(TARGET gavelry_store_sqlite)
     "${GAVELRY_STORE_TESTS_DIR}/sqlite_group_commit_test.cpp"
     "${GAVELRY_STORE_TESTS_DIR}/sqlite_store_test.cpp"
     "${GAVELRY_STORE_TESTS_DIR}/sqlite_migration_test.cpp"
-    "${GAVELRY_STORE_TESTS_DIR}/sqlite_processes_test.cpp")
+    "${GAVELRY_STORE_TESTS_DIR}/sqlite_processes_test.cpp"
+    "${GAVELRY_STORE_TESTS_DIR}/sqlite_backup_test.cpp"
+    "${GAVELRY_STORE_TESTS_DIR}/sqlite_restore_test.cpp")
   # The contract's tests live in a library no symbol of this program refers
   # to: link all of it, or the linker would leave them out.
   target_link_libraries(gavelry_sqlite_store_tests PRIVATE
