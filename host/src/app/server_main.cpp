@@ -15,7 +15,6 @@
 
 #include "app/api_admission.hpp"
 #include "app/app_handler.hpp"
-#include "app/daily_backups.hpp"
 #include "app/server_args.hpp"
 #include "app/store_mode.hpp"
 #include "config/app_context.hpp"
@@ -25,7 +24,6 @@
 #include "store/copy/sqlite_to_postgres.hpp"
 #include "store/postgres/postgres_store.hpp"
 #include "store/sqlite/backup.hpp"
-#include "store/sqlite/store_lock.hpp"
 
 namespace {
 
@@ -55,8 +53,6 @@ Result<void> serve_until_stopped(const app::ServerArgs& options, const sigset_t&
 
   // The store outlives the server, whose threads use it until it stops.
   std::unique_ptr<app::StoreMode> store_mode;
-  std::optional<store::sqlite::StoreLock> store_lock;
-  std::unique_ptr<app::DailyBackups> daily_backups;
   Result<std::unique_ptr<http::LoopbackServer>> server;
   std::atomic<std::uint16_t> own_port = options.port;
   if (options.data.empty()) {
@@ -69,17 +65,6 @@ Result<void> serve_until_stopped(const app::ServerArgs& options, const sigset_t&
     }
     store_mode = std::move(*opened);
     const app::StoreMode& mode = *store_mode;
-    if (mode.store_kind() == "sqlite") {
-      // Held while the server runs, so that a restore knows the file is in use.
-      Result<store::sqlite::StoreLock> locked =
-          store::sqlite::StoreLock::acquire(options.data, store::sqlite::LockMode::Shared);
-      if (!locked) return fail(locked.error().kind, "cannot open the store: " + locked.error().message);
-      store_lock = std::move(*locked);
-      const auto report = [](const Error& error) {
-        std::cerr << "gavelry-server: the daily backup failed: " << error.message << std::endl;
-      };
-      daily_backups = std::make_unique<app::DailyBackups>(options.data, app::kBackupCheckInterval, report);
-    }
     server = http::LoopbackServer::start(
         over_the_wire(*wire, [&mode, handler = std::move(*handler)](const serve::Request& request) {
           return mode.answer(handler, request);

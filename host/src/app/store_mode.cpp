@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/daily_backups.hpp"
 #include "app/store_routing.hpp"
 #include "api/problem.hpp"
 #include "app/worker_pool.hpp"
@@ -18,10 +19,18 @@ Result<std::unique_ptr<store::Store>> open_store(const std::string& data) {
   return store::names_postgres_store(data) ? store::open_postgres_store(data) : store::open_sqlite_store(data);
 }
 
+StoreMode::~StoreMode() = default;
+
 Result<std::unique_ptr<StoreMode>> StoreMode::open(const std::string& data) {
   Result<std::unique_ptr<store::Store>> store = open_store(data);
   if (!store) return fail(std::move(store.error()));
-  return std::unique_ptr<StoreMode>(new StoreMode(std::move(*store)));
+  std::unique_ptr<StoreMode> mode(new StoreMode(std::move(*store)));
+  if (!store::names_postgres_store(data)) {
+    mode->daily_backups_ = std::make_unique<DailyBackups>(data, kBackupCheckInterval, [](const Error& error) {
+      log::standard_error().write({.code = error.code, .message = "the daily backup failed: " + error.message});
+    });
+  }
+  return mode;
 }
 
 Result<serve::Response> StoreMode::answer(const serve::AppOriginHandler& handler,

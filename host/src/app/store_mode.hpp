@@ -16,6 +16,8 @@
 
 namespace gavelry::app {
 
+class DailyBackups;
+
 // The store --data names, opened (created or upgraded): a PostgreSQL
 // database for a postgresql:// URI or a key=value conninfo
 // (store::names_postgres_store), else the SQLite file at that path.
@@ -24,7 +26,9 @@ Result<std::unique_ptr<store::Store>> open_store(const std::string& data);
 class StoreMode {
  public:
   // Opens the store named by --data (open_store).
+  // An SQLite store also gets its daily backup from here.
   static Result<std::unique_ptr<StoreMode>> open(const std::string& data);
+  ~StoreMode();
 
   std::string_view store_kind() const { return store_->kind(); }
 
@@ -40,6 +44,9 @@ class StoreMode {
   std::unique_ptr<store::Store> store_;
   api::SystemClock clock_;
   api::Api api_;
+  // An SQLite store's daily backup, by this program while it has the store
+  // open; stopped before the store closes.
+  std::unique_ptr<DailyBackups> daily_backups_;
 };
 
 // Threads of gavelry-server in store mode. A request waits on the disk for

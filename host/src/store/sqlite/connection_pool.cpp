@@ -33,6 +33,12 @@ Result<ConnectionPool::Lease> ConnectionPool::acquire() {
   return Lease(*this, std::move(*opened));
 }
 
+void ConnectionPool::reset(std::unique_ptr<Connection> first) {
+  std::lock_guard lock(mutex_);
+  idle_.clear();
+  if (first) idle_.push_back(std::move(first));
+}
+
 void ConnectionPool::give_back(std::unique_ptr<Connection> connection) {
   // A connection still inside a transaction would hold its locks: close it.
   if (connection->in_transaction()) return;

@@ -37,6 +37,11 @@ class ConnectionPool {
 
   Result<Lease> acquire();
 
+  // Closes every idle connection and keeps `first` (when given) instead: the
+  // file under the store's name is being replaced. No lease may be out
+  // meanwhile.
+  void reset(std::unique_ptr<Connection> first);
+
  private:
   void give_back(std::unique_ptr<Connection> connection);
 

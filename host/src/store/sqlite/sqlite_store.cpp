@@ -2,12 +2,19 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
+#include <type_traits>
 #include <utility>
 
 #include "store/connection_queries.hpp"
 #include "store/store_logic.hpp"
 #include "store/sqlite/analytics_queries.hpp"
+#include "store/sqlite/backup.hpp"
 #include "store/sqlite/connection.hpp"
 #include "store/sqlite/connection_pool.hpp"
 #include "store/sqlite/database_file.hpp"
@@ -15,6 +22,7 @@
 #include "store/sqlite/group_commit.hpp"
 #include "store/sqlite/queries.hpp"
 #include "store/sqlite/schema.hpp"
+#include "store/sqlite/store_lock.hpp"
 #include "store/sqlite/transaction.hpp"
 
 namespace gavelry::store {
@@ -25,16 +33,59 @@ using namespace sqlite;  // the connection, its transactions and the queries
 
 using SqliteQueries = ConnectionQueries<Connection>;
 
+// A checked connection to the store file: its owner, wholeness and schema
+// checked before anything is written, then in WAL mode and up to date.
+Result<std::unique_ptr<Connection>> open_checked(const std::string& path) {
+  auto connection = Connection::open(path);
+  if (!connection) return fail(refusal_at_open(std::move(connection.error()), path));
+  // Whose file is it, and is it whole? One that is no database, another
+  // program's database, a damaged store or a newer Gavelry's store is refused
+  // before anything (the journal mode included) is written to it.
+  if (auto inspected = inspect_schema(**connection, path); !inspected) {
+    return fail(refusal_at_open(std::move(inspected.error()), path));
+  }
+  if (auto whole = check_whole(**connection, path); !whole) return fail(refusal_at_open(std::move(whole.error()), path));
+  if (auto wal = (*connection)->enable_wal(); !wal) return fail(std::move(wal.error()));
+  if (auto migrated = migrate(**connection, path); !migrated) return fail(std::move(migrated.error()));
+  return connection;
+}
+
+// A backup's local time as UTC milliseconds, in the machine's zone.
+TimeMs utc_ms(domain::LocalSeconds local) {
+  const auto day = std::chrono::floor<std::chrono::days>(local);
+  const std::chrono::year_month_day date{day};
+  const std::chrono::hh_mm_ss time{local - day};
+  std::tm parts{};
+  parts.tm_year = static_cast<int>(date.year()) - 1900;
+  parts.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+  parts.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+  parts.tm_hour = static_cast<int>(time.hours().count());
+  parts.tm_min = static_cast<int>(time.minutes().count());
+  parts.tm_sec = static_cast<int>(time.seconds().count());
+  parts.tm_isdst = -1;
+  return static_cast<TimeMs>(std::mktime(&parts)) * 1000;
+}
+
+BackupEntry entry_of(const BackupInfo& info) {
+  return BackupEntry{info.name, utc_ms(info.time), std::string(domain::to_string(info.kind)),
+                     static_cast<std::uint64_t>(info.bytes), info.lots};
+}
+
 // Reads on a pooled connection; writes through the group commit, so writers
-// that wait share one fsync.
+// that wait share one fsync. The store's lock is held shared while the store
+// is open, so a restore by another program is refused; a restore from here
+// waits for the units under way, closes every connection, swaps the file in
+// and opens it again.
 class SqliteBackend final : public Backend {
  public:
-  SqliteBackend(std::string path, std::unique_ptr<Connection> first)
-      : path_(path), identity_(file_identity(path)), pool_(std::move(path), std::move(first)) {}
+  SqliteBackend(std::string path, StoreLock lock, std::unique_ptr<Connection> first)
+      : path_(path), lock_(std::move(lock)), identity_(file_identity(path)), pool_(std::move(path), std::move(first)) {}
 
   std::string_view kind() const override { return "sqlite"; }
 
   Result<void> read(Reading reading, const Work& work) override {
+    std::shared_lock open(swap_);
+    if (unusable_) return fail(*unusable_);
     auto lease = pool_.acquire();
     if (!lease) return fail(std::move(lease.error()));
     SqliteQueries queries(**lease);
@@ -46,11 +97,53 @@ class SqliteBackend final : public Backend {
   }
 
   Result<void> write(const Work& work) override {
+    std::shared_lock open(swap_);
+    if (unusable_) return fail(*unusable_);
     if (auto here = still_in_place(); !here) return here;
     return writes_.run<void>([&](Connection& connection) {
       SqliteQueries queries(connection);
       return work(queries);
     });
+  }
+
+  Result<BackupList> list_backups() override {
+    auto listing = sqlite::list_backups(path_);
+    if (!listing) return fail(std::move(listing.error()));
+    BackupList out{true, backup_folder(path_).string(), {}, static_cast<std::uint64_t>(listing->total_bytes)};
+    for (const BackupInfo& info : listing->backups) out.backups.push_back(entry_of(info));
+    return out;
+  }
+
+  Result<BackupEntry> back_up_now() override {
+    auto made = make_backup(path_, domain::BackupKind::Manual);
+    if (!made) return fail(std::move(made.error()));
+    return entry_of(*made);
+  }
+
+  Result<RestoreOutcome> restore_backup(std::string_view name) override {
+    auto listing = sqlite::list_backups(path_);
+    if (!listing) return fail(std::move(listing.error()));
+    const auto chosen = std::find_if(listing->backups.begin(), listing->backups.end(),
+                                     [&](const BackupInfo& info) { return info.name == name; });
+    if (chosen == listing->backups.end()) {
+      return fail(ErrorKind::NotFound, "there is no backup named '" + std::string(name) + "'");
+    }
+    if (chosen->damaged()) return fail(ErrorKind::Unsupported, "the backup '" + chosen->name + "' cannot be read");
+
+    std::unique_lock swapping(swap_);  // every unit under way ends first; new ones wait
+    if (unusable_) return fail(*unusable_);
+    auto generation = with_connection([](Connection& c) { return read_generation(c); });
+    pool_.reset(nullptr);
+    lock_.reset();  // our own shared lock would refuse the restore's exclusive one
+    auto restored = sqlite::restore_backup(path_, chosen->path);
+    if (auto reopened = reopen(generation ? *generation : 0); !reopened) {
+      unusable_ = reopened.error();
+      return fail(std::move(reopened.error()));
+    }
+    if (!restored) return fail(std::move(restored.error()));
+    RestoreOutcome outcome{chosen->name, std::nullopt};
+    if (restored->before_restore) outcome.saved_as = entry_of(*restored->before_restore);
+    return outcome;
   }
 
  private:
@@ -66,6 +159,34 @@ class SqliteBackend final : public Backend {
     return Identity{info.st_dev, info.st_ino};
   }
 
+  template <class Work>
+  std::invoke_result_t<Work, Connection&> with_connection(Work&& work) {
+    auto lease = pool_.acquire();
+    if (!lease) return fail(std::move(lease.error()));
+    return work(**lease);
+  }
+
+  // The store opened again after a restore (or its refusal): lock, checks,
+  // and a generation past every one this process has seen, so no answer kept
+  // from the old file is taken for one of the new.
+  Result<void> reopen(std::int64_t generation_before) {
+    auto locked = StoreLock::acquire(path_, LockMode::Shared);
+    if (!locked) return fail(std::move(locked.error()));
+    lock_.emplace(std::move(*locked));
+    auto first = open_checked(path_);
+    if (!first) return fail(std::move(first.error()));
+    auto transaction = Transaction::write(**first);
+    if (!transaction) return fail(std::move(transaction.error()));
+    auto bump = (*first)->prepare("UPDATE store_generation SET value = max(value, ?1 + 1)");
+    if (!bump) return fail(std::move(bump.error()));
+    bump->bind(1, generation_before);
+    if (auto bumped = bump->run(); !bumped) return bumped;
+    if (auto committed = transaction->commit(); !committed) return committed;
+    identity_ = file_identity(path_);
+    pool_.reset(std::move(*first));
+    return {};
+  }
+
   // A store file removed (its folder with it) or moved away while open stays
   // writable through the open connections, and every write to it would be
   // lost with the last of them: refuse writes instead, as SQLite does for a
@@ -78,7 +199,10 @@ class SqliteBackend final : public Backend {
   }
 
   const std::string path_;
-  const std::optional<Identity> identity_;
+  std::optional<StoreLock> lock_;
+  std::optional<Identity> identity_;
+  std::shared_mutex swap_;             // shared by every unit; a restore holds it alone
+  std::optional<Error> unusable_;      // set when a restore could not open the store again
   ConnectionPool pool_;
   GroupCommit writes_{pool_};
 };
@@ -95,20 +219,12 @@ Result<std::unique_ptr<Store>> open_sqlite_store(const std::string& path) {
   }
   if (auto prepared = sqlite::prepare_database_file(path); !prepared) return fail(std::move(prepared.error()));
 
-  auto connection = Connection::open(path);
-  if (!connection) return fail(sqlite::refusal_at_open(std::move(connection.error()), path));
-  // Whose file is it, and is it whole? One that is no database, another
-  // program's database, a damaged store or a newer Gavelry's store is refused
-  // before anything (the journal mode included) is written to it.
-  if (auto inspected = sqlite::inspect_schema(**connection, path); !inspected) {
-    return fail(sqlite::refusal_at_open(std::move(inspected.error()), path));
-  }
-  if (auto whole = sqlite::check_whole(**connection, path); !whole) {
-    return fail(sqlite::refusal_at_open(std::move(whole.error()), path));
-  }
-  if (auto wal = (*connection)->enable_wal(); !wal) return fail(std::move(wal.error()));
-  if (auto migrated = sqlite::migrate(**connection, path); !migrated) return fail(std::move(migrated.error()));
-  return make_store(std::make_unique<SqliteBackend>(path, std::move(*connection)));
+  // Held while the store is open: a restore elsewhere waits for no one.
+  auto locked = StoreLock::acquire(path, LockMode::Shared);
+  if (!locked) return fail(std::move(locked.error()));
+  auto first = open_checked(path);
+  if (!first) return fail(std::move(first.error()));
+  return make_store(std::make_unique<SqliteBackend>(path, std::move(*locked), std::move(*first)));
 }
 
 }  // namespace gavelry::store
