@@ -131,7 +131,9 @@ Result<void> restore_from(const app::ServerArgs& options) {
     return fail(restored.error().kind, "cannot restore '" + options.restore_from + "': " + restored.error().message);
   }
   std::cout << "gavelry-server: restored '" << options.restore_from << "' into '" << options.data << "'; ";
-  if (restored->before_restore) {
+  if (restored->damaged_kept) {
+    std::cout << "the damaged store is kept as it was in '" << restored->damaged_kept->string() << "'" << std::endl;
+  } else if (restored->before_restore) {
     std::cout << "the store as it was is kept in '" << restored->before_restore->path.string() << "'" << std::endl;
   } else {
     std::cout << "there was no store before it to keep" << std::endl;

@@ -141,9 +141,9 @@ TEST(SqliteRestore, OfTheStoreOntoItselfOrOfNothingIsRefused) {
   EXPECT_FALSE(fs::exists(temp.path() / "backups"));
 }
 
-// The store is never replaced without a checked copy of it: a damaged one
-// must be moved aside by hand, and then the restore goes ahead.
-TEST(SqliteRestore, OverADamagedStoreIsRefusedUntilItIsMovedAside) {
+// A damaged store cannot be kept in a checked backup: its bytes are kept
+// beside it instead, and the restore that the open refusal proposes goes ahead.
+TEST(SqliteRestore, OverADamagedStoreKeepsItsBytesAsideAndGoesAhead) {
   TempDir temp;
   const std::string path = (temp.path() / "gavelry.db").string();
   make_bulky_store(path, 400);
@@ -152,13 +152,11 @@ TEST(SqliteRestore, OverADamagedStoreIsRefusedUntilItIsMovedAside) {
   damage_a_page(path);
   const std::string damaged = read_file(path);
 
-  const Error error = must_fail(store::sqlite::restore_backup(path, copy), ErrorKind::System);
-  EXPECT_NE(error.message.find("nothing was restored"), std::string::npos) << error.message;
-  EXPECT_TRUE(read_file(path) == damaged);
-  EXPECT_EQ(names_in(temp.path() / "backups"), std::set<std::string>{".lock"});
-
-  fs::rename(path, temp.path() / "damaged.db");
-  must(store::sqlite::restore_backup(path, copy));
+  const auto restored = must(store::sqlite::restore_backup(path, copy));
+  EXPECT_FALSE(restored.before_restore.has_value());
+  ASSERT_TRUE(restored.damaged_kept.has_value());
+  EXPECT_TRUE(restored.damaged_kept->string().starts_with(path + ".damaged-")) << restored.damaged_kept->string();
+  EXPECT_TRUE(read_file(*restored.damaged_kept) == damaged) << "kept byte for byte";
   EXPECT_EQ(integrity_of(path), "ok");
   EXPECT_EQ(RawSqlite(path).text("SELECT count(*) FROM lots"), "400");
 }

@@ -554,6 +554,52 @@ Result<std::vector<std::string>> prune_backups(const std::string& store_path, Ba
   return prune_locked(store_path, now);
 }
 
+namespace {
+
+// Whether the store file opens and passes SQLite's quick_check, read-only.
+bool passes_quick_check(const std::string& store_path) {
+  sqlite3* db = nullptr;
+  bool whole = false;
+  if (sqlite3_open_v2(store_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+      whole = text != nullptr && std::string_view(text) == "ok";
+    }
+    sqlite3_finalize(check);
+  }
+  sqlite3_close(db);
+  return whole;
+}
+
+// The store's bytes (and its -wal's) copied beside it, synced.
+Result<fs::path> keep_damaged_aside(const std::string& store_path, BackupClock::time_point now) {
+  const std::time_t seconds = BackupClock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const fs::path aside = store_path + ".damaged-" + stamp;
+  std::error_code error;
+  for (const char* suffix : {"", "-wal"}) {
+    const fs::path from = store_path + suffix;
+    if (!fs::exists(from, error)) continue;
+    fs::copy_file(from, aside.string() + suffix, fs::copy_options::none, error);
+    if (error) return fail(ErrorKind::System, "cannot copy '" + from.string() + "' aside: " + error.message());
+    const int fd = ::open((aside.string() + suffix).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+      if (fd >= 0) ::close(fd);
+      return fail(ErrorKind::System, "cannot sync '" + aside.string() + suffix + "'");
+    }
+    ::close(fd);
+  }
+  if (auto synced = sync_folder(fs::path(store_path).parent_path()); !synced) return fail(std::move(synced.error()));
+  return aside;
+}
+
+}  // namespace
+
 Result<Restored> restore_backup(const std::string& store_path, const fs::path& backup_file,
                                 BackupClock::time_point now) {
   std::error_code error;
@@ -574,7 +620,14 @@ Result<Restored> restore_backup(const std::string& store_path, const fs::path& b
   if (!store_lock) return fail(std::move(store_lock.error()));
 
   Restored restored;
-  if (had_store) {
+  if (had_store && !passes_quick_check(store_path)) {
+    auto kept = keep_damaged_aside(store_path, now);
+    if (!kept) {
+      return fail(kept.error().kind, "nothing was restored, since the damaged store could not be kept first: " +
+                                         kept.error().message);
+    }
+    restored.damaged_kept = std::move(*kept);
+  } else if (had_store) {
     auto folder = prepare_backup_folder(store_path);
     if (!folder) return fail(std::move(folder.error()));
     auto folder_lock = lock_folder(*folder, LockFile::Wait::Yes);

@@ -96,9 +96,15 @@ Result<std::vector<std::string>> prune_backups(const std::string& store_path,
 
 struct Restored {
   std::optional<BackupInfo> before_restore;  // none when there was no store file to keep
+  // A store too damaged for a checked backup is kept as it was, byte for
+  // byte, beside the store ("<store>.damaged-YYYYMMDD-HHMMSS"), with its -wal.
+  std::optional<std::filesystem::path> damaged_kept;
 };
 
-// Replaces the store with a copy of `backup_file`. Refused (Unsupported)
+// Replaces the store with a copy of `backup_file`. A store that fails its
+// quick_check cannot be kept in a checked backup: its bytes are copied aside
+// (Restored::damaged_kept) instead, so that the restore the open refusal
+// proposes goes ahead and nothing is lost. Refused (Unsupported)
 // unless the file is a whole Gavelry store this program can open: an SQLite
 // database with a lots table, a schema version from 1 to
 // current_schema_version(), passing PRAGMA integrity_check. Conflict
