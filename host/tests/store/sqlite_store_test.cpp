@@ -28,21 +28,6 @@ namespace fs = std::filesystem;
 constexpr TimeMs kT0 = 1'797'292'800'000;
 constexpr const char* kDay = "20261215";
 
-mode_t mode_of(const fs::path& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return 0;
-  return info.st_mode & 07777;
-}
-
-// Sets the process umask for one scope.
-class Umask {
- public:
-  explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
-  ~Umask() { ::umask(saved_); }
-
- private:
-  mode_t saved_;
-};
 
 TEST(SqliteStoreFile, FoldersAndFilesArePrivate) {
   TempDir temp;

@@ -3,6 +3,7 @@
 // folders and building records.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -83,5 +84,24 @@ inline domain::NewBid new_bid(std::string bidder, domain::Cents amount) {
   bid.amount = amount;
   return bid;
 }
+
+// A file's permission bits; 0 when it is missing.
+inline mode_t mode_of(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+// Sets the process umask for one scope.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+  ~Umask() { ::umask(saved_); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  mode_t saved_;
+};
 
 }  // namespace gavelry::testing

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "store/sqlite/connection.hpp"
+#include "store/sqlite/database_file.hpp"
 #include "store/sqlite/schema.hpp"
 #include "store/sqlite/store_lock.hpp"
 
@@ -178,19 +179,6 @@ Result<void> create_private_file(const fs::path& path) {
   const int error = errno;
   ::close(fd);
   if (!moded) return system_error("cannot set the mode of", path, error);
-  return {};
-}
-
-Result<void> make_private_folder(const fs::path& folder) {
-  if (::mkdir(folder.c_str(), 0700) == 0) {
-    if (::chmod(folder.c_str(), 0700) != 0) return system_error("cannot set the mode of", folder);
-    return {};
-  }
-  if (errno != EEXIST) return system_error("cannot create the folder", folder);
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    return fail(ErrorKind::System, "'" + folder.string() + "' is in the way of the backups' folder: not a folder");
-  }
   return {};
 }
 
@@ -387,7 +375,7 @@ std::optional<BackupInfo> describe(const Found& found) {
 
 Result<fs::path> prepare_backup_folder(const std::string& store_path) {
   const fs::path folder = backup_folder(store_path);
-  if (auto made = make_private_folder(folder); !made) return fail(std::move(made.error()));
+  if (auto made = make_private_folder(folder, "the backups' folder"); !made) return fail(std::move(made.error()));
   return folder;
 }
 

@@ -15,9 +15,11 @@ tl::unexpected<Error> system_error(const std::string& what, const std::string& p
   return fail(ErrorKind::System, what + " '" + path + "': " + std::strerror(errno));
 }
 
+}  // namespace
+
 // mkdir with an exact mode: the umask may only take permissions away, and
 // chmod undoes that for a folder this call created.
-Result<void> make_private_folder(const std::filesystem::path& folder) {
+Result<void> make_private_folder(const std::filesystem::path& folder, std::string_view role) {
   if (::mkdir(folder.c_str(), 0700) == 0) {
     if (::chmod(folder.c_str(), 0700) != 0) return system_error("cannot set the mode of", folder);
     return {};
@@ -25,12 +27,10 @@ Result<void> make_private_folder(const std::filesystem::path& folder) {
   if (errno != EEXIST) return system_error("cannot create the folder", folder);
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    return fail(ErrorKind::System, "'" + folder.string() + "' is in the way of the store's folder: not a folder");
+    return fail(ErrorKind::System, "'" + folder.string() + "' is in the way of " + std::string(role) + ": not a folder");
   }
   return {};
 }
-
-}  // namespace
 
 Result<void> prepare_database_file(const std::string& path) {
   if (path.empty()) return fail(ErrorKind::InvalidArgument, "the store's path is empty");
@@ -40,7 +40,7 @@ Result<void> prepare_database_file(const std::string& path) {
   for (const auto& part : file.parent_path()) {
     folder /= part;
     if (part == "/" || part.empty()) continue;
-    if (auto made = make_private_folder(folder); !made) return made;
+    if (auto made = make_private_folder(folder, "the store's folder"); !made) return made;
   }
 
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
