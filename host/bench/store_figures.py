@@ -18,6 +18,7 @@ import shutil
 import statistics
 import subprocess
 import tempfile
+import threading
 import time
 import urllib.parse
 
@@ -136,9 +137,61 @@ def rows(build):
         shell_ms = sqlite_shell_ms(big)
         out.append(("GET /api/stats over 100,000 lots", f"{latency:.2f} ms", f"{shell_ms:.1f} ms sqlite3 shell",
                     f"{latency / shell_ms:.3f}", "<= 10 ms", latency <= 10))
+        out.extend(backup_rows(build, big, directory))
     finally:
         shutil.rmtree(directory, ignore_errors=True)
     return out
+
+
+def backup_rows(build, store, directory):
+    """A checked backup of the 100,000-lot store beside the sqlite3 shell's
+    .backup and integrity_check of the copy; and the reads a server answers
+    while backups run one after another, beside the same reads without."""
+    out = []
+    ours = timed([os.path.join(build, "gavelry-server"), "--data", store, "--backup",
+                  os.path.join(directory, "ours.db")])
+    peer_copy = os.path.join(directory, "peer.db")
+    peer = timed(["sqlite3", store, ".backup '%s'" % peer_copy]) + timed(["sqlite3", peer_copy, "pragma integrity_check"])
+    out.append(("backup with its check, 100,000 lots", f"{ours:.2f} s",
+                f"{peer:.2f} s sqlite3 .backup + integrity_check", f"{ours / peer:.2f}", "<= 1.2", ours / peer <= 1.2))
+
+    server = Process([os.path.join(build, "gavelry-server"), "--data", store, "--port", "0"],
+                     lambda line: line.startswith("http://"))
+    url = server.first_line.rstrip("/")
+    try:
+        alone = wrk(url + "/api/lots?limit=50")[0]
+        stop = threading.Event()
+        made = []
+
+        def back_up_again_and_again():
+            connection = http.client.HTTPConnection("127.0.0.1", int(url.rsplit(":", 1)[1]), timeout=600)
+            while not stop.is_set():
+                try:
+                    request(connection, "POST", "/api/backups", b"{}")
+                    made.append(201)
+                except RuntimeError as refused:
+                    made.append(str(refused))
+                    break
+            connection.close()
+
+        backups = threading.Thread(target=back_up_again_and_again)
+        backups.start()
+        try:
+            during = wrk(url + "/api/lots?limit=50")[0]
+        finally:
+            stop.set()
+            backups.join()
+        out.append(("GET /api/lots while backups run", f"{during:,.0f} req/s", f"{alone:,.0f} req/s without",
+                    f"{during / alone:.2f}", ">= 0.7", during / alone >= 0.7 and set(made) <= {201}))
+    finally:
+        server.stop()
+    return out
+
+
+def timed(command):
+    start = time.monotonic()
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+    return time.monotonic() - start
 
 
 def fresh_stats_ms(url, rounds=200):
