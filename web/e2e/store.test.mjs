@@ -350,6 +350,33 @@ describe("export and import", () => {
   });
 });
 
+describe("backups", () => {
+  it("Back up now lists a new backup; Restore asks, brings it back and keeps the store it replaced", async () => {
+    await suite.open("/settings", "Settings");
+    await main().getByRole("button", { name: "Back up now" }).click();
+    const made = (await api.call("GET", "/api/backups", { status: 200 })).body.backups.find((b) => b.kind === "manual");
+    assert.ok(made, "a manual backup is listed by the API");
+    await main().getByText(made.name).waitFor();
+    const lotsThen = (await api.lots()).length;
+
+    await api.call("POST", "/api/lots", { body: { title: "After the backup", platform: "OTHER", startingPrice: 1 }, status: 201 });
+    assert.equal((await api.lots()).length, lotsThen + 1);
+
+    const row = main().getByRole("list", { name: "Backup files" }).getByRole("listitem").filter({ hasText: made.name });
+    await row.getByRole("button", { name: /Restore/ }).click();
+    await page.getByText("The store as it is now is kept as a backup first.").waitFor();
+    await page.locator("button", { hasText: /^Restore$/ }).last().click();
+    await main().getByText(/^Restored the backup of .*; the store as it was is kept as .*-before-restore\.db\.$/).waitFor();
+
+    const lots = await api.lots();
+    assert.equal(lots.length, lotsThen, "the lot made after the backup is gone with the restore");
+    assert.ok(!lots.some((l) => l.title === "After the backup"));
+    const listed = (await api.call("GET", "/api/backups", { status: 200 })).body.backups;
+    const kept = listed.find((b) => b.kind === "before-restore");
+    assert.equal(kept.lots, lotsThen + 1, "the replaced store is among the backups");
+  });
+});
+
 describe("a store of more lots than one page", () => {
   const PAGE = 50;
   const seeded = 60;
