@@ -90,12 +90,12 @@ inline std::string integrity_of(const fs::path& path) { return RawSqlite(path.st
 // day from kDay, so the store's own numbering stays clear of them).
 inline void make_bulky_store(const std::string& path, int lots) {
   must(store::open_sqlite_store(path));
-  RawSqlite(path).exec(
+  RawSqlite(path).rows(
       "INSERT INTO lots (lot_number, platform, title, description, item_count, starting_price, status, created_at,"
-      " updated_at) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-      std::to_string(lots) +
-      ") SELECT printf('AL-20260101-%06d', i), 'WHATNOT', 'Bulk ' || i, hex(randomblob(450)), 1, 1000, 'DRAFT', 0, 0"
-      " FROM n");
+      " updated_at) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1)"
+      " SELECT printf('AL-20260101-%06d', i), 'WHATNOT', 'Bulk ' || i, hex(randomblob(450)), 1, 1000, 'DRAFT', 0, 0"
+      " FROM n",
+      {lots});
 }
 
 // Garbage over most of one page of the lots' tree (page 41 of a bulky store

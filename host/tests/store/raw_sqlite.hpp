@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,11 +33,18 @@ class RawSqlite {
     }
   }
 
-  // Every row of a query, each column as text ("NULL" for null).
-  std::vector<std::vector<std::string>> rows(const std::string& sql) {
+  // Every row of a query, each column as text ("NULL" for null); `params`
+  // are bound to ?1, ?2, ... in order.
+  std::vector<std::vector<std::string>> rows(const std::string& sql, const std::vector<std::int64_t>& params = {}) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
       throw std::runtime_error("cannot prepare: " + std::string(sqlite3_errmsg(db_)));
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      if (sqlite3_bind_int64(stmt, static_cast<int>(i) + 1, params[i]) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        throw std::runtime_error("cannot bind: " + std::string(sqlite3_errmsg(db_)));
+      }
     }
     std::vector<std::vector<std::string>> result;
     int code = SQLITE_OK;
