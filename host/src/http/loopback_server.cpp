@@ -19,6 +19,9 @@ struct PendingRequest {
   bool too_large = false;
 };
 
+// A request URL's path, for the log: never its query.
+std::string_view path_of(std::string_view url) { return url.substr(0, url.find('?')); }
+
 serve::Response plain_text(int status, const std::string& text) {
   return {status, {{"Content-Type", "text/plain"}}, {text.begin(), text.end()}};
 }
@@ -101,8 +104,7 @@ struct ConnectionCallbacks {
       why = "the request's work threw something that is not an exception";
     }
     try {
-      const std::string_view path(url);
-      server->log_.write({log::Level::Error, {}, method, path.substr(0, path.find('?')), 500, {}, why});
+      server->log_.write({log::Level::Error, {}, method, path_of(url), 500, {}, why});
       return send(connection, plain_text(500, "The server could not complete the request."));
     } catch (...) {
       return MHD_NO;  // not even an answer could be made: close the connection
@@ -143,8 +145,7 @@ struct ConnectionCallbacks {
     if (pending->too_large) return send(connection, too_large_answer(pending->admission));
     Result<serve::Response> answered = server->answer_(pending->request);
     if (!answered) {
-      const std::string_view path(url);
-      server->log_.write({log::Level::Error, {}, method, path.substr(0, path.find('?')), 500, answered.error().code,
+      server->log_.write({log::Level::Error, {}, method, path_of(url), 500, answered.error().code,
                           answered.error().message});
       return send(connection, plain_text(500, answered.error().message));
     }

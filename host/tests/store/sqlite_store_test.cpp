@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "raw_sqlite.hpp"
+#include "store/sqlite/backup.hpp"
 #include "store/sqlite/connection.hpp"
 #include "store/sqlite/schema.hpp"
 #include "store_checks.hpp"
@@ -287,7 +288,11 @@ TEST(SqliteRefusedFile, ADamagedStoreNamesTheNewestBackupAndTheRestoreCommand) {
   const fs::path path = filled_store(temp.path());
   fs::create_directory(temp.path() / "backups");
   for (const char* name : {"gavelry-20261201-080000.db", "gavelry-20261214-090000-manual.db",
-                           "gavelry-20261213-230000.db", "other-20261215-000000.db", "gavelry-notes.db"}) {
+                           "gavelry-20261213-230000.db"}) {
+    must(store::sqlite::backup_store_to(path.string(), temp.path() / "backups" / name));
+  }
+  // Not named for this store, or newer but unreadable: never the one proposed.
+  for (const char* name : {"other-20261215-000000.db", "gavelry-notes.db", "gavelry-20261215-080000.db"}) {
     write_file(temp.path() / "backups" / name, "a backup");
   }
   fs::resize_file(path, fs::file_size(path) / 2);

@@ -16,6 +16,7 @@
 
 #include "store/sqlite/connection.hpp"
 #include "store/sqlite/database_file.hpp"
+#include "store/sqlite/file_check.hpp"
 #include "store/sqlite/schema.hpp"
 #include "store/sqlite/store_lock.hpp"
 
@@ -544,21 +545,10 @@ Result<std::vector<std::string>> prune_backups(const std::string& store_path, Ba
 
 namespace {
 
-// Whether the store file opens and passes SQLite's quick_check, read-only.
+// Whether the store file opens and passes SQLite's quick_check.
 bool passes_quick_check(const std::string& store_path) {
-  sqlite3* db = nullptr;
-  bool whole = false;
-  if (sqlite3_open_v2(store_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr) == SQLITE_OK &&
-        sqlite3_step(check) == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-      whole = text != nullptr && std::string_view(text) == "ok";
-    }
-    sqlite3_finalize(check);
-  }
-  sqlite3_close(db);
-  return whole;
+  auto connection = Connection::open(store_path);
+  return connection && check_whole(**connection, store_path).has_value();
 }
 
 // The store's bytes (and its -wal's) copied beside it, synced.

@@ -1,17 +1,12 @@
 #include "store/sqlite/file_check.hpp"
 
-#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <regex>
-#include <system_error>
 
+#include "store/sqlite/backup.hpp"
 #include "store/sqlite/schema.hpp"
 
 namespace gavelry::store::sqlite {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A path as one shell word, for a command the user may paste.
 std::string shell_quoted(const std::string& text) {
@@ -38,23 +33,12 @@ Result<void> check_whole(Connection& connection, const std::string& path) {
 }
 
 std::optional<std::string> newest_backup(const std::string& store_path) {
-  const fs::path store(store_path);
-  const fs::path folder = store.parent_path() / "backups";
-  const std::regex name(std::regex_replace(store.stem().string(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-                        R"(-(\d{8}-\d{6})(-[a-z0-9-]+)?\.db)");
-  std::optional<std::string> newest;
-  std::string newest_time;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    std::smatch parts;
-    const std::string file = entry.path().filename().string();
-    if (!entry.is_regular_file(error) || !std::regex_match(file, parts, name)) continue;
-    if (!newest || parts[1].str() > newest_time) {
-      newest_time = parts[1].str();
-      newest = entry.path().string();
-    }
+  auto listing = list_backups(store_path);
+  if (!listing) return std::nullopt;
+  for (const BackupInfo& backup : listing->backups) {  // newest first
+    if (!backup.damaged()) return backup.path.string();
   }
-  return newest;
+  return std::nullopt;
 }
 
 Error refusal_at_open(Error error, const std::string& store_path) {
@@ -75,7 +59,7 @@ Error with_restore_hint(Error refusal, const std::string& store_path) {
                        " --restore " + shell_quoted(*backup);
   } else {
     refusal.message += "No backup of it was found in '" +
-                       (fs::path(store_path).parent_path() / "backups").string() +
+                       backup_folder(store_path).string() +
                        "'; move the file aside to start a new store there";
   }
   return refusal;

@@ -14,9 +14,7 @@ namespace gavelry::store::sqlite {
 // problem it finds, unless the file is whole.
 Result<void> check_whole(Connection& connection, const std::string& path);
 
-// The newest backup in the folder `backups/` beside the store
-// (<store stem>-YYYYMMDD-HHMMSS[-kind].db); a backup under such a name
-// passed its integrity check when it was made.
+// The newest backup beside the store (list_backups) that can still be read.
 std::optional<std::string> newest_backup(const std::string& store_path);
 
 // The refusal of a file at open, with the way out where a backup is one: a

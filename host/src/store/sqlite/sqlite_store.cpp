@@ -121,27 +121,27 @@ class SqliteBackend final : public Backend {
   }
 
   Result<RestoreOutcome> restore_backup(std::string_view name) override {
-    auto listing = sqlite::list_backups(path_);
-    if (!listing) return fail(std::move(listing.error()));
-    const auto chosen = std::find_if(listing->backups.begin(), listing->backups.end(),
-                                     [&](const BackupInfo& info) { return info.name == name; });
-    if (chosen == listing->backups.end()) {
+    // Only a name this store's backups are made under, in its own folder:
+    // never a path. Whether the file is a whole store the restore checks.
+    const std::string stem = std::filesystem::path(path_).stem().string();
+    const std::filesystem::path chosen = backup_folder(path_) / std::string(name);
+    std::error_code missing;
+    if (!domain::parse_backup_file_name(stem, name) || !std::filesystem::is_regular_file(chosen, missing)) {
       return fail(ErrorKind::NotFound, "there is no backup named '" + std::string(name) + "'");
     }
-    if (chosen->damaged()) return fail(ErrorKind::Unsupported, "the backup '" + chosen->name + "' cannot be read");
 
     std::unique_lock swapping(swap_);  // every unit under way ends first; new ones wait
     if (unusable_) return fail(*unusable_);
     auto generation = with_connection([](Connection& c) { return read_generation(c); });
     pool_.reset(nullptr);
     lock_.reset();  // our own shared lock would refuse the restore's exclusive one
-    auto restored = sqlite::restore_backup(path_, chosen->path);
+    auto restored = sqlite::restore_backup(path_, chosen);
     if (auto reopened = reopen(generation ? *generation : 0); !reopened) {
       unusable_ = reopened.error();
       return fail(std::move(reopened.error()));
     }
     if (!restored) return fail(std::move(restored.error()));
-    RestoreOutcome outcome{chosen->name, std::nullopt};
+    RestoreOutcome outcome{std::string(name), std::nullopt};
     if (restored->before_restore) outcome.saved_as = entry_of(*restored->before_restore);
     return outcome;
   }
