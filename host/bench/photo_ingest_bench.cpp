@@ -7,6 +7,10 @@
 // Each contender runs --rounds times over the same N files and keeps its
 // best round, the one least disturbed by the rest of the machine.
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vips/vips.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,10 +21,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vips/vips.h>
 
 #include "photo/photo.hpp"
 
@@ -71,16 +71,14 @@ Bytes phone_jpeg(int index) {
   if (vips_jpegsave_buffer(srgb, &buffer, &length, "Q", 92, nullptr) != 0) die("jpegsave");
   Bytes bytes(static_cast<std::uint8_t*>(buffer), static_cast<std::uint8_t*>(buffer) + length);
   g_free(buffer);
-  for (VipsImage* image : {xy, x, y, r, g, b, rgb, noise, stripes, scaled_stripes, sum, with_stripes, noisy, cast,
-                           srgb}) {
+  for (VipsImage* image :
+       {xy, x, y, r, g, b, rgb, noise, stripes, scaled_stripes, sum, with_stripes, noisy, cast, srgb}) {
     g_object_unref(image);
   }
   return bytes;
 }
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The best of `rounds` runs of `once`, in seconds.
 template <class F>
@@ -146,19 +144,19 @@ int main(int argc, char** argv) {
   const double ours = n / best_of(rounds, [&] { process_all(photos, 0, 1); });
   // As the server runs it: two uploads at once on two workers.
   const double ours_two_workers = n / best_of(rounds, [&] {
-    std::thread other([&] { process_all(photos, 1, 2); });
-    process_all(photos, 0, 2);
-    other.join();
-  });
+                                    std::thread other([&] { process_all(photos, 1, 2); });
+                                    process_all(photos, 0, 2);
+                                    other.join();
+                                  });
   // libvips' default, a thread per core for one pipeline, for comparison.
   const int default_concurrency = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   vips_concurrency_set(default_concurrency);
   const double ours_default_concurrency = n / best_of(rounds, [&] { process_all(photos, 0, 1); });
   const double ours_two_workers_default_concurrency = n / best_of(rounds, [&] {
-    std::thread other([&] { process_all(photos, 1, 2); });
-    process_all(photos, 0, 2);
-    other.join();
-  });
+                                                        std::thread other([&] { process_all(photos, 1, 2); });
+                                                        process_all(photos, 0, 2);
+                                                        other.join();
+                                                      });
   vips_concurrency_set(1);
 
   // vipsthumbnail at its defaults (a thread per core): each size over every

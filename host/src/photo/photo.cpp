@@ -1,13 +1,13 @@
 #include "photo/photo.hpp"
 
+#include <openssl/sha.h>
+#include <vips/vips.h>
+
 #include <array>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <utility>
-
-#include <openssl/sha.h>
-#include <vips/vips.h>
 
 namespace gavelry::photo {
 namespace {
@@ -18,9 +18,8 @@ constexpr std::string_view kDamaged = "The image is damaged or incomplete.";
 // The loaders an upload may reach, by the class names
 // vips_foreign_find_load_buffer answers with. HEIF covers HEIC (and AVIF,
 // which is HEIF too).
-constexpr std::array<std::string_view, 4> kLoaders = {
-    "VipsForeignLoadJpegBuffer", "VipsForeignLoadPngBuffer", "VipsForeignLoadWebpBuffer",
-    "VipsForeignLoadHeifBuffer"};
+constexpr std::array<std::string_view, 4> kLoaders = {"VipsForeignLoadJpegBuffer", "VipsForeignLoadPngBuffer",
+                                                      "VipsForeignLoadWebpBuffer", "VipsForeignLoadHeifBuffer"};
 // The same loaders' families, the only ones start() leaves unblocked.
 constexpr std::array<const char*, 4> kLoaderFamilies = {"VipsForeignLoadJpeg", "VipsForeignLoadPng",
                                                         "VipsForeignLoadWebp", "VipsForeignLoadHeif"};
@@ -77,8 +76,8 @@ bool allowed_loader(const char* name) {
 }
 
 std::string megapixels(std::int64_t pixels) {
-  // One decimal place, rounded down so the figure never looks under the limit.
-  std::int64_t tenths = pixels / 100'000;
+  // One decimal place, rounded up: a refused size never reads as the limit.
+  const std::int64_t tenths = (pixels + 99'999) / 100'000;
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
@@ -154,7 +153,8 @@ std::string content_hash(std::span<const std::uint8_t> bytes) {
 Result<Processed> process(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return fail(ErrorKind::Unsupported, std::string(kNotAnImage));
   if (bytes.size() > kMaxUploadBytes) {
-    return fail(ErrorKind::InvalidArgument, "The file is larger than 40 MiB.");
+    return fail(ErrorKind::InvalidArgument,
+                "The file is larger than " + std::to_string(kMaxUploadBytes >> 20) + " MiB.");
   }
   if (auto started = start(); !started) return fail(started.error());
 
@@ -166,8 +166,8 @@ Result<Processed> process(std::span<const std::uint8_t> bytes) {
 
   // The header alone: opening an image reads no pixels until they are asked
   // for, so the size is known before anything is decoded.
-  Image header(vips_image_new_from_buffer(bytes.data(), bytes.size(), "", "access", VIPS_ACCESS_SEQUENTIAL,
-                                          "fail_on", VIPS_FAIL_ON_ERROR, nullptr));
+  Image header(vips_image_new_from_buffer(bytes.data(), bytes.size(), "", "access", VIPS_ACCESS_SEQUENTIAL, "fail_on",
+                                          VIPS_FAIL_ON_ERROR, nullptr));
   if (!header) {
     drop_vips_error();
     return fail(ErrorKind::InvalidArgument, std::string(kDamaged));
@@ -176,8 +176,8 @@ Result<Processed> process(std::span<const std::uint8_t> bytes) {
   const std::int64_t height = vips_image_get_height(header.get());
   if (width * height > kMaxPixels) {
     return fail(ErrorKind::InvalidArgument, "The image is " + std::to_string(width) + " x " + std::to_string(height) +
-                                                " pixels (" + megapixels(width * height) +
-                                                " megapixels); at most 100 megapixels are accepted.");
+                                                " pixels (" + megapixels(width * height) + " megapixels); at most " +
+                                                std::to_string(kMaxPixels / 1'000'000) + " megapixels are accepted.");
   }
   // An embedded profile (Display P3, Adobe RGB, a press CMYK) is honoured by
   // transforming to sRGB; without one, thumbnail still turns CMYK into sRGB
@@ -217,8 +217,8 @@ Result<Processed> process(std::span<const std::uint8_t> bytes) {
   vips_image_remove(display.get(), VIPS_META_ICC_NAME);
 
   VipsImage* small = nullptr;
-  if (vips_thumbnail_image(display.get(), &small, kThumbEdge, "height", kThumbEdge, "size", VIPS_SIZE_DOWN,
-                           "no_rotate", TRUE, nullptr) != 0) {
+  if (vips_thumbnail_image(display.get(), &small, kThumbEdge, "height", kThumbEdge, "size", VIPS_SIZE_DOWN, "no_rotate",
+                           TRUE, nullptr) != 0) {
     return fail(ErrorKind::System, "The thumbnail could not be made: " + take_vips_error());
   }
   Image thumb(small);

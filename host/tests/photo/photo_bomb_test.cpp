@@ -2,8 +2,6 @@
 // memory its pixels would take. A binary of its own, so that no other test's
 // allocations sit in the peak memory it measures.
 
-#include "photo/photo.hpp"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "photo/photo.hpp"
 #include "test_images.hpp"
 
 namespace gavelry::photo {

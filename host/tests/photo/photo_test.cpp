@@ -536,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"JpegDeclaring30000x30000", [] { return test::with_jpeg_size(detailed_as(".jpg"), 30000, 30000); },
                     ErrorKind::InvalidArgument, "30000 x 30000 pixels"},
         RefusalCase{"PngJustOverTheLimit", [] { return test::with_png_size(detailed_as(".png"), 10000, 10001); },
-                    ErrorKind::InvalidArgument, "10000 x 10001 pixels"},
+                    ErrorKind::InvalidArgument, "10000 x 10001 pixels (100.1 megapixels)"},
         // Exactly 100 megapixels passes the size check, and then is found
         // to hold only 600 x 400 pixels' worth of data.
         RefusalCase{"PngAtTheLimitButShort", [] { return test::with_png_size(detailed_as(".png"), 10000, 10000); },

@@ -1,14 +1,14 @@
 #include "test_images.hpp"
 
+#include <unistd.h>
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
-
-#include <unistd.h>
-#include <zlib.h>
 
 #include "photo/photo.hpp"
 
@@ -151,8 +151,8 @@ Bytes convert(const Bytes& input, const std::string& input_suffix, const std::st
   if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp failed");
   const std::string in = std::string(folder) + "/in" + input_suffix;
   const std::string out = std::string(folder) + "/out" + output_suffix;
-  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(input.data()),
-                                             static_cast<std::streamsize>(input.size()));
+  std::ofstream(in, std::ios::binary)
+      .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
   const std::string command = "convert '" + in + "' " + args + " '" + out + "' 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream file(out, std::ios::binary);
@@ -203,11 +203,21 @@ std::vector<std::string> jpeg_markers(const Bytes& jpeg) {
       names.push_back("SOF" + std::to_string(code - 0xC0));
     } else {
       switch (code) {
-        case 0xC4: names.emplace_back("DHT"); break;
-        case 0xDA: names.emplace_back("SOS"); break;
-        case 0xDB: names.emplace_back("DQT"); break;
-        case 0xDD: names.emplace_back("DRI"); break;
-        case 0xFE: names.emplace_back("COM"); break;
+        case 0xC4:
+          names.emplace_back("DHT");
+          break;
+        case 0xDA:
+          names.emplace_back("SOS");
+          break;
+        case 0xDB:
+          names.emplace_back("DQT");
+          break;
+        case 0xDD:
+          names.emplace_back("DRI");
+          break;
+        case 0xFE:
+          names.emplace_back("COM");
+          break;
         default: {
           char hex[8];
           std::snprintf(hex, sizeof hex, "0x%02X", code);
@@ -281,3 +291,8 @@ Bytes with_jpeg_size(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
 }
 
 }  // namespace gavelry::photo::test
+
+// LeakSanitizer's hook, read in the sanitized build: x265, the HEVC encoder
+// that makes the tests' HEIC files (process() only decodes), keeps a few
+// allocations of its own until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n"; }

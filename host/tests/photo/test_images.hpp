@@ -4,13 +4,13 @@
 // Helpers throw std::runtime_error when a tool fails: GoogleTest reports it
 // as the failing test's error.
 
+#include <vips/vips.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <vips/vips.h>
 
 namespace gavelry::photo::test {
 
