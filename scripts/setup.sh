@@ -13,7 +13,8 @@ packages=(build-essential cmake ninja-build pkg-config
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(python3 chromium xvfb xauth xdotool imagemagick x11-utils openbox dbus-daemon
              libglib2.0-bin desktop-file-utils wrk sqlite3
-             clang libclang-rt-14-dev tzdata brotli postgresql-15 postgresql-common libvips-tools)
+             clang libclang-rt-14-dev tzdata brotli postgresql-15 postgresql-common libvips-tools
+             libimage-exiftool-perl)
 fi
 
 node_ok() {

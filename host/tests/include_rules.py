@@ -29,7 +29,7 @@ ALLOWED = {
                      "store/store_logic.hpp"},
     "log": {"core"},
     "photo": {"core"},
-    "api": {"core", "domain", "log", "store/store.hpp", "serve/http_types.hpp", "serve/text_decoding.hpp"},
+    "api": {"core", "domain", "log", "photo", "store/store.hpp", "serve/http_types.hpp", "serve/text_decoding.hpp"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
