@@ -26,6 +26,9 @@ def ingest_bench_rows(build):
     ratio = f["ours"] / f["vipsthumbnail"]
     return [("photo processing, 12 MP JPEG -> 2048 + 480 px, one thread", f"{f['ours']:.2f} photos/s",
              f"{f['vipsthumbnail']:.2f} photos/s vipsthumbnail", f"{ratio:.2f}", ">= 0.8", ratio >= 0.8),
+            ("photo processing, per CPU second", f"{f['ours_per_cpu_second']:.2f} photos",
+             f"{f['vipsthumbnail_per_cpu_second']:.2f} photos vipsthumbnail",
+             f"{f['ours_per_cpu_second'] / f['vipsthumbnail_per_cpu_second']:.2f}", "-", None),
             ("photo processing, two worker threads", f"{f['ours_two_workers']:.2f} photos/s",
              f"{f['ours']:.2f} photos/s one thread", f"{f['ours_two_workers'] / f['ours']:.2f}", "-", None)]
 

@@ -4,9 +4,11 @@
 //
 // usage: gavelry_photo_ingest_bench [--photos N] [--rounds N] [--json]
 //
-// Each contender runs --rounds times over the same N files and keeps its
-// best round, the one least disturbed by the rest of the machine.
+// Each contender runs once a round, interleaved with the others, over the
+// same N files, and keeps its best round: the one least disturbed by the
+// rest of the machine.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vips/vips.h>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -80,23 +83,22 @@ Bytes phone_jpeg(int index) {
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// The best of `rounds` runs of `once`, in seconds.
-template <class F>
-double best_of(int rounds, F once) {
-  double best = 1e9;
-  for (int round = 0; round < rounds; ++round) {
-    const auto start = Clock::now();
-    once();
-    best = std::min(best, seconds_since(start));
-  }
-  return best;
-}
-
 void process_all(const std::vector<Bytes>& photos, std::size_t first, std::size_t step) {
   for (std::size_t i = first; i < photos.size(); i += step) {
     auto result = gavelry::photo::process(photos[i]);
     if (!result) die("process() refused a photo: " + result.error().message);
   }
+}
+
+// User and system time of this process and of its finished children.
+double cpu_seconds() {
+  double total = 0;
+  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    rusage usage{};
+    getrusage(who, &usage);
+    total += usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  }
+  return total;
 }
 
 void run(const std::string& command) {
@@ -139,63 +141,76 @@ int main(int argc, char** argv) {
   mkdir((dir + "/out").c_str(), 0700);
 
   const double n = photos_count;
-  // As configured by start(): one thread per pipeline.
-  process_all(photos, 0, 1);  // warm-up: modules loaded, pages touched
-  const double ours = n / best_of(rounds, [&] { process_all(photos, 0, 1); });
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  auto one_thread = [&] { process_all(photos, 0, 1); };
   // As the server runs it: two uploads at once on two workers.
-  const double ours_two_workers = n / best_of(rounds, [&] {
-                                    std::thread other([&] { process_all(photos, 1, 2); });
-                                    process_all(photos, 0, 2);
-                                    other.join();
-                                  });
-  // libvips' default, a thread per core for one pipeline, for comparison.
-  const int default_concurrency = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  vips_concurrency_set(default_concurrency);
-  const double ours_default_concurrency = n / best_of(rounds, [&] { process_all(photos, 0, 1); });
-  const double ours_two_workers_default_concurrency = n / best_of(rounds, [&] {
-                                                        std::thread other([&] { process_all(photos, 1, 2); });
-                                                        process_all(photos, 0, 2);
-                                                        other.join();
-                                                      });
-  vips_concurrency_set(1);
-
+  auto two_workers = [&] {
+    std::thread other([&] { process_all(photos, 1, 2); });
+    process_all(photos, 0, 2);
+    other.join();
+  };
   // vipsthumbnail at its defaults (a thread per core): each size over every
-  // file in one invocation, so that the figure is not start-up time.
+  // file in one invocation, so that the figure is not start-up time; and as
+  // a script would call it, twice per file.
   const std::string out = dir + "/out/%s";
-  const std::string batch = "vipsthumbnail" + files + " -s '2048x2048>' -o '" + out + "_display.jpg[Q=85,strip]' && " +
-                            "vipsthumbnail" + files + " -s '480x480>' -o '" + out + "_thumb.jpg[Q=85,strip]'";
-  run(batch);  // warm-up
-  const double theirs = n / best_of(rounds, [&] { run(batch); });
-  // And as a script would call it: twice per file.
-  std::string per_file;
+  const std::string display = " -s '2048x2048>' -o '" + out + "_display.jpg[Q=85,strip]'";
+  const std::string thumb = " -s '480x480>' -o '" + out + "_thumb.jpg[Q=85,strip]'";
+  const std::string batch = "vipsthumbnail" + files + display + " && vipsthumbnail" + files + thumb;
+  std::string per_file = "true";
   for (int i = 0; i < photos_count; ++i) {
-    const std::string path = "'" + dir + "/photo" + std::to_string(i) + ".jpg'";
-    per_file += (i ? " && " : "") + std::string("vipsthumbnail ") + path + " -s '2048x2048>' -o '" + out +
-                "_display.jpg[Q=85,strip]' && vipsthumbnail " + path + " -s '480x480>' -o '" + out +
-                "_thumb.jpg[Q=85,strip]'";
+    const std::string path = " '" + dir + "/photo" + std::to_string(i) + ".jpg'";
+    per_file += " && vipsthumbnail" + path + display + " && vipsthumbnail" + path + thumb;
   }
-  const double theirs_per_file = n / best_of(rounds, [&] { run(per_file); });
+
+  struct Contender {
+    std::string name;
+    int concurrency;  // libvips' threads per pipeline in this process
+    std::function<void()> once;
+    double best = 1e9;      // wall seconds
+    double best_cpu = 1e9;  // CPU seconds, this process's or its children's
+  };
+  std::vector<Contender> contenders = {
+      {"process(), one thread, concurrency 1 (as configured)", 1, one_thread},
+      {"process(), two worker threads, concurrency 1", 1, two_workers},
+      {"process(), one thread, concurrency " + std::to_string(cores) + " (libvips' default)", cores, one_thread},
+      {"process(), two worker threads, concurrency " + std::to_string(cores), cores, two_workers},
+      {"vipsthumbnail -s 2048 and -s 480, each over all files", 1, [&] { run(batch); }},
+      {"vipsthumbnail, two invocations per file", 1, [&] { run(per_file); }},
+  };
+  // A warm-up, then the rounds, every contender once a round so that a slow
+  // spell of the machine hits them alike; each keeps its best round.
+  one_thread();
+  run(batch);
+  for (int round = 0; round < rounds; ++round) {
+    for (Contender& contender : contenders) {
+      vips_concurrency_set(contender.concurrency);
+      const double cpu_before = cpu_seconds();
+      const auto start = Clock::now();
+      contender.once();
+      contender.best = std::min(contender.best, seconds_since(start));
+      contender.best_cpu = std::min(contender.best_cpu, cpu_seconds() - cpu_before);
+    }
+  }
+  vips_concurrency_set(1);
   run("rm -rf '" + dir + "'");
 
-  const double ratio = ours / theirs;
+  auto rate = [&](std::size_t i) { return n / contenders[i].best; };
+  auto cpu_rate = [&](std::size_t i) { return n / contenders[i].best_cpu; };
+  const double ratio = rate(0) / rate(4);
   if (json) {
     std::printf(
         "{\"photos\": %d, \"mean_bytes\": %.0f, \"ours\": %.3f, \"ours_two_workers\": %.3f, "
         "\"ours_default_concurrency\": %.3f, \"ours_two_workers_default_concurrency\": %.3f, "
-        "\"default_concurrency\": %d, \"vipsthumbnail\": %.3f, \"vipsthumbnail_per_file\": %.3f, \"ratio\": %.3f}\n",
-        photos_count, total_bytes / n, ours, ours_two_workers, ours_default_concurrency,
-        ours_two_workers_default_concurrency, default_concurrency, theirs, theirs_per_file, ratio);
+        "\"default_concurrency\": %d, \"vipsthumbnail\": %.3f, \"vipsthumbnail_per_file\": %.3f, \"ratio\": %.3f, "
+        "\"ours_per_cpu_second\": %.3f, \"vipsthumbnail_per_cpu_second\": %.3f}\n",
+        photos_count, total_bytes / n, rate(0), rate(1), rate(2), rate(3), cores, rate(4), rate(5), ratio, cpu_rate(0),
+        cpu_rate(4));
   } else {
     std::printf("%d photos of 4000 x 3000 (JPEG, EXIF orientation 6), %.1f MB each on average; best of %d rounds\n",
                 photos_count, total_bytes / n / 1e6, rounds);
-    std::printf("process(), one thread, concurrency 1 (as configured) %8.2f photos/s\n", ours);
-    std::printf("process(), two worker threads, concurrency 1         %8.2f photos/s\n", ours_two_workers);
-    std::printf("process(), one thread, concurrency %d (libvips' default)  %6.2f photos/s\n", default_concurrency,
-                ours_default_concurrency);
-    std::printf("process(), two worker threads, concurrency %d          %8.2f photos/s\n", default_concurrency,
-                ours_two_workers_default_concurrency);
-    std::printf("vipsthumbnail -s 2048 and -s 480, each over all files  %8.2f photos/s\n", theirs);
-    std::printf("vipsthumbnail, two invocations per file                %8.2f photos/s\n", theirs_per_file);
+    for (std::size_t i = 0; i < contenders.size(); ++i) {
+      std::printf("%-56s %6.2f photos/s %6.2f per CPU second\n", contenders[i].name.c_str(), rate(i), cpu_rate(i));
+    }
     std::printf("ratio %.2f (goal >= 0.8): %s\n", ratio, ratio >= 0.8 ? "met" : "NOT met");
   }
   return 0;
