@@ -63,24 +63,29 @@ export function PhotoTile({ photo, index, count, busy, dragging, dropTarget, dra
         <span className="pointer-events-none absolute left-2 top-2 rounded bg-nv-yellow px-2 py-0.5 text-xs font-semibold text-black shadow">Cover</span>
       )}
 
+      {/* Its buttons go while the delete is asked about, leaving one Delete to press. */}
       <div className="flex h-9 items-center justify-between gap-1 border-t border-border px-1.5">
-        {index > 0 ? (
-          <button
-            type="button"
-            disabled={busy}
-            onClick={() => onMove(0)}
-            className="rounded px-1.5 py-1 text-xs font-medium text-text-secondary hover:bg-dark-hover hover:text-nv-yellow disabled:opacity-50"
-          >
-            Make cover
-          </button>
-        ) : (
-          <span />
+        {!confirming && (
+          <>
+            {index > 0 ? (
+              <button
+                type="button"
+                disabled={busy}
+                onClick={() => onMove(0)}
+                className="rounded px-1.5 py-1 text-xs font-medium text-text-secondary hover:bg-dark-hover hover:text-nv-yellow disabled:opacity-50"
+              >
+                Make cover
+              </button>
+            ) : (
+              <span />
+            )}
+            <div className="flex items-center">
+              <TileButton label="Move left" icon={ChevronLeft} disabled={busy || index === 0} onClick={() => onMove(index - 1)} />
+              <TileButton label="Move right" icon={ChevronRight} disabled={busy || index === count - 1} onClick={() => onMove(index + 1)} />
+              <TileButton label="Delete" icon={Trash2} disabled={busy} onClick={() => setConfirming(true)} className="hover:text-error" />
+            </div>
+          </>
         )}
-        <div className="flex items-center">
-          <TileButton label="Move left" icon={ChevronLeft} disabled={busy || index === 0} onClick={() => onMove(index - 1)} />
-          <TileButton label="Move right" icon={ChevronRight} disabled={busy || index === count - 1} onClick={() => onMove(index + 1)} />
-          <TileButton label="Delete" icon={Trash2} disabled={busy} onClick={() => setConfirming(true)} className="hover:text-error" />
-        </div>
       </div>
 
       {confirming && (

@@ -23,14 +23,21 @@ export function PhotoViewer({ photos, index, onIndex, onClose }: PhotoViewerProp
 
   useEffect(() => frame.current?.focus(), []);
 
+  // A step button that reaches the end turns disabled and drops the focus:
+  // the frame takes it back so that the arrow keys go on working.
+  const step = (to: number) => {
+    onIndex(to);
+    if (to === 0 || to === photos.length - 1) frame.current?.focus();
+  };
+
   return (
     <div
       ref={frame}
       tabIndex={-1}
       className="space-y-3 focus:outline-none"
       onKeyDown={(event) => {
-        if (event.key === "ArrowLeft" && !first) onIndex(index - 1);
-        else if (event.key === "ArrowRight" && !last) onIndex(index + 1);
+        if (event.key === "ArrowLeft" && !first) step(index - 1);
+        else if (event.key === "ArrowRight" && !last) step(index + 1);
         else return;
         event.preventDefault();
       }}
@@ -45,10 +52,10 @@ export function PhotoViewer({ photos, index, onIndex, onClose }: PhotoViewerProp
           decoding="async"
           className="h-auto max-h-[55vh] w-auto max-w-full object-contain"
         />
-        <button type="button" aria-label="Previous photo" disabled={first} onClick={() => onIndex(index - 1)} className={`${STEP_BUTTON} left-2`}>
+        <button type="button" aria-label="Previous photo" disabled={first} onClick={() => step(index - 1)} className={`${STEP_BUTTON} left-2`}>
           <ChevronLeft className="h-5 w-5" />
         </button>
-        <button type="button" aria-label="Next photo" disabled={last} onClick={() => onIndex(index + 1)} className={`${STEP_BUTTON} right-2`}>
+        <button type="button" aria-label="Next photo" disabled={last} onClick={() => step(index + 1)} className={`${STEP_BUTTON} right-2`}>
           <ChevronRight className="h-5 w-5" />
         </button>
       </div>
