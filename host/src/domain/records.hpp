@@ -52,6 +52,9 @@ struct Lot {
   // NO_SALE): for analytics; not on the wire.
   std::optional<TimeMs> started_at;
   std::optional<TimeMs> ended_at;
+  // Read from its photos, never written with the lot.
+  std::int64_t photo_count = 0;
+  std::optional<RecordId> cover_photo_id;  // the photo at position 1
 
   bool operator==(const Lot&) const = default;
 };

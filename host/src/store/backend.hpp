@@ -14,6 +14,7 @@
 
 #include "core/result.hpp"
 #include "domain/analytics.hpp"
+#include "domain/photos.hpp"
 #include "domain/records.hpp"
 #include "store/store.hpp"
 
@@ -55,6 +56,16 @@ class Queries {
   virtual Result<bool> remove_lot(domain::RecordId id) = 0;
   // The new bid's row, leading: the bid that led before no longer does. Its id.
   virtual Result<domain::RecordId> add_bid(const domain::Bid& bid) = 0;
+
+  // A lot's photos by position.
+  virtual Result<std::vector<domain::Photo>> photos(domain::RecordId lot_id) = 0;
+  virtual Result<domain::Photo> photo(domain::RecordId photo_id) = 0;  // NotFound
+  // The photo's row and its bytes' row; its id.
+  virtual Result<domain::RecordId> add_photo(domain::RecordId lot_id, std::int64_t position,
+                                             const domain::NewPhoto& photo, domain::TimeMs now) = 0;
+  virtual Result<void> move_photo(domain::RecordId photo_id, std::int64_t position) = 0;
+  virtual Result<void> remove_photo(domain::RecordId photo_id) = 0;
+  virtual Result<PhotoFile> photo_file(domain::RecordId photo_id, domain::PhotoSize size) = 0;  // NotFound
 
   // The figures the schema keeps up to date: counts per status and platform,
   // revenue, the bid total.

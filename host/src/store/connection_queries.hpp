@@ -31,6 +31,19 @@ class ConnectionQueries final : public Queries {
   Result<void> save_lot(const domain::Lot& lot) override { return write_lot(c_, lot); }
   Result<bool> remove_lot(domain::RecordId id) override { return delete_lot_row(c_, id); }
   Result<domain::RecordId> add_bid(const domain::Bid& bid) override { return insert_bid(c_, bid); }
+  Result<std::vector<domain::Photo>> photos(domain::RecordId lot_id) override { return select_photos(c_, lot_id); }
+  Result<domain::Photo> photo(domain::RecordId photo_id) override { return find_photo(c_, photo_id); }
+  Result<domain::RecordId> add_photo(domain::RecordId lot_id, std::int64_t position, const domain::NewPhoto& photo,
+                                     domain::TimeMs now) override {
+    return insert_photo(c_, lot_id, position, photo, now);
+  }
+  Result<void> move_photo(domain::RecordId photo_id, std::int64_t position) override {
+    return write_photo_position(c_, photo_id, position);
+  }
+  Result<void> remove_photo(domain::RecordId photo_id) override { return delete_photo_row(c_, photo_id); }
+  Result<PhotoFile> photo_file(domain::RecordId photo_id, domain::PhotoSize size) override {
+    return read_photo_file(c_, photo_id, size);
+  }
   Result<void> kept_figures(domain::Stats& stats) override { return read_kept_figures(c_, stats); }
   Result<std::int64_t> lots_created(domain::DayWindow window) override { return count_lots_created(c_, window); }
   Result<std::int64_t> bids_placed(domain::DayWindow window) override { return count_bids_placed(c_, window); }

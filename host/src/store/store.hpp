@@ -14,6 +14,7 @@
 
 #include "core/result.hpp"
 #include "domain/analytics.hpp"
+#include "domain/photos.hpp"
 #include "domain/records.hpp"
 
 namespace gavelry::store {
@@ -33,6 +34,18 @@ struct BackupList {
   std::string folder;
   std::vector<BackupEntry> backups;  // newest first
   std::uint64_t total_bytes = 0;
+};
+
+// A photo as add_photo left it: new, or the same file already on the lot.
+struct PhotoAdded {
+  domain::Photo photo;
+  bool created = false;
+};
+
+// One stored copy of a photo, with what identifies its bytes.
+struct PhotoFile {
+  std::vector<std::uint8_t> bytes;
+  std::string source_hash;
 };
 
 struct RestoreOutcome {
@@ -69,7 +82,7 @@ class Store {
   virtual Result<domain::Lot> update_lot(domain::RecordId id, const domain::LotPatch& patch, domain::TimeMs now) = 0;
   virtual Result<domain::Lot> change_status(domain::RecordId id, const domain::StatusChange& change,
                                             domain::TimeMs now) = 0;
-  // Removes the lot and its bids.
+  // Removes the lot, its bids and its photos.
   virtual Result<void> delete_lot(domain::RecordId id) = 0;
 
   // Bids newest first (bid_at, then id, descending): a page of all, or one lot's.
@@ -80,6 +93,21 @@ class Store {
   virtual Result<domain::Bid> place_bid(domain::RecordId lot_id, const domain::NewBid& bid, domain::TimeMs now) = 0;
 
   virtual Result<domain::Stats> stats(domain::DayWindow today) = 0;
+
+  // A lot's photos, in order (position 1 first). NotFound for no lot.
+  virtual Result<std::vector<domain::Photo>> list_photos(domain::RecordId lot_id) = 0;
+  // The photo of this lot made from the same uploaded bytes, if there is one.
+  virtual Result<std::optional<domain::Photo>> find_photo(domain::RecordId lot_id, std::string_view source_hash) = 0;
+  // Appends the photo after the lot's last one; the same file twice is the
+  // photo already there. Conflict when the lot has no room; NotFound for no lot.
+  virtual Result<PhotoAdded> add_photo(domain::RecordId lot_id, const domain::NewPhoto& photo, domain::TimeMs now) = 0;
+  virtual Result<PhotoFile> photo_file(domain::RecordId photo_id, domain::PhotoSize size) = 0;  // NotFound
+  // `order` names every photo of the lot once, the cover first; the photos in
+  // their new order.
+  virtual Result<std::vector<domain::Photo>> reorder_photos(domain::RecordId lot_id,
+                                                            const std::vector<domain::RecordId>& order) = 0;
+  // The photos after it move up one place. NotFound for no such photo.
+  virtual Result<void> delete_photo(domain::RecordId photo_id) = 0;
 
   // The totals of `period` and of the period of equal length before it, the
   // revenue of `period` cut into `buckets` equal parts (split_span), and the

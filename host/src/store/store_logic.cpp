@@ -1,9 +1,11 @@
 #include "store/store_logic.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "domain/photos.hpp"
 #include "domain/rules.hpp"
 
 namespace gavelry::store {
@@ -44,6 +46,15 @@ Result<std::vector<NewLot>> check_new_lots(const std::vector<NewLot>& lots) {
     checked.push_back(std::move(*lot));
   }
   return checked;
+}
+
+Result<std::optional<Photo>> photo_with_hash(Queries& queries, RecordId lot_id, std::string_view hash) {
+  auto photos = queries.photos(lot_id);
+  if (!photos) return fail(std::move(photos.error()));
+  for (Photo& photo : *photos) {
+    if (photo.source_hash == hash) return std::optional<Photo>(std::move(photo));
+  }
+  return std::optional<Photo>();
 }
 
 class LogicStore final : public Store {
@@ -185,6 +196,80 @@ class LogicStore final : public Store {
     });
   }
 
+  Result<std::vector<Photo>> list_photos(RecordId lot_id) override {
+    return read<std::vector<Photo>>(Reading::Snapshot, [&](Queries& q) -> Result<std::vector<Photo>> {
+      if (auto exists = lot_present(q, lot_id); !exists) return fail(std::move(exists.error()));
+      return q.photos(lot_id);
+    });
+  }
+
+  Result<std::optional<Photo>> find_photo(RecordId lot_id, std::string_view source_hash) override {
+    return read<std::optional<Photo>>(Reading::Snapshot, [&](Queries& q) -> Result<std::optional<Photo>> {
+      if (auto exists = lot_present(q, lot_id); !exists) return fail(std::move(exists.error()));
+      return photo_with_hash(q, lot_id, source_hash);
+    });
+  }
+
+  Result<PhotoAdded> add_photo(RecordId lot_id, const NewPhoto& fields, TimeMs now) override {
+    return write<PhotoAdded>([&](Queries& q) -> Result<PhotoAdded> {
+      // Held until the unit ends: uploads racing to one lot, from any
+      // program, take their places one after the other.
+      if (auto lot = q.locked_lot(lot_id); !lot) return fail(std::move(lot.error()));
+      auto photos = q.photos(lot_id);
+      if (!photos) return fail(std::move(photos.error()));
+      for (const Photo& photo : *photos) {
+        if (photo.source_hash == fields.source_hash) return PhotoAdded{photo, false};
+      }
+      const auto count = static_cast<std::int64_t>(photos->size());
+      if (auto room = check_room_for_photo(count); !room) return fail(std::move(room.error()));
+      auto id = q.add_photo(lot_id, count + 1, fields, now);
+      if (!id) return fail(std::move(id.error()));
+      return PhotoAdded{Photo{*id, lot_id, count + 1, fields.width, fields.height,
+                              static_cast<std::int64_t>(fields.display.size()), fields.source_hash, now},
+                        true};
+    });
+  }
+
+  Result<PhotoFile> photo_file(RecordId photo_id, PhotoSize size) override {
+    return read<PhotoFile>(Reading::OneStatement, [&](Queries& q) { return q.photo_file(photo_id, size); });
+  }
+
+  Result<std::vector<Photo>> reorder_photos(RecordId lot_id, const std::vector<RecordId>& order) override {
+    return write<std::vector<Photo>>([&](Queries& q) -> Result<std::vector<Photo>> {
+      if (auto lot = q.locked_lot(lot_id); !lot) return fail(std::move(lot.error()));
+      auto photos = q.photos(lot_id);
+      if (!photos) return fail(std::move(photos.error()));
+      if (auto checked = check_photo_order(*photos, order); !checked) return fail(std::move(checked.error()));
+      std::vector<Photo> ordered;
+      ordered.reserve(order.size());
+      for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto photo = std::find_if(photos->begin(), photos->end(), [&](const Photo& p) { return p.id == order[i]; });
+        ordered.push_back(*photo);
+        ordered.back().position = static_cast<std::int64_t>(i) + 1;
+      }
+      if (auto placed = place(q, ordered, *photos); !placed) return fail(std::move(placed.error()));
+      return ordered;
+    });
+  }
+
+  Result<void> delete_photo(RecordId photo_id) override {
+    return backend_->write([&](Queries& q) -> Result<void> {
+      auto photo = q.photo(photo_id);
+      if (!photo) return fail(std::move(photo.error()));
+      if (auto lot = q.locked_lot(photo->lot_id); !lot) return fail(std::move(lot.error()));
+      auto before = q.photos(photo->lot_id);
+      if (!before) return fail(std::move(before.error()));
+      if (auto removed = q.remove_photo(photo_id); !removed) return removed;
+      std::vector<Photo> rest;
+      for (const Photo& p : *before) {
+        if (p.id == photo_id) continue;
+        rest.push_back(p);
+        rest.back().position = static_cast<std::int64_t>(rest.size());
+      }
+      return place(q, rest, *before);
+    });
+  }
+
   Result<BackupList> list_backups() override { return backend_->list_backups(); }
   Result<BackupEntry> back_up_now() override { return backend_->back_up_now(); }
   Result<RestoreOutcome> restore_backup(std::string_view name) override { return backend_->restore_backup(name); }
@@ -226,6 +311,23 @@ class LogicStore final : public Store {
       if (auto written = q.save_lot(*changed); !written) return fail(std::move(written.error()));
       return changed;
     });
+  }
+
+  static Result<void> lot_present(Queries& q, RecordId lot_id) {
+    auto exists = q.has_lot(lot_id);
+    if (!exists) return fail(std::move(exists.error()));
+    if (!*exists) return no_lot(lot_id);
+    return {};
+  }
+
+  // Writes the positions of `wanted` that differ from those in `before`.
+  static Result<void> place(Queries& q, const std::vector<Photo>& wanted, const std::vector<Photo>& before) {
+    for (const Photo& photo : wanted) {
+      const auto old = std::find_if(before.begin(), before.end(), [&](const Photo& p) { return p.id == photo.id; });
+      if (old != before.end() && old->position == photo.position) continue;
+      if (auto moved = q.move_photo(photo.id, photo.position); !moved) return moved;
+    }
+    return {};
   }
 
   std::unique_ptr<Backend> backend_;

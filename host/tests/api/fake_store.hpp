@@ -152,6 +152,17 @@ class FakeStore final : public store::Store {
       return s;
     });
   }
+  // The photo routes are tested against real stores, with real images.
+  Result<std::vector<domain::Photo>> list_photos(domain::RecordId) override { return no_photos(); }
+  Result<std::optional<domain::Photo>> find_photo(domain::RecordId, std::string_view) override { return no_photos(); }
+  Result<store::PhotoAdded> add_photo(domain::RecordId, const domain::NewPhoto&, domain::TimeMs) override {
+    return no_photos();
+  }
+  Result<store::PhotoFile> photo_file(domain::RecordId, domain::PhotoSize) override { return no_photos(); }
+  Result<std::vector<domain::Photo>> reorder_photos(domain::RecordId, const std::vector<domain::RecordId>&) override {
+    return no_photos();
+  }
+  Result<void> delete_photo(domain::RecordId) override { return no_photos(); }
   Result<domain::Analytics> analytics(domain::Span span, int parts) override {
     period = span;
     buckets = parts;
@@ -165,6 +176,8 @@ class FakeStore final : public store::Store {
 
  private:
   std::int64_t generations = 0;
+
+  static tl::unexpected<Error> no_photos() { return fail(ErrorKind::Internal, "the fake store keeps no photos"); }
 
   template <class Record>
   static std::vector<Record> slice(const std::vector<Record>& all, std::optional<std::int64_t> limit,

@@ -49,6 +49,20 @@ Params& Params::add(const std::optional<std::string>& value) {
   return *this;
 }
 
+Params& Params::add_bytes(std::span<const std::uint8_t> value) {
+  formats_.resize(values_.size(), 0);
+  values_.emplace_back(std::string(reinterpret_cast<const char*>(value.data()), value.size()));
+  formats_.push_back(1);
+  return *this;
+}
+
+std::vector<int> Params::lengths() const {
+  std::vector<int> out;
+  out.reserve(values_.size());
+  for (const auto& value : values_) out.push_back(value ? static_cast<int>(value->size()) : 0);
+  return out;
+}
+
 std::vector<const char*> Params::pointers() const {
   std::vector<const char*> out;
   out.reserve(values_.size());
@@ -77,6 +91,12 @@ Result<std::optional<std::int64_t>> Rows::optional_int64(int row, int column) co
   auto number = int64(row, column);
   if (!number) return fail(std::move(number.error()));
   return std::optional<std::int64_t>(*number);
+}
+
+std::vector<std::uint8_t> Rows::bytes(int row, int column) const {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(PQgetvalue(result_.get(), row, column));
+  const int size = PQgetlength(result_.get(), row, column);
+  return std::vector<std::uint8_t>(data, data + size);
 }
 
 std::int64_t Rows::affected() const {
@@ -134,7 +154,7 @@ Result<void> Connection::exec(std::string_view sql) {
   return {};
 }
 
-Result<Rows> Connection::query(const std::string& sql, const Params& params) {
+Result<Rows> Connection::query(const std::string& sql, const Params& params, ResultFormat format) {
   auto known = statements_.find(sql);
   if (known == statements_.end()) {
     std::string name = "g" + std::to_string(statements_.size() + 1);
@@ -143,7 +163,11 @@ Result<Rows> Connection::query(const std::string& sql, const Params& params) {
     known = statements_.emplace(sql, std::move(name)).first;
   }
   const std::vector<const char*> values = params.pointers();
-  Rows rows(PQexecPrepared(conn_, known->second.c_str(), params.size(), values.data(), nullptr, nullptr, 0));
+  const std::vector<int> lengths = params.lengths();
+  std::vector<int> formats(static_cast<std::size_t>(params.size()), 0);
+  for (int i = 0; i < params.size(); ++i) formats[static_cast<std::size_t>(i)] = params.format(i);
+  Rows rows(PQexecPrepared(conn_, known->second.c_str(), params.size(), values.data(), lengths.data(),
+                           formats.data(), static_cast<int>(format)));
   const ExecStatusType status = PQresultStatus(rows.raw());
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return fail(error(rows.raw(), "a query"));
   ++statements_done_;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,7 +19,8 @@
 
 namespace gavelry::store::postgres {
 
-// Parameters of one statement, in order ($1, $2, ...); nothing is NULL.
+// Parameters of one statement, in order ($1, $2, ...). Text but for bytes,
+// which go as they are (binary format), not spelled out in hex.
 class Params {
  public:
   Params& add(std::int64_t value);
@@ -28,14 +30,23 @@ class Params {
   Params& add(bool value);
   Params& add(const std::optional<std::int64_t>& value);
   Params& add(const std::optional<std::string>& value);
+  Params& add_bytes(std::span<const std::uint8_t> value);
 
   int size() const { return static_cast<int>(values_.size()); }
-  // The C array libpq takes; valid while this object is unchanged.
+  // The C arrays libpq takes; valid while this object is unchanged.
   std::vector<const char*> pointers() const;
+  std::vector<int> lengths() const;
+  int format(int index) const {  // 0 text, 1 binary
+    return static_cast<std::size_t>(index) < formats_.size() ? formats_[static_cast<std::size_t>(index)] : 0;
+  }
 
  private:
   std::vector<std::optional<std::string>> values_;
+  std::vector<int> formats_;  // up to the last binary value; text after it
 };
+
+// Which format a statement's result columns come in.
+enum class ResultFormat { Text = 0, Binary = 1 };
 
 // A statement's rows, read as text. Columns count from 0.
 class Rows {
@@ -50,6 +61,8 @@ class Rows {
   Result<std::int64_t> int64(int row, int column) const;
   Result<std::optional<std::int64_t>> optional_int64(int row, int column) const;
   bool boolean(int row, int column) const { return text(row, column) == "t"; }
+  // A column of a binary-format result, as its bytes.
+  std::vector<std::uint8_t> bytes(int row, int column) const;
   // The number of rows an INSERT, UPDATE or DELETE touched.
   std::int64_t affected() const;
   const PGresult* raw() const { return result_.get(); }
@@ -71,7 +84,8 @@ class Connection {
   // Runs statements without parameters (BEGIN, COMMIT, the schema's steps).
   Result<void> exec(std::string_view sql);
   // Runs `sql`, prepared on first use, with `params`.
-  Result<Rows> query(const std::string& sql, const Params& params = {});
+  Result<Rows> query(const std::string& sql, const Params& params = {},
+                     ResultFormat format = ResultFormat::Text);
 
   // False once the server has gone away: the connection is of no further use.
   bool broken() const { return PQstatus(conn_) != CONNECTION_OK; }

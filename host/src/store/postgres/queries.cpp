@@ -223,4 +223,69 @@ Result<std::int64_t> count_bids_placed(Connection& connection, DayWindow window)
                         Params().add(window.start).add(window.end));
 }
 
+Result<std::vector<Photo>> select_photos(Connection& connection, RecordId lot_id) {
+  auto rows = connection.query(GAVELRY_SELECT_PHOTO " WHERE lot_id = $1::bigint ORDER BY position, id",
+                               Params().add(lot_id));
+  if (!rows) return fail(std::move(rows.error()));
+  return read_all<Photo>(*rows, read_photo);
+}
+
+Result<Photo> find_photo(Connection& connection, RecordId photo_id) {
+  auto rows = connection.query(GAVELRY_SELECT_PHOTO " WHERE id = $1::bigint", Params().add(photo_id));
+  if (!rows) return fail(std::move(rows.error()));
+  if (rows->size() == 0) return fail(ErrorKind::NotFound, "there is no photo with id " + std::to_string(photo_id));
+  return read_photo(*rows, 0);
+}
+
+Result<RecordId> insert_photo(Connection& connection, RecordId lot_id, std::int64_t position, const NewPhoto& photo,
+                              TimeMs now) {
+  auto id = single_integer(connection,
+                           "INSERT INTO photos (lot_id, position, width, height, bytes, source_hash, created_at) "
+                           "VALUES ($1::bigint, $2::bigint, $3::bigint, $4::bigint, $5::bigint, $6::text, "
+                           "gavelry_time($7::bigint)) RETURNING id",
+                           Params()
+                               .add(lot_id)
+                               .add(position)
+                               .add(photo.width)
+                               .add(photo.height)
+                               .add(static_cast<std::int64_t>(photo.display.size()))
+                               .add(photo.source_hash)
+                               .add(now));
+  if (!id) return id;
+  auto files = connection.query(
+      "INSERT INTO photo_files (photo_id, display, thumb) VALUES ($1::bigint, $2::bytea, $3::bytea)",
+      Params().add(*id).add_bytes(photo.display).add_bytes(photo.thumb));
+  if (!files) return fail(std::move(files.error()));
+  return id;
+}
+
+Result<void> write_photo_position(Connection& connection, RecordId photo_id, std::int64_t position) {
+  auto rows = connection.query("UPDATE photos SET position = $2::bigint WHERE id = $1::bigint",
+                               Params().add(photo_id).add(position));
+  if (!rows) return fail(std::move(rows.error()));
+  return {};
+}
+
+Result<void> delete_photo_row(Connection& connection, RecordId photo_id) {
+  auto rows = connection.query("DELETE FROM photos WHERE id = $1::bigint", Params().add(photo_id));
+  if (!rows) return fail(std::move(rows.error()));
+  return {};
+}
+
+Result<PhotoFile> read_photo_file(Connection& connection, RecordId photo_id, PhotoSize size) {
+  // Binary results, so the bytes come as they are; a column name cannot be a
+  // parameter, so one statement per size.
+  auto rows = connection.query(
+      size == PhotoSize::Display
+          ? "SELECT photo_files.display, photos.source_hash FROM photo_files "
+            "JOIN photos ON photos.id = photo_files.photo_id WHERE photo_files.photo_id = $1::bigint"
+          : "SELECT photo_files.thumb, photos.source_hash FROM photo_files "
+            "JOIN photos ON photos.id = photo_files.photo_id WHERE photo_files.photo_id = $1::bigint",
+      Params().add(photo_id), ResultFormat::Binary);
+  if (!rows) return fail(std::move(rows.error()));
+  if (rows->size() == 0) return fail(ErrorKind::NotFound, "there is no photo with id " + std::to_string(photo_id));
+  auto hash = rows->bytes(0, 1);
+  return PhotoFile{rows->bytes(0, 0), std::string(hash.begin(), hash.end())};
+}
+
 }  // namespace gavelry::store::postgres

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/result.hpp"
+#include "domain/photos.hpp"
 #include "domain/records.hpp"
+#include "store/store.hpp"
 #include "store/postgres/connection.hpp"
 
 namespace gavelry::store::postgres {
@@ -41,5 +43,16 @@ Result<domain::RecordId> insert_bid(Connection& connection, const domain::Bid& b
 Result<void> read_kept_figures(Connection& connection, domain::Stats& stats);
 Result<std::int64_t> count_lots_created(Connection& connection, domain::DayWindow window);
 Result<std::int64_t> count_bids_placed(Connection& connection, domain::DayWindow window);
+
+// A lot's photos by position.
+Result<std::vector<domain::Photo>> select_photos(Connection& connection, domain::RecordId lot_id);
+Result<domain::Photo> find_photo(Connection& connection, domain::RecordId photo_id);  // NotFound
+// The photo's row and its bytes' row; its id.
+Result<domain::RecordId> insert_photo(Connection& connection, domain::RecordId lot_id, std::int64_t position,
+                                      const domain::NewPhoto& photo, domain::TimeMs now);
+Result<void> write_photo_position(Connection& connection, domain::RecordId photo_id, std::int64_t position);
+// Its bytes go by ON DELETE CASCADE.
+Result<void> delete_photo_row(Connection& connection, domain::RecordId photo_id);
+Result<PhotoFile> read_photo_file(Connection& connection, domain::RecordId photo_id, domain::PhotoSize size);
 
 }  // namespace gavelry::store::postgres

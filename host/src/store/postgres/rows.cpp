@@ -65,6 +65,8 @@ Result<domain::Lot> read_lot(const Rows& rows, int row) {
   lot.winner_name = rows.optional_text(row, 15);
   read.optional_int64(16, lot.started_at);
   read.optional_int64(17, lot.ended_at);
+  read.int64(18, lot.photo_count);
+  read.optional_int64(19, lot.cover_photo_id);
   if (auto verdict = std::move(read).verdict(); !verdict) return fail(std::move(verdict.error()));
   return lot;
 }
@@ -86,6 +88,21 @@ Result<domain::Bid> read_bid(const Rows& rows, int row) {
   bid.is_auto_bid = rows.boolean(row, 9);
   if (auto verdict = std::move(read).verdict(); !verdict) return fail(std::move(verdict.error()));
   return bid;
+}
+
+Result<domain::Photo> read_photo(const Rows& rows, int row) {
+  domain::Photo photo;
+  Reader read(rows, row);
+  read.int64(0, photo.id);
+  read.int64(1, photo.lot_id);
+  read.int64(2, photo.position);
+  read.int64(3, photo.width);
+  read.int64(4, photo.height);
+  read.int64(5, photo.bytes);
+  photo.source_hash = rows.text(row, 6);
+  read.int64(7, photo.created_at);
+  if (auto verdict = std::move(read).verdict(); !verdict) return fail(std::move(verdict.error()));
+  return photo;
 }
 
 }  // namespace gavelry::store::postgres

@@ -88,6 +88,14 @@ Statement& Statement::bind(int index, const std::optional<std::string>& value) {
   return *this;
 }
 
+Statement& Statement::bind_blob(int index, std::span<const std::uint8_t> value) {
+  // A zero-length blob, not NULL, when the span is empty.
+  const int code = sqlite3_bind_blob64(stmt_, index, value.empty() ? "" : static_cast<const void*>(value.data()),
+                                       value.size(), SQLITE_TRANSIENT);
+  if (bind_error_ == SQLITE_OK) bind_error_ = code;
+  return *this;
+}
+
 Result<bool> Statement::step() {
   sqlite3* db = sqlite3_db_handle(stmt_);
   if (bind_error_ != SQLITE_OK) return fail(sqlite_error(db, bind_error_, "cannot bind a parameter"));
@@ -121,6 +129,12 @@ std::string Statement::text(int column) const {
 std::optional<std::string> Statement::optional_text(int column) const {
   if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
   return text(column);
+}
+
+std::vector<std::uint8_t> Statement::blob(int column) const {
+  const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
+  const int size = sqlite3_column_bytes(stmt_, column);
+  return data != nullptr ? std::vector<std::uint8_t>(data, data + size) : std::vector<std::uint8_t>();
 }
 
 // ---- Connection --------------------------------------------------------------------

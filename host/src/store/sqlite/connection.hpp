@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/result.hpp"
 
@@ -39,6 +41,7 @@ class Statement {
   Statement& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
   Statement& bind(int index, const std::optional<std::int64_t>& value);
   Statement& bind(int index, const std::optional<std::string>& value);
+  Statement& bind_blob(int index, std::span<const std::uint8_t> value);
 
   // True while there is a row to read, false once done.
   Result<bool> step();
@@ -50,6 +53,7 @@ class Statement {
   std::optional<std::int64_t> optional_int64(int column) const;
   std::string text(int column) const;
   std::optional<std::string> optional_text(int column) const;
+  std::vector<std::uint8_t> blob(int column) const;
 
  private:
   sqlite3_stmt* stmt_;

@@ -221,6 +221,77 @@ Result<bool> delete_lot_row(Connection& connection, RecordId id) {
   return true;
 }
 
+Result<std::vector<Photo>> select_photos(Connection& connection, RecordId lot_id) {
+  auto statement = connection.prepare(GAVELRY_SQLITE_SELECT_PHOTO " WHERE lot_id = ?1 ORDER BY position, id");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, lot_id);
+  return read_all<Photo>(*statement, [](const Statement& row) -> Result<Photo> { return read_photo(row); });
+}
+
+Result<Photo> find_photo(Connection& connection, RecordId photo_id) {
+  auto statement = connection.prepare(GAVELRY_SQLITE_SELECT_PHOTO " WHERE id = ?1");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, photo_id);
+  auto row = statement->step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return fail(ErrorKind::NotFound, "there is no photo with id " + std::to_string(photo_id));
+  return read_photo(*statement);
+}
+
+Result<RecordId> insert_photo(Connection& connection, RecordId lot_id, std::int64_t position, const NewPhoto& photo,
+                              TimeMs now) {
+  auto row = connection.prepare(
+      "INSERT INTO photos (lot_id, position, width, height, bytes, source_hash, created_at) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING id");
+  if (!row) return fail(std::move(row.error()));
+  row->bind(1, lot_id)
+      .bind(2, position)
+      .bind(3, photo.width)
+      .bind(4, photo.height)
+      .bind(5, static_cast<std::int64_t>(photo.display.size()))
+      .bind(6, photo.source_hash)
+      .bind(7, now);
+  auto id = first_integer(*row, "inserting a photo returned no id");
+  if (!id) return id;
+  if (auto rest = row->run(); !rest) return fail(std::move(rest.error()));
+
+  auto files = connection.prepare("INSERT INTO photo_files (photo_id, display, thumb) VALUES (?1, ?2, ?3)");
+  if (!files) return fail(std::move(files.error()));
+  files->bind(1, *id).bind_blob(2, photo.display).bind_blob(3, photo.thumb);
+  if (auto ran = files->run(); !ran) return fail(std::move(ran.error()));
+  return id;
+}
+
+Result<void> write_photo_position(Connection& connection, RecordId photo_id, std::int64_t position) {
+  auto statement = connection.prepare("UPDATE photos SET position = ?2 WHERE id = ?1");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, photo_id).bind(2, position);
+  return statement->run();
+}
+
+Result<void> delete_photo_row(Connection& connection, RecordId photo_id) {
+  auto statement = connection.prepare("DELETE FROM photos WHERE id = ?1");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, photo_id);
+  return statement->run();
+}
+
+Result<PhotoFile> read_photo_file(Connection& connection, RecordId photo_id, PhotoSize size) {
+  // One literal per size: a column name cannot be a parameter.
+  auto statement = connection.prepare(
+      size == PhotoSize::Display
+          ? "SELECT photo_files.display, photos.source_hash FROM photo_files JOIN photos ON photos.id = photo_id "
+            "WHERE photo_id = ?1"
+          : "SELECT photo_files.thumb, photos.source_hash FROM photo_files JOIN photos ON photos.id = photo_id "
+            "WHERE photo_id = ?1");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, photo_id);
+  auto row = statement->step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return fail(ErrorKind::NotFound, "there is no photo with id " + std::to_string(photo_id));
+  return PhotoFile{statement->blob(0), statement->text(1)};
+}
+
 Result<std::int64_t> count_lots_created(Connection& connection, DayWindow window) {
   return single_integer(connection, "SELECT count(*) FROM lots WHERE created_at >= ?1 AND created_at < ?2",
                         {window.start, window.end});

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/result.hpp"
+#include "domain/photos.hpp"
 #include "domain/records.hpp"
+#include "store/store.hpp"
 #include "store/sqlite/connection.hpp"
 
 namespace gavelry::store::sqlite {
@@ -39,6 +41,17 @@ Result<void> write_lot(Connection& connection, const domain::Lot& lot);
 Result<bool> delete_lot_row(Connection& connection, domain::RecordId id);
 // The new bid's row, leading: the bid that led before no longer does. Its id.
 Result<domain::RecordId> insert_bid(Connection& connection, const domain::Bid& bid);
+
+// A lot's photos by position.
+Result<std::vector<domain::Photo>> select_photos(Connection& connection, domain::RecordId lot_id);
+Result<domain::Photo> find_photo(Connection& connection, domain::RecordId photo_id);  // NotFound
+// The photo's row and its bytes' row; its id.
+Result<domain::RecordId> insert_photo(Connection& connection, domain::RecordId lot_id, std::int64_t position,
+                                      const domain::NewPhoto& photo, domain::TimeMs now);
+Result<void> write_photo_position(Connection& connection, domain::RecordId photo_id, std::int64_t position);
+// Its bytes go by ON DELETE CASCADE.
+Result<void> delete_photo_row(Connection& connection, domain::RecordId photo_id);
+Result<PhotoFile> read_photo_file(Connection& connection, domain::RecordId photo_id, domain::PhotoSize size);
 
 // The figures the schema keeps up to date: counts per status and platform,
 // revenue, the bid total.

@@ -36,7 +36,14 @@ Result<domain::Lot> read_lot(const Statement& row) {
   lot.winner_name = row.optional_text(15);
   lot.started_at = row.optional_int64(16);
   lot.ended_at = row.optional_int64(17);
+  lot.photo_count = row.int64(18);
+  lot.cover_photo_id = row.optional_int64(19);
   return lot;
+}
+
+domain::Photo read_photo(const Statement& row) {
+  return domain::Photo{row.int64(0), row.int64(1), row.int64(2), row.int64(3), row.int64(4),
+                       row.int64(5), row.text(6),  row.int64(7)};
 }
 
 Result<domain::Bid> read_bid(const Statement& row) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/result.hpp"
+#include "domain/photos.hpp"
 #include "domain/records.hpp"
 #include "store/sqlite/connection.hpp"
 
@@ -15,7 +16,9 @@ namespace gavelry::store::sqlite {
 // joined into SQL text at run time.
 #define GAVELRY_SQLITE_SELECT_LOT                                                                               \
   "SELECT id, lot_number, platform, title, description, item_count, starting_price, reserve_price, current_bid, " \
-  "bid_count, status, scheduled_at, created_at, updated_at, winning_bid, winner_name, started_at, ended_at FROM lots"
+  "bid_count, status, scheduled_at, created_at, updated_at, winning_bid, winner_name, started_at, ended_at, "    \
+  "(SELECT count(*) FROM photos WHERE photos.lot_id = lots.id), "                                               \
+  "(SELECT photos.id FROM photos WHERE photos.lot_id = lots.id ORDER BY photos.position LIMIT 1) FROM lots"
 
 // The same for read_bid(). CROSS JOIN keeps bids the outer loop, so "newest
 // first" walks the bid_at index instead of sorting every bid.
@@ -23,8 +26,13 @@ namespace gavelry::store::sqlite {
   "SELECT bids.id, bids.lot_id, lots.lot_number, bids.bidder_id, bids.bidder_name, bids.platform, bids.amount, " \
   "bids.bid_at, bids.is_winning, bids.is_auto_bid FROM bids CROSS JOIN lots ON lots.id = bids.lot_id"
 
+// The same for read_photo().
+#define GAVELRY_SQLITE_SELECT_PHOTO \
+  "SELECT id, lot_id, position, width, height, bytes, source_hash, created_at FROM photos"
+
 // Internal when a stored status or platform is not one this program knows.
 Result<domain::Lot> read_lot(const Statement& row);
+domain::Photo read_photo(const Statement& row);
 Result<domain::Bid> read_bid(const Statement& row);
 
 }  // namespace gavelry::store::sqlite

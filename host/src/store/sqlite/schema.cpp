@@ -149,13 +149,41 @@ CREATE TRIGGER generation_bid_update AFTER UPDATE ON bids BEGIN UPDATE store_gen
 CREATE TRIGGER generation_bid_delete AFTER DELETE ON bids BEGIN UPDATE store_generation SET value = value + 1; END;
 )sql";
 
+// Version 5: a lot's photos. Their bytes sit in a table of their own, so
+// that reading the photos' rows (and the lots with their cover) never pages
+// through image data. Adding, moving or deleting a photo changes the lot as
+// the pages show it, so these bump the generation too.
+constexpr std::string_view kVersion5 = R"sql(
+CREATE TABLE photos (
+  id          INTEGER PRIMARY KEY AUTOINCREMENT,
+  lot_id      INTEGER NOT NULL REFERENCES lots (id) ON DELETE CASCADE,
+  position    INTEGER NOT NULL CHECK (position >= 1),
+  width       INTEGER NOT NULL,
+  height      INTEGER NOT NULL,
+  bytes       INTEGER NOT NULL,
+  source_hash TEXT    NOT NULL,
+  created_at  INTEGER NOT NULL,
+  UNIQUE (lot_id, source_hash)
+);
+CREATE INDEX photos_by_lot ON photos (lot_id, position);
+CREATE TABLE photo_files (
+  photo_id INTEGER PRIMARY KEY REFERENCES photos (id) ON DELETE CASCADE,
+  display  BLOB NOT NULL,
+  thumb    BLOB NOT NULL
+);
+CREATE TRIGGER generation_photo_insert AFTER INSERT ON photos BEGIN UPDATE store_generation SET value = value + 1; END;
+CREATE TRIGGER generation_photo_update AFTER UPDATE ON photos BEGIN UPDATE store_generation SET value = value + 1; END;
+CREATE TRIGGER generation_photo_delete AFTER DELETE ON photos BEGIN UPDATE store_generation SET value = value + 1; END;
+)sql";
+
 // Step i takes a file from version i to version i + 1. Append only: a step
 // that has shipped is never edited, since files out there have had it.
-constexpr std::array<std::string_view, 4> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4};
+constexpr std::array<std::string_view, 5> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5};
 // What records each step as done: a pragma takes no parameters, so one
 // literal per version.
 constexpr std::array<std::string_view, kSteps.size()> kStamps = {
-    "PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3", "PRAGMA user_version = 4"};
+    "PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3", "PRAGMA user_version = 4",
+    "PRAGMA user_version = 5"};
 
 // A file at version 0 is new and empty, unless it is some other program's
 // SQLite database, which must not be filled with our tables.
