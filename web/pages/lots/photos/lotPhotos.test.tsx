@@ -230,6 +230,22 @@ describe("adding photos", () => {
     expect(uploads).toEqual([]);
   });
 
+  it("closing the dialog stops the batch; the card still shows what the server took", async () => {
+    let release: () => void = () => {};
+    const hold = new Promise<void>((resolve) => (release = resolve));
+    const { uploads } = answerUploads({}, hold);
+    const added = photos("50");
+    await renderPage([], { "GET /api/lots/1": [json(LOT), json(withPhotos(LOT, added))] });
+    await openDetails();
+    await userEvent.upload(within(dialog()).getByLabelText("Photo files"), [imageFile("a.jpg"), imageFile("b.jpg")]);
+    await within(dialog()).findByText("Processing a.jpg…");
+
+    await userEvent.click(within(dialog()).getByRole("button", { name: "Close" }));
+    await act(async () => release());
+    await waitFor(() => expect(within(card()).getByText("1 photo")).toBeInTheDocument());
+    expect(uploads.map((upload) => upload.name)).toEqual(["a.jpg"]);
+  });
+
   it("files dropped onto a card open the lot's details and are added there", async () => {
     const { uploads } = answerUploads({});
     const added = photos("50");
