@@ -9,11 +9,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config
           libbrotli-dev libssl-dev libpng-dev libmicrohttpd-dev libwebkitgtk-6.0-dev
           libgtest-dev libgmock-dev libbenchmark-dev libjson-glib-dev
-          libexpected-dev nlohmann-json3-dev libsqlite3-dev libcsv-dev libpq-dev)
+          libexpected-dev nlohmann-json3-dev libsqlite3-dev libcsv-dev libpq-dev libvips-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(python3 chromium xvfb xauth xdotool imagemagick x11-utils openbox dbus-daemon
              libglib2.0-bin desktop-file-utils wrk sqlite3
-             clang libclang-rt-14-dev tzdata brotli postgresql-15 postgresql-common)
+             clang libclang-rt-14-dev tzdata brotli postgresql-15 postgresql-common libvips-tools
+             libimage-exiftool-perl)
 fi
 
 node_ok() {

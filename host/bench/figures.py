@@ -7,7 +7,8 @@ usage: figures.py BUILD_DIR   (a build of host/ with benchmarks, e.g. build/host
 Runs the handler benchmark (Google Benchmark), the start-up benchmark (on a
 display of its own), wrk against gavelry-server on loopback, and store mode's
 figures (store_figures.py: a seeded store under wrk beside json-server, and
-the statistics beside the sqlite3 shell). Not a test:
+the statistics beside the sqlite3 shell), and photo ingest beside the
+vipsthumbnail command (gavelry_photo_ingest_bench). Not a test:
 figures depend on the machine; it prints them and says which goals are met.
 """
 import json
@@ -138,6 +139,19 @@ def page_bytes(url, brotli):
     return fetch("/") + sum(fetch(path) for path in sorted(loaded))
 
 
+def photo_rows(build):
+    """Photo ingest (photo_ingest_bench.cpp): process() over 12-megapixel
+    phone JPEGs beside vipsthumbnail making the same two sizes."""
+    out = subprocess.run([os.path.join(build, "bench", "gavelry_photo_ingest_bench"), "--json"],
+                         check=True, capture_output=True, text=True).stdout
+    f = json.loads(out.strip().splitlines()[-1])
+    ratio = f["ours"] / f["vipsthumbnail"]
+    return [("photo ingest, 12 MP JPEG -> 2048 + 480 px, one thread", f"{f['ours']:.2f} photos/s",
+             f"{f['vipsthumbnail']:.2f} photos/s vipsthumbnail", f"{ratio:.2f}", ">= 0.8", ratio >= 0.8),
+            ("photo ingest, two worker threads", f"{f['ours_two_workers']:.2f} photos/s",
+             f"{f['ours']:.2f} photos/s one thread", f"{f['ours_two_workers'] / f['ours']:.2f}", "-", None)]
+
+
 def main(build):
     assets = handler_figures(build)
     script_key = next(k for k in assets if k.endswith(".js"))
@@ -177,6 +191,7 @@ def main(build):
                  f"{brotli_bytes / plain_bytes:.2f}", "<= 0.35", brotli_bytes / plain_bytes <= 0.35))
     rows.extend(store_figures.rows(build))
     rows.extend(postgres_figures.rows(build))
+    rows.extend(photo_rows(build))
 
     widths = [max(len(str(r[i])) for r in rows + [("figure", "Gavelry", "against", "ratio", "goal")])
               for i in range(5)]

@@ -28,7 +28,8 @@ ALLOWED = {
     "store/postgres": {"core", "domain", "store/backend.hpp", "store/connection_queries.hpp", "store/store.hpp",
                      "store/store_logic.hpp"},
     "log": {"core"},
-    "api": {"core", "domain", "log", "store/store.hpp", "serve/http_types.hpp", "serve/text_decoding.hpp"},
+    "photo": {"core"},
+    "api": {"core", "domain", "log", "photo", "store/store.hpp", "serve/http_types.hpp", "serve/text_decoding.hpp"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -1,5 +1,6 @@
 # The REST backend of store mode: routing, validation, JSON and problem
-# answers over the store interface. Pure: no SQL, no sockets.
+# answers over the store interface. Pure: no SQL, no sockets; photos are
+# decoded and shrunk through photo/.
 find_package(nlohmann_json REQUIRED)
 # libcsv (Debian's libcsv-dev): a strict RFC 4180 reader; it ships no
 # pkg-config file.
@@ -25,10 +26,12 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/lot_filter.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/lot_import.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/money.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/photo_answers.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/photo_order.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/problem.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/request_bodies.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/request_target.cpp")
 # gavelry_serve brings the request and response types and percent decoding.
 target_include_directories(gavelry_api PRIVATE "${LIBCSV_INCLUDE_DIR}")
-target_link_libraries(gavelry_api PUBLIC gavelry_domain gavelry_log gavelry_serve nlohmann_json::nlohmann_json
+target_link_libraries(gavelry_api PUBLIC gavelry_domain gavelry_log gavelry_photo gavelry_serve nlohmann_json::nlohmann_json
                       PRIVATE "${LIBCSV_LIBRARY}")

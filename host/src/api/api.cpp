@@ -17,6 +17,7 @@
 #include "api/json_writing.hpp"
 #include "api/lot_filter.hpp"
 #include "api/lot_import.hpp"
+#include "api/photo_answers.hpp"
 #include "api/problem.hpp"
 #include "api/request_bodies.hpp"
 #include "api/request_target.hpp"
@@ -46,12 +47,6 @@ serve::Response csv_file(const std::string& text, const std::string& file_name) 
                       {"Content-Disposition", "attachment; filename=\"" + file_name + "\""},
                       {"Cache-Control", "no-store"}},
           .body = {text.begin(), text.end()}};
-}
-
-serve::Response json_response(int status, const ordered_json& body) {
-  return {.status = status,
-          .headers = {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
-          .body = json_body(body)};
 }
 
 template <class T, class Write>
@@ -275,6 +270,21 @@ serve::Response Api::route(const serve::Request& request) const {
     case Resource::Backups:
       if (method == "GET") return answer(store_.list_backups(), 200, backup_list_json);
       if (method == "POST") return answer(store_.back_up_now(), 201, backup_json);
+      break;
+
+    case Resource::LotPhotos:
+      if (method == "GET") return list_photos_answer(store_, id);
+      if (method == "POST") return add_photo_answer(store_, request, id, clock_.now());
+      if (method == "PATCH") return reorder_photos_answer(store_, request, id);
+      break;
+
+    case Resource::Photo:
+      if (method == "GET") return photo_file_answer(store_, request, id, domain::PhotoSize::Display);
+      if (method == "DELETE") return delete_photo_answer(store_, id);
+      break;
+
+    case Resource::PhotoThumb:
+      if (method == "GET") return photo_file_answer(store_, request, id, domain::PhotoSize::Thumb);
       break;
 
     case Resource::BackupRestore: {

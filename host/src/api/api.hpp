@@ -22,7 +22,8 @@ class Api {
       : store_(store), clock_(clock), log_(log) {}
 
   // For a path that is "/api" or under "/api/". Every answer carries
-  // Gavelry-Store, Cache-Control: no-store and X-Request-Id, a new id per
+  // Gavelry-Store, Cache-Control: no-store (a photo's bytes excepted: they
+  // never change under their id, so they may be cached) and X-Request-Id, a new id per
   // request; errors are problem details that carry the same id as
   // `requestId`. Every failure of the server's own (5xx) is logged with that
   // id. A request whose work throws is answered 500.

@@ -12,7 +12,11 @@ namespace gavelry::api {
 // A CSV file of lots to import.
 inline constexpr std::size_t kMaxCsvBody = std::size_t{32} << 20;
 
-// kMaxCsvBody for POST /api/import/lots, kMaxJsonBody for every other request.
+// A photo as it comes from the camera or phone.
+inline constexpr std::size_t kMaxPhotoBody = std::size_t{40} << 20;
+
+// kMaxCsvBody for POST /api/import/lots, kMaxPhotoBody for POST
+// /api/lots/{id}/photos, kMaxJsonBody for every other request.
 // `url` is absolute or a bare path, as split_target takes it.
 std::size_t max_body_bytes(std::string_view method, std::string_view url);
 

@@ -25,6 +25,18 @@ ordered_json lot_json(const domain::Lot& lot) {
   out["updatedAt"] = format_utc(lot.updated_at);
   if (lot.winning_bid) out["winningBid"] = money_json(*lot.winning_bid);
   if (lot.winner_name) out["winnerName"] = *lot.winner_name;
+  out["photoCount"] = lot.photo_count;
+  if (lot.cover_photo_id) out["coverPhotoId"] = std::to_string(*lot.cover_photo_id);
+  return out;
+}
+
+ordered_json photo_json(const domain::Photo& photo) {
+  ordered_json out;
+  out["id"] = std::to_string(photo.id);
+  out["position"] = photo.position;
+  out["width"] = photo.width;
+  out["height"] = photo.height;
+  out["bytes"] = photo.bytes;
   return out;
 }
 

@@ -11,6 +11,7 @@ namespace gavelry::api {
 
 nlohmann::ordered_json lot_json(const domain::Lot& lot);
 nlohmann::ordered_json bid_json(const domain::Bid& bid);
+nlohmann::ordered_json photo_json(const domain::Photo& photo);
 nlohmann::ordered_json stats_json(const domain::Stats& stats);
 nlohmann::ordered_json backup_json(const store::BackupEntry& backup);
 nlohmann::ordered_json backup_list_json(const store::BackupList& list);

@@ -67,4 +67,10 @@ serve::Response problem_for(const Error& error) {
   return response;
 }
 
+serve::Response json_response(int status, const nlohmann::ordered_json& body) {
+  return {.status = status,
+          .headers = {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
+          .body = json_body(body)};
+}
+
 }  // namespace gavelry::api

@@ -35,6 +35,9 @@ serve::Response problem_listing(int status, std::string detail, nlohmann::ordere
 // tells nothing of the internals.
 serve::Response problem_for(const Error& error);
 
+// An application/json answer with Cache-Control: no-store.
+serve::Response json_response(int status, const nlohmann::ordered_json& body);
+
 // Serialises a JSON value as a response body; text that is not valid UTF-8 is
 // replaced rather than thrown on.
 template <class Json>

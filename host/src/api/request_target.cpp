@@ -103,12 +103,20 @@ std::optional<Route> match_route(std::string_view path) {
     return std::nullopt;
   }
   if (s.size() == 2 && s[0] == "import" && s[1] == "lots") return Route{Resource::ImportLots};
+  if (s[0] == "photos" && s.size() <= 3) {
+    const auto id = parse_id(s[1]);
+    if (!id) return std::nullopt;
+    if (s.size() == 2) return Route{Resource::Photo, *id};
+    if (s[2] == "thumb") return Route{Resource::PhotoThumb, *id};
+    return std::nullopt;
+  }
   if (s[0] != "lots" || s.size() > 3) return std::nullopt;
   const auto id = parse_id(s[1]);
   if (!id) return std::nullopt;
   if (s.size() == 2) return Route{Resource::Lot, *id};
   if (s[2] == "status") return Route{Resource::LotStatus, *id};
   if (s[2] == "bids") return Route{Resource::LotBids, *id};
+  if (s[2] == "photos") return Route{Resource::LotPhotos, *id};
   return std::nullopt;
 }
 
@@ -127,6 +135,9 @@ std::string_view allowed_methods(Resource resource) {
     case Resource::LotBids: return "GET, POST";
     case Resource::Lot: return "GET, PATCH, DELETE";
     case Resource::LotStatus: return "POST";
+    case Resource::LotPhotos: return "GET, POST, PATCH";
+    case Resource::Photo: return "GET, DELETE";
+    case Resource::PhotoThumb: return "GET";
   }
   return "";
 }

@@ -43,11 +43,14 @@ enum class Resource {
   ImportLots,   // a CSV file of new lots
   Backups,      // the store's backups; POST makes one
   BackupRestore,  // backups/{name}/restore
+  LotPhotos,    // lots/{id}/photos: the lot's photos; POST adds one, PATCH orders them
+  Photo,        // photos/{id}: the display copy; DELETE removes the photo
+  PhotoThumb,   // photos/{id}/thumb
 };
 
 struct Route {
   Resource resource;
-  domain::RecordId id = 0;  // for the lot's own resources
+  domain::RecordId id = 0;  // for the lot's own resources, or the photo's
   std::string name = {};     // a backup's file name, for its restore
   bool operator==(const Route&) const = default;
 };

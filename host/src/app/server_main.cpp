@@ -101,7 +101,8 @@ Result<void> copy_from(const app::ServerArgs& options) {
   }
   Result<store::CopySummary> copied = store::copy_sqlite_to_postgres(options.copy_from, options.data);
   if (!copied) return fail(copied.error().kind, "cannot copy '" + options.copy_from + "': " + copied.error().message);
-  std::cout << "gavelry-server: copied " << copied->lots << " lots, " << copied->bids << " bids and the lot numbers of "
+  std::cout << "gavelry-server: copied " << copied->lots << " lots, " << copied->bids << " bids, " << copied->photos
+            << " photos and the lot numbers of "
             << copied->days << " days" << std::endl;
   return {};
 }

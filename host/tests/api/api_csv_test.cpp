@@ -201,6 +201,10 @@ TEST(BodyLimits, OnlyTheImportTakes32MiB) {
       {"PATCH", "/api/lots/1", 1u << 20},
       {"GET", "/api/export/lots.csv", 1u << 20},
       {"POST", "/index.html", 1u << 20},
+      {"POST", "/api/lots/3/photos", 40u << 20},
+      {"POST", "gavelry://localhost/api/lots/3/photos", 40u << 20},
+      {"PATCH", "/api/lots/3/photos", 1u << 20},
+      {"POST", "/api/photos/3", 1u << 20},
   };
   for (const auto& c : cases) EXPECT_EQ(max_body_bytes(c.method, c.url), c.limit) << c.method << " " << c.url;
   EXPECT_EQ(kMaxJsonBody, 1u << 20);

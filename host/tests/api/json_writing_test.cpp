@@ -30,6 +30,8 @@ Lot full_lot() {
   lot.winner_name = "Ann";
   lot.started_at = 1797345000001;  // analytics only: never on the wire
   lot.ended_at = 1797345000002;    // likewise
+  lot.photo_count = 4;
+  lot.cover_photo_id = 31;
   return lot;
 }
 
@@ -39,7 +41,7 @@ TEST(JsonWriting, LotWithEveryField) {
             R"("description":"Mixed \"hand\" tools","itemCount":3,"startingPrice":45280.5,"reservePrice":19.99,)"
             R"("currentBid":0.29,"bidCount":2,"status":"NO_SALE","scheduledAt":"2026-12-15T14:30:00.000Z",)"
             R"("createdAt":"2024-02-29T12:00:00.123Z","updatedAt":"2026-12-15T14:30:00.001Z","winningBid":0,)"
-            R"("winnerName":"Ann"})");
+            R"("winnerName":"Ann","photoCount":4,"coverPhotoId":"31"})");
 }
 
 TEST(JsonWriting, LotLeavesOutAbsentValues) {
@@ -50,12 +52,14 @@ TEST(JsonWriting, LotLeavesOutAbsentValues) {
   lot.scheduled_at.reset();
   lot.winning_bid.reset();
   lot.winner_name.reset();
+  lot.photo_count = 0;
+  lot.cover_photo_id.reset();
   lot.status = LotStatus::Draft;
   lot.starting_price = 1200;
   EXPECT_EQ(lot_json(lot).dump(),
             R"({"id":"7","lotId":"AL-20261215-0001","platform":"PELLORA","title":"Tool pallet","itemCount":3,)"
             R"("startingPrice":12,"bidCount":2,"status":"DRAFT","createdAt":"2024-02-29T12:00:00.123Z",)"
-            R"("updatedAt":"2026-12-15T14:30:00.001Z"})");
+            R"("updatedAt":"2026-12-15T14:30:00.001Z","photoCount":0})");
 }
 
 TEST(JsonWriting, BidCarriesTheLotNumber) {

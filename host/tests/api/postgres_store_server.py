@@ -10,6 +10,7 @@ pg_virtualenv sets it up; every test makes a database of its own.
 usage: postgres_store_server.py PATH/TO/gavelry-server
 """
 import collections
+import hashlib
 import itertools
 import os
 import subprocess
@@ -192,6 +193,13 @@ class CopyFromSqlite(unittest.TestCase):
         for status in ("ENDED", "SOLD"):
             body = {"status": status, "winnerName": "Cy"} if status == "SOLD" else {"status": status}
             self.assertEqual(server.call("POST", "/api/lots/%s/status" % sold["id"], body)[0], 200)
+        for lot, colours in ((sold, ("red", "blue")), (live, ("green",)), (gone, ("black",))):
+            for colour in colours:
+                image = subprocess.run(["convert", "-size", "90x60", "xc:" + colour, "jpg:-"], check=True,
+                                       capture_output=True).stdout
+                status = server.raw("POST", "/api/lots/%s/photos" % lot["id"], image,
+                                    {"Content-Type": "image/jpeg"})[0]
+                self.assertEqual(status, 201)
         self.assertEqual(server.call("DELETE", "/api/lots/%s" % gone["id"])[0], 204)
 
     @staticmethod
@@ -200,7 +208,13 @@ class CopyFromSqlite(unittest.TestCase):
         bids = {lot["id"]: server.call("GET", "/api/lots/%s/bids" % lot["id"])[2] for lot in lots}
         _, _, stats = server.call("GET", "/api/stats")
         _, _, all_bids = server.call("GET", "/api/bids")
-        return lots, bids, stats, all_bids
+        photos = {}
+        for lot in lots:
+            for photo in server.call("GET", "/api/lots/%s/photos" % lot["id"])[2]:
+                files = [hashlib.sha256(server.raw("GET", "/api/photos/%s%s" % (photo["id"], size))[2]).hexdigest()
+                         for size in ("", "/thumb")]
+                photos.setdefault(lot["id"], []).append((photo, files))
+        return lots, bids, stats, all_bids, photos
 
     def test_copies_every_record_and_continues_numbers_and_ids(self):
         source = StoreServer(SERVER, self.sqlite)
@@ -213,7 +227,7 @@ class CopyFromSqlite(unittest.TestCase):
         data = new_database()
         copied = run_server("--data", data, "--copy-from", self.sqlite)
         self.assertEqual(copied.returncode, 0, copied.stderr)
-        self.assertIn("copied 3 lots, 4 bids", copied.stdout)
+        self.assertIn("copied 3 lots, 4 bids, 3 photos", copied.stdout)
 
         target = StoreServer(SERVER, data)
         source = StoreServer(SERVER, self.sqlite)
@@ -232,7 +246,7 @@ class CopyFromSqlite(unittest.TestCase):
             self.assertEqual(new_bids[0][2]["id"], new_bids[1][2]["id"])
             # The new records differ only in the times they were made at.
             def shape(server):
-                lots, bids, stats, _ = self.snapshot(server)
+                lots, bids, stats, _, _ = self.snapshot(server)
                 return ([(l["id"], l["lotId"], l["status"], l.get("currentBid"), l["bidCount"]) for l in lots],
                         {k: [(b["id"], b["amount"], b["isWinning"]) for b in v] for k, v in bids.items()},
                         (stats["totalLots"], stats["totalBids"], stats["totalRevenue"]))

@@ -5,6 +5,7 @@
 
 #include "api/field_reader.hpp"
 #include "api/request_bodies.hpp"
+#include "api/photo_order.hpp"
 #include "time_zone.hpp"
 
 namespace gavelry::api {
@@ -232,6 +233,45 @@ TEST(NewBidBody, ReadsAndRefuses) {
       {R"({"bidderId":"b","amount":1,"isWinning":true})", {"isWinning"}},
   };
   for (const auto& c : cases) EXPECT_EQ(fault_fields(read(read_new_bid, c.body)), c.fields) << c.body;
+}
+
+}  // namespace
+}  // namespace gavelry::api
+
+namespace gavelry::api {
+namespace {
+
+TEST(PhotoOrderBody, ReadsIdsAsTheWireGivesThem) {
+  const auto order = read_photo_order(R"({"order": ["12", 3, "9223372036854775807"]})");
+  ASSERT_TRUE(order) << order.error().message;
+  EXPECT_EQ(*order, (std::vector<domain::RecordId>{12, 3, 9223372036854775807}));
+  EXPECT_EQ(*read_photo_order(R"({"order": []})"), std::vector<domain::RecordId>{});
+}
+
+TEST(PhotoOrderBody, RefusesWhatIsNotAListOfIds) {
+  const struct {
+    std::string_view body;
+    bool names_order;  // 422 with the field; otherwise 400 without
+  } cases[] = {
+      {"not json", false},
+      {"[1, 2]", false},
+      {R"({"orders": ["1"]})", true},
+      {R"({"order": "1,2"})", true},
+      {R"({"order": ["1", null]})", true},
+      {R"({"order": ["01"]})", true},
+      {R"({"order": ["0"]})", true},
+      {R"({"order": [-4]})", true},
+      {R"({"order": [1.5]})", true},
+      {R"({"order": ["9223372036854775808"]})", true},
+      {R"({"order": [["1"]]})", true},
+      {R"({"order": ["1","2","3","4","5","6","7","8","9","10","11","12","13","14","15","16","17","18","19","20","21","22","23","24","25"]})", true},
+  };
+  for (const auto& c : cases) {
+    const auto order = read_photo_order(c.body);
+    ASSERT_FALSE(order) << c.body;
+    EXPECT_EQ(order.error().kind, ErrorKind::InvalidArgument) << c.body;
+    EXPECT_EQ(order.error().fields.size(), c.names_order ? 1u : 0u) << c.body;
+  }
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ TEST(Routes, EveryResourceAndItsMethods) {
       {"/api/lots/9223372036854775807", Resource::Lot, 9223372036854775807, "GET, PATCH, DELETE"},
       {"/api/lots/42/status", Resource::LotStatus, 42, "POST"},
       {"/api/lots/42/bids", Resource::LotBids, 42, "GET, POST"},
+      {"/api/lots/42/photos", Resource::LotPhotos, 42, "GET, POST, PATCH"},
+      {"/api/photos/5", Resource::Photo, 5, "GET, DELETE"},
+      {"/api/photos/5/thumb", Resource::PhotoThumb, 5, "GET"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(match_route(c.path), (Route{c.resource, c.id})) << c.path;
@@ -90,6 +93,14 @@ TEST(Routes, PathsThatNameNoResource) {
       "/api/lots/1/status/x/y",
       "/api/lots//bids",
       "//api/lots",
+      "/api/photos",
+      "/api/photos/",
+      "/api/photos/0",
+      "/api/photos/07",
+      "/api/photos/5/",
+      "/api/photos/5/large",
+      "/api/photos/5/thumb/x",
+      "/api/lots/1/photos/2",
   };
   for (const auto path : unknown) EXPECT_EQ(match_route(path), std::nullopt) << path;
 }

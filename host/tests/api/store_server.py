@@ -63,3 +63,13 @@ class StoreServer:
             return answer.status, {k.lower(): v for k, v in answer.getheaders()}, parsed
         finally:
             conn.close()
+
+    def raw(self, method, path, body=None, headers=None, timeout=60):
+        """(status, lower-cased headers, body bytes): for answers that are not JSON."""
+        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
+        try:
+            conn.request(method, path, body=body, headers=headers or {})
+            answer = conn.getresponse()
+            return answer.status, {k.lower(): v for k, v in answer.getheaders()}, answer.read()
+        finally:
+            conn.close()

@@ -91,6 +91,31 @@ Result<void> copy_bids(lite::Connection& from, pg::Connection& to, CopySummary& 
                   });
 }
 
+// A photo's row and its bytes, one photo at a time so that memory holds one
+// photo's bytes, not the store's.
+Result<void> copy_photos(lite::Connection& from, pg::Connection& to, CopySummary& summary) {
+  const std::string insert_row =
+      "INSERT INTO photos (id, lot_id, position, width, height, bytes, source_hash, created_at) "
+      "VALUES ($1::bigint, $2::bigint, $3::bigint, $4::bigint, $5::bigint, $6::bigint, $7::text, "
+      "gavelry_time($8::bigint))";
+  const std::string insert_files =
+      "INSERT INTO photo_files (photo_id, display, thumb) VALUES ($1::bigint, $2::bytea, $3::bytea)";
+  return each_row(
+      from,
+      "SELECT photos.id, lot_id, position, width, height, bytes, source_hash, created_at, display, thumb "
+      "FROM photos JOIN photo_files ON photo_files.photo_id = photos.id ORDER BY photos.id",
+      [&](const lite::Statement& row) -> Result<void> {
+        pg::Params params;
+        params.add(row.int64(0)).add(row.int64(1)).add(row.int64(2)).add(row.int64(3)).add(row.int64(4));
+        params.add(row.int64(5)).add(row.text(6)).add(row.int64(7));
+        if (auto inserted = to.query(insert_row, params); !inserted) return fail(std::move(inserted.error()));
+        auto files = to.query(insert_files, pg::Params().add(row.int64(0)).add_bytes(row.blob(8)).add_bytes(row.blob(9)));
+        if (!files) return fail(std::move(files.error()));
+        ++summary.photos;
+        return {};
+      });
+}
+
 Result<void> copy_sequences(lite::Connection& from, pg::Connection& to, CopySummary& summary) {
   return each_row(from, "SELECT day, last FROM lot_sequence ORDER BY day", [&](const lite::Statement& row) -> Result<void> {
     auto inserted = to.query("INSERT INTO lot_sequence (day, last) VALUES ($1::text, $2::bigint)",
@@ -105,11 +130,13 @@ Result<void> copy_sequences(lite::Connection& from, pg::Connection& to, CopySumm
 // keeps it in sqlite_sequence, beyond the rows still there.
 Result<std::int64_t> highest_id(lite::Connection& from, std::string_view table) {
   std::int64_t highest = 0;
-  const std::string sql = table == "lots"
-                              ? "SELECT max(coalesce((SELECT max(id) FROM lots), 0), "
-                                "coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'lots'), 0))"
-                              : "SELECT max(coalesce((SELECT max(id) FROM bids), 0), "
-                                "coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'bids'), 0))";
+  // One literal per table: a table name cannot be a parameter.
+  const std::string sql = table == "lots"     ? "SELECT max(coalesce((SELECT max(id) FROM lots), 0), "
+                                                "coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'lots'), 0))"
+                          : table == "bids"   ? "SELECT max(coalesce((SELECT max(id) FROM bids), 0), "
+                                                "coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'bids'), 0))"
+                                              : "SELECT max(coalesce((SELECT max(id) FROM photos), 0), "
+                                                "coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'photos'), 0))";
   auto read = each_row(from, sql, [&](const lite::Statement& row) -> Result<void> {
     highest = row.int64(0);
     return {};
@@ -120,7 +147,7 @@ Result<std::int64_t> highest_id(lite::Connection& from, std::string_view table) 
 
 // The next id the PostgreSQL table gives is one past the highest copied.
 Result<void> continue_ids(lite::Connection& from, pg::Connection& to) {
-  for (const char* table : {"lots", "bids"}) {
+  for (const char* table : {"lots", "bids", "photos"}) {
     auto highest = highest_id(from, table);
     if (!highest) return fail(std::move(highest.error()));
     // setval(.., n, false): the next value is n.
@@ -156,6 +183,7 @@ Result<CopySummary> copy_sqlite_to_postgres(const std::string& sqlite_path, cons
   CopySummary summary;
   if (auto lots = copy_lots(**source, **target, summary); !lots) return fail(std::move(lots.error()));
   if (auto bids = copy_bids(**source, **target, summary); !bids) return fail(std::move(bids.error()));
+  if (auto photos = copy_photos(**source, **target, summary); !photos) return fail(std::move(photos.error()));
   if (auto days = copy_sequences(**source, **target, summary); !days) return fail(std::move(days.error()));
   if (auto ids = continue_ids(**source, **target); !ids) return fail(std::move(ids.error()));
   if (auto committed = transaction->commit(); !committed) return fail(std::move(committed.error()));

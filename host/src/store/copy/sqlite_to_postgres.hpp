@@ -12,11 +12,12 @@ namespace gavelry::store {
 struct CopySummary {
   std::int64_t lots = 0;
   std::int64_t bids = 0;
+  std::int64_t photos = 0;
   std::int64_t days = 0;  // per-day lot-number counters
 };
 
 // Copies every lot (ids, lot numbers, statuses, times, prices, winners),
-// every bid and every day's lot-number counter of the SQLite store at
+// every bid, every photo with its bytes, and every day's lot-number counter of the SQLite store at
 // `sqlite_path` into the PostgreSQL store at `conninfo`, in one transaction,
 // and sets the new ids to continue past the copied ones (past deleted ones
 // too). The SQLite file is brought up to the current schema first, as
