@@ -58,17 +58,24 @@ const shownIds = (scope) =>
     .locator("img")
     .evaluateAll((images) => images.map((image) => image.getAttribute("src").match(/\/api\/photos\/([^/]+)\/thumb$/)[1]));
 
-/** Waits until the gallery shows exactly the `count` photos the store holds, in its order, and gives their ids. */
-async function galleryFollowsStore(scope, count) {
+/**
+ * Waits until the gallery shows exactly the `count` photos the store holds,
+ * in its order, and that order is `expected` when given; gives their ids.
+ */
+async function galleryFollowsStore(scope, count, expected) {
   let stored = [];
   let shown = [];
+  const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
   for (let tries = 0; tries < 50; tries += 1) {
     [stored, shown] = [await storedIds(), await shownIds(scope)];
-    if (stored.length === count && JSON.stringify(shown) === JSON.stringify(stored)) return stored;
+    if (stored.length === count && same(shown, stored) && (expected === undefined || same(stored, expected))) return stored;
     await page.waitForTimeout(100);
   }
-  throw new Error(`the gallery shows ${JSON.stringify(shown)}, the store holds ${JSON.stringify(stored)}, ${count} were expected`);
+  throw new Error(`the gallery shows ${JSON.stringify(shown)}, the store holds ${JSON.stringify(stored)}; ${JSON.stringify(expected ?? count)} was expected`);
 }
+
+/** A refusal as the page words it, with the id the server logged it under on a line of its own. */
+const refusalOf = (name) => new RegExp(`^Could not add ${name.replace(".", "\\.")}: .+\\. Nothing was changed\\.\nRequest id: [0-9a-f]+$`);
 
 /** Every image in the page has loaded and was decoded into pixels. */
 const imagesLoaded = (scope) =>
@@ -97,13 +104,13 @@ describe("a lot's photos", () => {
     await step.getByRole("progressbar", { name: "Adding photos" }).waitFor();
     await step.getByRole("progressbar").waitFor({ state: "detached" });
     const refused = step.getByRole("list", { name: "Files not added" });
-    assert.match(await refused.textContent(), /^Could not add notes\.txt: .+\. Nothing was changed\.$/);
+    assert.match(await refused.innerText(), refusalOf("notes.txt"));
     const [cover] = await galleryFollowsStore(step, 2);
     assert.equal(await tile(step, 1).getByText("Cover", { exact: true }).isVisible(), true);
     assert.equal(await step.getByRole("heading", { name: "Photos (2 of 24)" }).isVisible(), true);
     assert.deepEqual(await imagesLoaded(step), [true, true]);
 
-    const uploads = apiRequests.sent.filter((request) => /^\/api\/lots\/[^/]+\/photos$/.test(request.path));
+    const uploads = apiRequests.requests.filter((request) => /^POST \/api\/lots\/[^/]+\/photos$/.test(request));
     assert.equal(uploads.length, 3, "one request for each file, one after another");
     await step.getByRole("button", { name: "Done" }).click();
 
@@ -123,7 +130,7 @@ describe("a lot's photos", () => {
     await details.getByLabel("Photo files").setInputFiles([SIDE, BROKEN, FRONT]);
     await details.getByRole("progressbar").waitFor({ state: "detached" });
 
-    assert.match(await details.getByRole("list", { name: "Files not added" }).textContent(), /^Could not add broken\.jpg: .+\. Nothing was changed\.$/);
+    assert.match(await details.getByRole("list", { name: "Files not added" }).innerText(), refusalOf("broken.jpg"));
     await details.getByText("Already on this lot, so not added again: front.jpg.").waitFor();
     await galleryFollowsStore(details, 3);
   });
@@ -135,17 +142,15 @@ describe("a lot's photos", () => {
     const before = await galleryFollowsStore(details, 3);
 
     await tile(details, 3).getByRole("button", { name: "Make cover" }).click();
-    const covered = await galleryFollowsStore(details, 3);
-    assert.deepEqual(covered, [before[2], before[0], before[1]]);
+    const covered = await galleryFollowsStore(details, 3, [before[2], before[0], before[1]]);
     assert.equal(await tile(details, 1).getByText("Cover", { exact: true }).isVisible(), true);
 
     // Dragging the last photo onto the first puts it first.
     await tile(details, 3).dragTo(tile(details, 1));
-    const dragged = await galleryFollowsStore(details, 3);
-    assert.deepEqual(dragged, [covered[2], covered[0], covered[1]]);
+    const dragged = await galleryFollowsStore(details, 3, [covered[2], covered[0], covered[1]]);
 
     await tile(details, 1).getByRole("button", { name: "Move right" }).click();
-    assert.deepEqual(await galleryFollowsStore(details, 3), [dragged[1], dragged[0], dragged[2]]);
+    await galleryFollowsStore(details, 3, [dragged[1], dragged[0], dragged[2]]);
     const orders = apiRequests.sent.filter((request) => request.body && request.body.startsWith('{"order"'));
     assert.deepEqual(JSON.parse(orders[0].body), { order: covered });
 
@@ -186,8 +191,7 @@ describe("a lot's photos", () => {
 
     await tile(details, 1).getByRole("button", { name: "Delete" }).click();
     await tile(details, 1).getByRole("button", { name: "Delete" }).click();
-    const after = await galleryFollowsStore(details, 2);
-    assert.deepEqual(after, before.slice(1));
+    const after = await galleryFollowsStore(details, 2, before.slice(1));
     assert.equal((await api.call("GET", `/api/photos/${before[0]}/thumb`)).status, 404);
 
     await details.getByRole("button", { name: "Close" }).click();
