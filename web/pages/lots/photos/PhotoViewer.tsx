@@ -21,7 +21,10 @@ export function PhotoViewer({ photos, index, onIndex, onClose }: PhotoViewerProp
   const first = index === 0;
   const last = index === photos.length - 1;
 
-  useEffect(() => frame.current?.focus(), []);
+  useEffect(() => frame.current?.focus({ preventScroll: true }), []);
+  // The viewer opens where the gallery was, below the lot's facts; its size
+  // is known once the image is in, and then all of it is brought into sight.
+  const bringIntoSight = () => frame.current?.scrollIntoView?.({ block: "nearest" });
 
   // A step button that reaches the end turns disabled and drops the focus:
   // the frame takes it back so that the arrow keys go on working.
@@ -50,6 +53,7 @@ export function PhotoViewer({ photos, index, onIndex, onClose }: PhotoViewerProp
           width={photo.width}
           height={photo.height}
           decoding="async"
+          onLoad={bringIntoSight}
           className="h-auto max-h-[55vh] w-auto max-w-full object-contain"
         />
         <button type="button" aria-label="Previous photo" disabled={first} onClick={() => step(index - 1)} className={`${STEP_BUTTON} left-2`}>
