@@ -20,4 +20,8 @@ export const FAILURE_TEXTS = {
   backups: "Failed to fetch backups:",
   backUp: "Failed to back up the store:",
   restoreBackup: "Failed to restore backup:",
+  photos: "Failed to fetch photos:",
+  uploadPhoto: "Failed to upload photo:",
+  reorderPhotos: "Failed to reorder photos:",
+  deletePhoto: "Failed to delete photo:",
 } as const;

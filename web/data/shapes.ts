@@ -30,7 +30,7 @@ export const shaped =
   (value): value is T =>
     isRecord(value) && Object.entries(fields).every(([name, guard]) => guard(value[name]));
 
-const isKey: Guard<string | number> = (value): value is string | number => isText(value) || isNumber(value);
+export const isKey: Guard<string | number> = (value): value is string | number => isText(value) || isNumber(value);
 const isCountMap: Guard<Record<string, number>> = (value): value is Record<string, number> =>
   isRecord(value) && Object.values(value).every(isNumber);
 
@@ -51,6 +51,8 @@ export const isLot: Guard<Lot> = shaped<Lot>({
   updatedAt: optional(isText),
   winningBid: optional(isNumber),
   winnerName: optional(isText),
+  photoCount: optional(isNumber),
+  coverPhotoId: optional(isKey),
 });
 
 export const isBid: Guard<Bid> = shaped<Bid>({

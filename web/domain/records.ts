@@ -20,6 +20,10 @@ export interface Lot {
   updatedAt: string;
   winningBid?: number;
   winnerName?: string;
+  /** How many photos the lot has; a store always says, the demo never does. */
+  photoCount?: number;
+  /** The first photo's id, present only while the lot has photos. */
+  coverPhotoId?: string;
 }
 
 export interface Bid {

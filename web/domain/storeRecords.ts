@@ -1,8 +1,8 @@
 import type { LotStatus } from "./lotStatus";
 import type { Platform } from "./platform";
 
-// Records only a store answers with: the analytics of a period and the
-// review of an imported file.
+// Records only a store answers with: the analytics of a period, the
+// review of an imported file and a lot's photos.
 
 /** The figures of one period [from, to). Money in US dollars. */
 export interface AnalyticsPeriod {
@@ -63,4 +63,14 @@ export interface ImportReport {
   lots: ImportedLot[];
   errors: { row?: number; column?: string; field?: string; message: string }[];
   note: string;
+}
+
+/** One photo of a lot; the server keeps a display copy and a thumbnail of it. */
+export interface LotPhoto {
+  id: string;
+  /** 1-based; the photo at 1 is the lot's cover. */
+  position: number;
+  width: number;
+  height: number;
+  bytes: number;
 }

@@ -128,6 +128,9 @@ describe("creating and editing lots", () => {
     await form.getByLabel("Item Count").fill("4");
     await form.getByRole("button", { name: "Create Lot" }).click();
     await form.waitFor({ state: "detached" });
+    // The photo step follows; photos are the browser suite's photos.test.mjs.
+    await dialog("Add Photos").getByRole("button", { name: "Done" }).click();
+    await dialog("Add Photos").waitFor({ state: "detached" });
     await waitForTitles(["Vintage Cameras", "Stamp Albums"]);
     assert.equal(await card("Vintage Cameras").getByText("4 items").isVisible(), true);
 

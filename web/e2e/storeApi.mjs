@@ -33,6 +33,8 @@ export function storeApi(app) {
     createLot: (lot) => ok("POST", "/api/lots", { body: lot, status: 201 }),
     setStatus: (id, change) => ok("POST", `/api/lots/${id}/status`, { body: change, status: 200 }),
     bid: (id, bid) => ok("POST", `/api/lots/${id}/bids`, { body: bid, status: 201 }),
+    lot: (id) => ok("GET", `/api/lots/${id}`, { status: 200 }),
+    photos: (id) => ok("GET", `/api/lots/${id}/photos`, { status: 200 }),
   };
 }
 

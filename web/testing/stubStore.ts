@@ -42,3 +42,6 @@ export const NO_CONTENT: Answer = { status: 204, body: "" };
 export const NO_BACKUPS: Routes = {
   "GET /api/backups": json({ supported: true, folder: "/srv/gavelry/backups", backups: [], totalBytes: 0 }),
 };
+
+/** A store lot's dialogs list its photos as they open; this lot has none. */
+export const noPhotos = (lotId: string): Routes => ({ [`GET /api/lots/${lotId}/photos`]: json([]) });

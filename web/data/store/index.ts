@@ -1,7 +1,7 @@
 // Store mode: real records only, and every failure said on screen.
 export { messagesByField, type FieldError, type Problem } from "./problem";
 export type { LotChanges, NewBidRequest, StatusChangeRequest } from "./lotChanges";
-export { failureMessage, type StoreFailure, type StoreOutcome } from "./storeOutcome";
+export { failureMessage, storeFailure, type StoreFailure, type StoreOutcome } from "./storeOutcome";
 export { callStore, callStoreFile, callStoreListPage, type StoreFile } from "./storeCall";
 export { downloadFileName } from "./contentDisposition";
 export { nextLinkTarget, sameServerPath } from "./linkHeader";
@@ -13,3 +13,5 @@ export * from "./backups";
 export { useStoreAnswer, type StoreAnswer } from "./useStoreAnswer";
 export * from "./pageRequests";
 export { useStoreSave, type StoreSave } from "./useStoreSave";
+export { callStoreUpload, type SendProgress, type StoreUpload, type UploadAnswer } from "./callStoreUpload";
+export * from "./photos";

@@ -50,6 +50,12 @@ export function problemReason(status: number, problem: Problem): string {
   return problem.detail || problem.title || `the server answered with status ${status}`;
 }
 
+/** What a failure answer says: the reason to show, the fields at fault and the id the server logged it under. */
+export function readRefusal(status: number, text: string, headerRequestId: string | null) {
+  const problem = readProblem(text);
+  return { reason: problemReason(status, problem), errors: problem.errors ?? [], requestId: problem.requestId ?? headerRequestId };
+}
+
 /** The backend's messages by field name, several for one field joined into one line. */
 export function messagesByField(errors: readonly FieldError[]): Record<string, string> {
   const byField: Record<string, string> = {};

@@ -1,8 +1,8 @@
 import { nextLinkTarget, sameServerPath } from "./linkHeader";
 import type { ListPage } from "./listPage";
-import { problemReason, readProblem, type FieldError } from "./problem";
+import { readRefusal, type FieldError } from "./problem";
 import { WrongShapeError, type Guard } from "../shapes";
-import { failureMessage, type StoreFailure, type StoreOutcome } from "./storeOutcome";
+import { failureMessage, storeFailure, type StoreFailure, type StoreOutcome } from "./storeOutcome";
 
 export interface StoreCall<T> {
   url: string;
@@ -62,10 +62,7 @@ type Exchange<T> = { ok: true; value: T; response: Response } | { ok: false; fai
 async function exchange<T>({ url, init, accepts, failureText, what }: StoreCall<T>): Promise<Exchange<T>> {
   const fail = (error: unknown, reason: string, status?: number, errors: FieldError[] = [], requestId?: string | null): Exchange<T> => {
     console.error(failureText, error);
-    // The id goes on a line of its own under the sentence, so that a failure
-    // on screen can be found in the server's log.
-    const message = failureMessage(what, reason) + (requestId ? `\nRequest id: ${requestId}` : "");
-    return { ok: false, failure: { message, status, errors } };
+    return { ok: false, failure: storeFailure(what, reason, status, errors, requestId) };
   };
 
   let response: Response;
@@ -76,10 +73,9 @@ async function exchange<T>({ url, init, accepts, failureText, what }: StoreCall<
   }
 
   if (!response.ok) {
-    const problem = readProblem(await response.text().catch(() => ""));
-    const reason = problemReason(response.status, problem);
-    const requestId = problem.requestId ?? response.headers.get("X-Request-Id");
-    return fail(new Error(`${response.status}: ${reason}`), reason, response.status, problem.errors ?? [], requestId);
+    const text = await response.text().catch(() => "");
+    const { reason, errors, requestId } = readRefusal(response.status, text, response.headers.get("X-Request-Id"));
+    return fail(new Error(`${response.status}: ${reason}`), reason, response.status, errors, requestId);
   }
   if (accepts === undefined) return { ok: true, value: undefined as T, response };
 

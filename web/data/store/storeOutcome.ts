@@ -16,3 +16,11 @@ export type StoreOutcome<T> = { ok: true; value: T } | { ok: false; failure: Sto
 export function failureMessage(what: string, reason: string): string {
   return `Could not ${what}: ${reason.replace(/[.\s]+$/, "")}. Nothing was changed.`;
 }
+
+/**
+ * A failure ready to show. The request id goes on a line of its own under
+ * the sentence, so that a failure on screen can be found in the server's log.
+ */
+export function storeFailure(what: string, reason: string, status?: number, errors: FieldError[] = [], requestId?: string | null): StoreFailure {
+  return { message: failureMessage(what, reason) + (requestId ? `\nRequest id: ${requestId}` : ""), status, errors };
+}

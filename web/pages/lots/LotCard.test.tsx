@@ -1,7 +1,8 @@
-import { render, within } from "@testing-library/react";
+import { fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import type { Lot } from "../../domain";
+import { dropFiles, filesDrag } from "../../testing/dragFiles";
 import { LotCard } from "./LotCard";
 import { buildSampleLots } from "./sampleLots";
 
@@ -88,5 +89,58 @@ describe("LotCard", () => {
     await userEvent.click(menuButton());
     expect(card.queryByRole("button", { name: "End" })).toBeNull();
     expect(onAction).not.toHaveBeenCalled();
+  });
+
+  describe("with a store's photos", () => {
+    const thumbUrl = (id: string) => `/api/photos/${id}/thumb`;
+    const renderStoreCard = (lot: Lot) => {
+      const onDrop = vi.fn();
+      const view = render(<LotCard lot={lot} onAction={vi.fn()} photos={{ thumbUrl, onDrop }} />);
+      return { ...view, onDrop };
+    };
+
+    it.each<[string, Partial<Lot>, string]>([
+      ["one photo", { photoCount: 1, coverPhotoId: "31" }, "1 photo"],
+      ["several", { photoCount: 12, coverPhotoId: "7" }, "12 photos"],
+    ])("shows the cover's thumbnail, never the full image, with the count: %s", (_case, photos, count) => {
+      const { container } = renderStoreCard({ ...DRAFT, ...photos });
+      const cover = screen.getByRole("img", { name: `Cover of ${DRAFT.title}` });
+      expect(cover).toHaveAttribute("src", `/api/photos/${photos.coverPhotoId}/thumb`);
+      expect([cover.getAttribute("loading"), cover.getAttribute("decoding"), cover.getAttribute("width"), cover.getAttribute("height")]).toEqual([
+        "lazy",
+        "async",
+        "480",
+        "240",
+      ]);
+      expect(within(container).getByText(count)).toBeInTheDocument();
+    });
+
+    it("a lot without photos says that they may be dropped", () => {
+      const { container } = renderStoreCard({ ...DRAFT, photoCount: 0 });
+      expect(container.querySelector("img")).toBeNull();
+      expect(within(container).getByText("No photos yet · drop images here")).toBeInTheDocument();
+    });
+
+    it("highlights while files are over it and hands dropped files on with the lot", () => {
+      const { container, onDrop } = renderStoreCard({ ...DRAFT, photoCount: 0 });
+      const body = container.querySelector(".group") as HTMLElement;
+      const files = [new File(["x"], "a.jpg", { type: "image/jpeg" })];
+      fireEvent.dragEnter(body, filesDrag(files));
+      expect(within(container).getByText("Drop to add photos")).toBeInTheDocument();
+      fireEvent.dragLeave(body, filesDrag(files));
+      expect(within(container).queryByText("Drop to add photos")).toBeNull();
+
+      dropFiles(body, files);
+      expect(onDrop).toHaveBeenCalledExactlyOnceWith({ ...DRAFT, photoCount: 0 }, files);
+      expect(within(container).queryByText("Drop to add photos")).toBeNull();
+    });
+
+    it("the demo's card has no cover and takes no files", () => {
+      const { container } = render(<LotCard lot={DRAFT} onAction={vi.fn()} />);
+      const body = container.querySelector(".group") as HTMLElement;
+      expect(container.querySelector("img")).toBeNull();
+      expect(within(container).queryByText(/photo/i)).toBeNull();
+      expect(fireEvent.dragOver(body, filesDrag([new File(["x"], "a.jpg")]))).toBe(true);
+    });
   });
 });

@@ -1,4 +1,4 @@
-import { BorderBeam, TiltCardBody, TiltCardContainer, TiltCardItem, mergeClasses } from "../../ui";
+import { BorderBeam, TiltCardBody, TiltCardContainer, TiltCardItem, mergeClasses, useFileDrop } from "../../ui";
 import {
   PLATFORM_LABELS,
   STATUS_LABELS,
@@ -10,25 +10,52 @@ import {
 } from "../../domain";
 import { Calendar, Package } from "../../ui/icons";
 import { LotActionMenu } from "./LotActionMenu";
+import { LotCardCover } from "./LotCardCover";
 import type { LotAction } from "./lotMenu";
 
 // White first: the colour family's own text colour wins.
 const BADGE = "px-2 py-0.5 rounded text-xs font-medium text-white";
 const FOOTER_PART = "flex items-center gap-2 text-text-muted text-sm";
 
+/** What a store's card adds: the cover from its thumbnail, and files dropped onto the card. */
+export interface LotCardPhotos {
+  thumbUrl: (photoId: string) => string;
+  onDrop: (lot: Lot, files: File[]) => void;
+}
+
 export interface LotCardProps {
   lot: Lot;
   onAction: (action: LotAction, lot: Lot) => void;
+  /** Store mode only; the demo's cards have no photos. */
+  photos?: LotCardPhotos;
 }
 
 /** One lot on a tilting card; picking a menu item only reports it to `onAction`. */
-export function LotCard({ lot, onAction }: LotCardProps) {
+export function LotCard({ lot, onAction, photos }: LotCardProps) {
+  const { over, dropProps } = useFileDrop(photos && ((files) => photos.onDrop(lot, files)));
+  const count = lot.photoCount ?? 0;
   return (
     // The tilting box fills its grid cell so that cards of a row line up in
     // width and height instead of shrinking to their content.
     <TiltCardContainer containerClassName="py-2 w-full" className="w-full h-full">
-      <TiltCardBody className="relative bg-bg-card border border-border rounded-xl p-5 hover:border-border-light transition-all group w-full h-full">
+      <TiltCardBody
+        className={mergeClasses(
+          "relative bg-bg-card border border-border rounded-xl p-5 hover:border-border-light transition-all group w-full h-full",
+          over && "border-nv-yellow hover:border-nv-yellow",
+        )}
+        {...dropProps}
+      >
         {lot.status === "LIVE" && <BorderBeam size={150} duration={6} colorFrom="#22c55e" colorTo="#F1C40F" />}
+
+        {photos && (
+          <TiltCardItem translateZ={5} className="w-full mb-4">
+            <LotCardCover
+              src={count > 0 && lot.coverPhotoId !== undefined ? photos.thumbUrl(String(lot.coverPhotoId)) : null}
+              count={count}
+              title={lot.title}
+            />
+          </TiltCardItem>
+        )}
 
         {/* Stacked above the later parts so that its open menu covers them. */}
         <TiltCardItem translateZ={10} className="relative z-10 w-full flex items-start justify-between mb-4">
@@ -87,6 +114,12 @@ export function LotCard({ lot, onAction }: LotCardProps) {
             </div>
           </TiltCardItem>
         ) : null}
+
+        {over && (
+          <div className="pointer-events-none absolute inset-0 z-20 flex items-center justify-center rounded-xl border-2 border-dashed border-nv-yellow bg-nv-yellow/10">
+            <p className="rounded-lg bg-dark-card px-3 py-1.5 text-sm font-semibold text-nv-yellow shadow-lg">Drop to add photos</p>
+          </div>
+        )}
       </TiltCardBody>
     </TiltCardContainer>
   );

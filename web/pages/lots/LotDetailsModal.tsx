@@ -5,6 +5,10 @@ import { loadLot, loadLotBids, useStoreAnswer } from "../../data/store";
 import { BidForm } from "./BidForm";
 import { LotBidList } from "./LotBidList";
 import { LotFacts } from "./LotFacts";
+import { LotPhotos } from "./photos/LotPhotos";
+import { PHOTO_DROP_TEXT } from "./photos/photoTexts";
+import { useLotPhotos } from "./photos/useLotPhotos";
+import { useLotRefresh } from "./photos/useLotRefresh";
 import { SaleForm } from "./SaleForm";
 
 export interface LotDetailsModalProps {
@@ -12,16 +16,25 @@ export interface LotDetailsModalProps {
   onClose: () => void;
   /** Every fresher copy of the lot, so the list follows. */
   onLotChanged: (lot: Lot) => void;
+  /** Files dropped onto the lot's card: sent as soon as the lot's photos are known. */
+  droppedFiles?: readonly File[];
 }
 
 /**
- * One lot with its bids, read afresh from the store. A live lot takes bids
- * here; an ended one is sold or closed without a sale.
+ * One lot with its photos and bids, read afresh from the store. A live lot
+ * takes bids here; an ended one is sold or closed without a sale. Files
+ * dropped anywhere on the dialog are added to the lot's photos.
  */
-export function LotDetailsModal({ lot: listed, onClose, onLotChanged }: LotDetailsModalProps) {
+export function LotDetailsModal({ lot: listed, onClose, onLotChanged, droppedFiles }: LotDetailsModalProps) {
   const fresh = useStoreAnswer(() => loadLot(listed.id), [listed.id]);
   const bids = useStoreAnswer(() => loadLotBids(listed.id), [listed.id]);
   const lot = fresh.value ?? listed;
+  const refresh = useLotRefresh(listed.id, (changed) => {
+    fresh.setValue(changed);
+    // Said here too: once the dialog is gone its effect no longer tells the list.
+    onLotChanged(changed);
+  });
+  const photos = useLotPhotos(listed.id, refresh, droppedFiles);
 
   useEffect(() => {
     if (fresh.value) onLotChanged(fresh.value);
@@ -40,10 +53,18 @@ export function LotDetailsModal({ lot: listed, onClose, onLotChanged }: LotDetai
   }
 
   return (
-    <Modal isOpen onClose={onClose} title={lot.title} className="max-w-2xl">
+    <Modal
+      isOpen
+      onClose={onClose}
+      title={lot.title}
+      className="max-w-2xl"
+      onDropFiles={photos.ready ? photos.uploads.add : undefined}
+      dropText={PHOTO_DROP_TEXT}
+    >
       <div className="space-y-6">
         {fresh.failure && <FailureNotice message={fresh.failure.message} />}
         <LotFacts lot={lot} />
+        <LotPhotos state={photos} />
         {lot.status === "LIVE" && <BidForm lot={lot} onPlaced={afterBid} />}
         {lot.status === "ENDED" && !bids.loading && (
           <SaleForm lot={lot} winning={bids.value?.find((bid) => bid.isWinning)} onFinished={afterSale} />

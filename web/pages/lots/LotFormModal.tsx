@@ -1,4 +1,4 @@
-import { useState, type FormEvent } from "react";
+import { useState, type FormEvent, type ReactNode } from "react";
 import { Button, FailureNotice, FormField, Input, Modal, PLAIN_FIELD_CLASSES, errorProps, mergeClasses } from "../../ui";
 import { PLATFORM_LABELS, PLATFORM_ORDER, type FieldRefusals } from "../../domain";
 import type { LotFormFields } from "./lotForm";
@@ -22,6 +22,11 @@ export interface LotFormModalProps {
   check?: (fields: LotFormFields) => FieldRefusals;
   onClose: () => void;
   onSubmit: (fields: LotFormFields) => void;
+  /** Shown under the fields, above the buttons (a store lot's photos). */
+  children?: ReactNode;
+  /** Makes the dialog take dropped files, as `Modal` does. */
+  onDropFiles?: (files: File[]) => void;
+  dropText?: string;
 }
 
 /**
@@ -43,6 +48,9 @@ export function LotFormModal({
   check,
   onClose,
   onSubmit,
+  children,
+  onDropFiles,
+  dropText,
 }: LotFormModalProps) {
   const [fields, setFields] = useState<LotFormFields>(initial);
   const { fieldErrors, passes } = useFieldRefusals(storeErrors);
@@ -62,7 +70,7 @@ export function LotFormModal({
   }
 
   return (
-    <Modal isOpen={isOpen} onClose={onClose} title={heading} className="max-w-lg">
+    <Modal isOpen={isOpen} onClose={onClose} title={heading} className="max-w-lg" onDropFiles={onDropFiles} dropText={dropText}>
       <form onSubmit={handleSubmit} className="space-y-4">
         {failure && <FailureNotice message={failure} />}
         {basicsOnly && (
@@ -107,6 +115,7 @@ export function LotFormModal({
             </FormField>
           )}
         </div>
+        {children}
         <div className="flex gap-3 pt-4">
           <Button type="button" variant="secondary" className="flex-1" onClick={onClose}>
             Cancel

@@ -4,7 +4,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { CREATE_LOT_LINK } from "../../ui";
 import { renderInStore } from "../../testing/renderInStore";
 import { json } from "../../testing/stubFetch";
-import { NO_CONTENT, problem, stubStore, type Routes } from "../../testing/stubStore";
+import { NO_CONTENT, noPhotos, problem, stubStore, type Routes } from "../../testing/stubStore";
 import { storeBid, storeLot } from "../../testing/storeRecords";
 import { LotsPage } from "./LotsPage";
 
@@ -61,7 +61,7 @@ describe("LotsPage with a store", () => {
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
-  it("the create form waits for the answer, shows the backend's field errors and closes once saved", async () => {
+  it("the create form waits for the answer, shows the backend's field errors and offers photos once saved", async () => {
     let release: () => void = () => {};
     const held = new Promise<void>((resolve) => (release = resolve));
     const created = storeLot("9", { title: "Cameras", itemCount: 4 });
@@ -71,6 +71,7 @@ describe("LotsPage with a store", () => {
         problem(422, "The lot has invalid fields.", [{ field: "scheduledAt", message: "must lie between the years 1970 and 9999" }]),
         json(created, 201),
       ],
+      ...noPhotos("9"),
     });
     const user = userEvent.setup();
     await user.click(screen.getByRole("button", { name: "Create Lot" }));
@@ -106,6 +107,14 @@ describe("LotsPage with a store", () => {
     await act(async () => release());
     await waitFor(() => expect(screen.queryByRole("heading", { name: "Create Auction Lot" })).toBeNull());
     expect(cardTitles()).toEqual(["Cameras", "Stored lot 1"]);
+    // The new lot's photos come next: the step can be left at once.
+    const step = screen.getByRole("heading", { level: 2, name: "Add Photos" }).closest(".rounded-2xl") as HTMLElement;
+    expect(step).toHaveTextContent("Cameras (AL-20261215-0009) was created.");
+    expect(await within(step).findByText(/No photos yet/)).toBeInTheDocument();
+    expect(within(step).getByRole("button", { name: "Add photos" })).toBeEnabled();
+    await user.click(within(step).getByRole("button", { name: "Done" }));
+    expect(screen.queryByRole("heading", { name: "Add Photos" })).toBeNull();
+    expect(sent().at(-1)?.request).toBe("GET /api/lots/9/photos");
   });
 
   it("opens the create form at once when the dashboard asked for it", async () => {
@@ -164,6 +173,7 @@ describe("LotsPage with a store", () => {
     const { sent } = await renderPage({
       "GET /api/lots?": json([lot]),
       "PATCH /api/lots/1": json({ ...lot, title: "Gold coins", description: undefined }),
+      ...noPhotos("1"),
     });
     await pick("Coins", "Edit");
     expect(screen.getByLabelText("Title")).toHaveValue("Coins");
@@ -178,7 +188,7 @@ describe("LotsPage with a store", () => {
   });
 
   it("editing a live lot offers only its basics", async () => {
-    await renderPage({ "GET /api/lots?": json([storeLot("1", { status: "LIVE" })]) });
+    await renderPage({ "GET /api/lots?": json([storeLot("1", { status: "LIVE" })]), ...noPhotos("1") });
     await pick("Stored lot 1", "Edit");
     for (const label of ["Platform", "Starting Price", "Reserve Price", "Scheduled At"]) {
       expect(screen.getByLabelText(label)).toBeDisabled();
@@ -195,6 +205,7 @@ describe("LotsPage with a store", () => {
       "GET /api/lots/1": [json(lot), json(raised)],
       "GET /api/lots/1/bids": [json([]), json([bid])],
       "POST /api/lots/1/bids": json(bid, 201),
+      ...noPhotos("1"),
     });
     const user = userEvent.setup();
     await pick("Stored lot 1", "View");
@@ -224,6 +235,7 @@ describe("LotsPage with a store", () => {
       "GET /api/lots/1": json(lot),
       "GET /api/lots/1/bids": json([]),
       "POST /api/lots/1/bids": problem(409, "The bid must be more than the current bid of 50.00."),
+      ...noPhotos("1"),
     });
     await pick("Stored lot 1", "Record Bid");
     await userEvent.type(await screen.findByLabelText("Bidder ID"), "b1");
@@ -245,6 +257,7 @@ describe("LotsPage with a store", () => {
       "GET /api/lots/1": json(lot),
       "GET /api/lots/1/bids": json([storeBid("3", { amount: 75, bidderName: "Ann", isWinning: true })]),
       "POST /api/lots/1/status": json({ ...lot, ...change }),
+      ...noPhotos("1"),
     });
     await pick("Stored lot 1", "Record Sale");
     expect(await screen.findByLabelText("Winning Bid")).toHaveValue(75);

@@ -1,20 +1,27 @@
 import { useState } from "react";
 import { useLocation } from "react-router";
-import { Button, EmptyState, LoadMore, StoreAnswerView, asksForCreateForm, useDebouncedValue } from "../../ui";
+import { Button, EmptyState, LoadMore, StoreAnswerView, asksForCreateForm, useDebouncedValue, useIgnoreStrayFileDrops } from "../../ui";
 import { ALL, type Lot, type LotStatus } from "../../domain";
-import { changeLotStatus, useStoreLots } from "../../data/store";
+import { changeLotStatus, photoThumbUrl, useStoreLots } from "../../data/store";
 import { Gavel, Plus } from "../../ui/icons";
 import { CreateLotDialog } from "./CreateLotDialog";
 import { DeleteLotDialog } from "./DeleteLotDialog";
 import { EditLotDialog } from "./EditLotDialog";
 import { filterLots } from "./lotFilter";
 import { LotDetailsModal } from "./LotDetailsModal";
+import type { LotCardPhotos } from "./LotCard";
 import { LotGrid } from "./LotGrid";
 import type { LotAction } from "./lotMenu";
 import { LotsFrame } from "./LotsFrame";
+import { NewLotPhotosDialog } from "./photos/NewLotPhotosDialog";
 import { useLotFilters } from "./useLotFilters";
 
-type Dialog = { kind: "create" } | { kind: "edit" | "details" | "delete"; lot: Lot } | null;
+type Dialog =
+  | { kind: "create" }
+  | { kind: "edit" | "delete" | "photos"; lot: Lot }
+  // `files` were dropped onto the lot's card, for the dialog to add.
+  | { kind: "details"; lot: Lot; files?: readonly File[] }
+  | null;
 
 const STATUS_STEPS: Partial<Record<LotAction, { to: LotStatus; what: string }>> = {
   start: { to: "LIVE", what: "start the auction" },
@@ -27,7 +34,8 @@ export const SEARCH_PAUSE_MS = 250;
 /**
  * The store's lots a page at a time: no samples, the search asked of the
  * server once typing pauses, card actions carried out, and the list updated
- * in place from each answer. Every failure is said on screen.
+ * in place from each answer. Every failure is said on screen. Cards show
+ * their cover; photos dropped onto one open its details and are added there.
  */
 export function StoreLotsPage() {
   const { filters, toolPanel } = useLotFilters();
@@ -37,6 +45,7 @@ export function StoreLotsPage() {
   const location = useLocation();
   const [dialog, setDialog] = useState<Dialog>(() => (asksForCreateForm(location.state) ? { kind: "create" } : null));
   const [actionFailure, setActionFailure] = useState<string | null>(null);
+  useIgnoreStrayFileDrops();
 
   const replace = (lot: Lot) => setValue((lots) => lots?.map((held) => (held.id === lot.id ? lot : held)) ?? lots);
   const closeDialog = () => setDialog(null);
@@ -58,6 +67,10 @@ export function StoreLotsPage() {
 
   const filtered = filters.status !== ALL || filters.platform !== ALL || search !== "";
   const openCreate = () => setDialog({ kind: "create" });
+  const cardPhotos: LotCardPhotos = {
+    thumbUrl: photoThumbUrl,
+    onDrop: (lot, files) => setDialog({ kind: "details", lot, files }),
+  };
 
   return (
     <LotsFrame onCreate={openCreate} toolPanel={toolPanel}>
@@ -83,7 +96,7 @@ export function StoreLotsPage() {
           const shown = filterLots(lots, filters);
           return (
             <>
-              <LotGrid lots={shown} onAction={handleAction} />
+              <LotGrid lots={shown} onAction={handleAction} photos={cardPhotos} />
               {shown.length === 0 && <EmptyState icon={Gavel} title="No lots found" />}
             </>
           );
@@ -97,7 +110,7 @@ export function StoreLotsPage() {
           onClose={closeDialog}
           onCreated={(lot) => {
             setValue((held) => [lot, ...(held ?? [])]);
-            closeDialog();
+            setDialog({ kind: "photos", lot });
           }}
         />
       )}
@@ -109,6 +122,7 @@ export function StoreLotsPage() {
             replace(lot);
             closeDialog();
           }}
+          onLotChanged={replace}
         />
       )}
       {dialog?.kind === "delete" && (
@@ -121,7 +135,10 @@ export function StoreLotsPage() {
           }}
         />
       )}
-      {dialog?.kind === "details" && <LotDetailsModal lot={dialog.lot} onClose={closeDialog} onLotChanged={replace} />}
+      {dialog?.kind === "details" && (
+        <LotDetailsModal lot={dialog.lot} droppedFiles={dialog.files} onClose={closeDialog} onLotChanged={replace} />
+      )}
+      {dialog?.kind === "photos" && <NewLotPhotosDialog lot={dialog.lot} onClose={closeDialog} onLotChanged={replace} />}
     </LotsFrame>
   );
 }

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { renderInStore } from "../../testing/renderInStore";
 import { json } from "../../testing/stubFetch";
-import { stubStore, type Routes } from "../../testing/stubStore";
+import { noPhotos, stubStore, type Routes } from "../../testing/stubStore";
 import { storeBid, storeLot } from "../../testing/storeRecords";
 import { LotsPage } from "./LotsPage";
 
@@ -68,7 +68,7 @@ describe("the store's create form", () => {
 
   it("sends once the refused values are put right, and the messages go", async () => {
     const created = storeLot("9", { title: EMOJI.repeat(200), itemCount: 100000 });
-    const { sent } = await renderPage({ "GET /api/lots?": json([]), "POST /api/lots": json(created, 201) });
+    const { sent } = await renderPage({ "GET /api/lots?": json([]), "POST /api/lots": json(created, 201), ...noPhotos("9") });
     await userEvent.click(screen.getAllByRole("button", { name: "Create Lot" })[0]);
     await fill("Title", EMOJI.repeat(201));
     await fill("Starting Price", "1000000000");
@@ -83,7 +83,7 @@ describe("the store's create form", () => {
     await userEvent.click(screen.getAllByRole("button", { name: "Create Lot" }).at(-1)!);
 
     await waitFor(() => expect(screen.queryByRole("heading", { name: "Create Auction Lot" })).toBeNull());
-    expect(sent().at(-1)).toEqual({
+    expect(sent().find((call) => call.request.startsWith("POST"))).toEqual({
       request: "POST /api/lots",
       body: JSON.stringify({ title: EMOJI.repeat(200), description: "", platform: "WHATNOT", startingPrice: 1000000000, itemCount: 100000 }),
     });
@@ -95,13 +95,13 @@ describe("the store's edit form", () => {
   const LOT = storeLot("1", { title: "t".repeat(250), itemCount: 2 });
 
   it("checks only what was changed", async () => {
-    const { sent } = await renderPage({ "GET /api/lots?": json([LOT]), "PATCH /api/lots/1": json({ ...LOT, itemCount: 5 }) });
+    const { sent } = await renderPage({ "GET /api/lots?": json([LOT]), "PATCH /api/lots/1": json({ ...LOT, itemCount: 5 }), ...noPhotos("1") });
     await pick(LOT.title, "Edit");
     fireEvent.change(screen.getByLabelText("Item Count"), { target: { value: "100001" } });
     await userEvent.click(screen.getByRole("button", { name: "Save Changes" }));
     expectRefused("Item Count", "must be a whole number from 1 to 100,000");
     expect(screen.getByLabelText("Title")).not.toHaveAttribute("aria-invalid");
-    expect(requests(sent)).toEqual(["GET /api/lots?"]);
+    expect(requests(sent)).toEqual(["GET /api/lots?", "GET /api/lots/1/photos"]);
 
     fireEvent.change(screen.getByLabelText("Item Count"), { target: { value: "5" } });
     await userEvent.click(screen.getByRole("button", { name: "Save Changes" }));
@@ -110,12 +110,12 @@ describe("the store's edit form", () => {
   });
 
   it("refuses a changed title with a control character", async () => {
-    const { sent } = await renderPage({ "GET /api/lots?": json([LOT]) });
+    const { sent } = await renderPage({ "GET /api/lots?": json([LOT]), ...noPhotos("1") });
     await pick(LOT.title, "Edit");
     fireEvent.change(screen.getByLabelText("Title"), { target: { value: "Coins\u007f" } });
     await userEvent.click(screen.getByRole("button", { name: "Save Changes" }));
     expectRefused("Title", "must not hold control characters");
-    expect(requests(sent)).toEqual(["GET /api/lots?"]);
+    expect(requests(sent)).toEqual(["GET /api/lots?", "GET /api/lots/1/photos"]);
   });
 });
 
@@ -126,6 +126,7 @@ describe("the bid and sale forms", () => {
     "GET /api/lots?": json([lot]),
     "GET /api/lots/1": json(lot),
     "GET /api/lots/1/bids": json([storeBid("3", { amount: 75, isWinning: true })]),
+    ...noPhotos("1"),
   });
 
   it.each<[string, Record<string, string>, string, string]>([

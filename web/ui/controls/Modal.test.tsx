@@ -1,6 +1,7 @@
-import { render, screen, waitFor } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
+import { filesDrag } from "../../testing/dragFiles";
 import { Modal } from "./Modal";
 
 function renderModal(props: { title?: string; isOpen?: boolean } = {}) {
@@ -66,5 +67,36 @@ describe("Modal", () => {
       </Modal>,
     );
     await waitFor(() => expect(screen.queryByText("Body text")).toBeNull());
+  });
+
+  it("with onDropFiles takes dropped files, shows the highlight while they are over it, and leaves other drags alone", () => {
+    const onDropFiles = vi.fn();
+    render(
+      <Modal isOpen onClose={() => {}} onDropFiles={onDropFiles} dropText="Drop photos to add them">
+        <p>Body text</p>
+      </Modal>,
+    );
+    const panel = screen.getByText("Body text").parentElement!.parentElement!;
+    const files = [new File(["a"], "a.jpg", { type: "image/jpeg" })];
+    const moveInPage = { dataTransfer: { types: ["application/x-gavelry-photo"], files: [] } };
+
+    fireEvent.dragEnter(panel, moveInPage);
+    expect(screen.queryByText("Drop photos to add them")).toBeNull();
+    // Crossing into a child and back keeps the highlight until the drag leaves the panel.
+    fireEvent.dragEnter(panel, filesDrag(files));
+    fireEvent.dragEnter(screen.getByText("Body text"), filesDrag(files));
+    fireEvent.dragLeave(panel, filesDrag(files));
+    expect(screen.getByText("Drop photos to add them")).toBeInTheDocument();
+    fireEvent.dragLeave(screen.getByText("Body text"), filesDrag(files));
+    expect(screen.queryByText("Drop photos to add them")).toBeNull();
+
+    expect(fireEvent.dragOver(panel, filesDrag(files))).toBe(false);
+    expect(fireEvent.dragOver(panel, moveInPage)).toBe(true);
+    fireEvent.drop(panel, moveInPage);
+    expect(onDropFiles).not.toHaveBeenCalled();
+    fireEvent.dragEnter(panel, filesDrag(files));
+    fireEvent.drop(panel, filesDrag(files));
+    expect(onDropFiles).toHaveBeenCalledExactlyOnceWith(files);
+    expect(screen.queryByText("Drop photos to add them")).toBeNull();
   });
 });

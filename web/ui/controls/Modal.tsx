@@ -4,6 +4,7 @@ import { AnimatePresence } from "motion/react-sync";
 import { DIALOG_SPRING, FADE_IN } from "../motion/presets";
 import { mergeClasses } from "../mergeClasses";
 import { CloseGlyph } from "./CloseGlyph";
+import { useFileDrop } from "./useFileDrop";
 
 export interface ModalProps {
   isOpen: boolean;
@@ -11,6 +12,10 @@ export interface ModalProps {
   children?: ReactNode;
   className?: string;
   title?: string;
+  /** Makes the whole dialog take files dropped onto it. */
+  onDropFiles?: (files: File[]) => void;
+  /** What the highlight says while files are dragged over the dialog. */
+  dropText?: string;
 }
 
 /**
@@ -18,7 +23,8 @@ export interface ModalProps {
  * (including a press that starts in the panel and ends outside); clicks in
  * the panel stay there. There is no keyboard handling.
  */
-export function Modal({ isOpen, onClose, children, className, title }: ModalProps) {
+export function Modal({ isOpen, onClose, children, className, title, onDropFiles, dropText = "Drop the files here" }: ModalProps) {
+  const { over, dropProps } = useFileDrop(onDropFiles);
   return (
     <AnimatePresence>
       {isOpen && (
@@ -34,6 +40,7 @@ export function Modal({ isOpen, onClose, children, className, title }: ModalProp
               className,
             )}
             onClick={(event) => event.stopPropagation()}
+            {...dropProps}
           >
             {title && (
               <div className="flex justify-between items-center p-6 border-b border-border">
@@ -44,6 +51,11 @@ export function Modal({ isOpen, onClose, children, className, title }: ModalProp
               </div>
             )}
             <div className="p-6">{children}</div>
+            {over && (
+              <div className="pointer-events-none absolute inset-0 flex items-center justify-center rounded-2xl border-2 border-dashed border-nv-yellow bg-nv-yellow/10">
+                <p className="rounded-lg bg-dark-card px-4 py-2 text-sm font-semibold text-nv-yellow shadow-lg">{dropText}</p>
+              </div>
+            )}
           </motion.div>
         </motion.div>
       )}

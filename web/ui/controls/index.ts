@@ -9,3 +9,4 @@ export { SearchField, type SearchFieldProps } from "./SearchField";
 export { ButtonLink, type ButtonLinkProps } from "./ButtonLink";
 export { FormField, PLAIN_FIELD_CLASSES, errorProps, fieldErrorId, type FormFieldProps } from "./FormField";
 export { LoadMore, type LoadMoreProps } from "./LoadMore";
+export { useFileDrop, useIgnoreStrayFileDrops, type FileDrop } from "./useFileDrop";

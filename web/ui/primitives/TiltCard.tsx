@@ -60,20 +60,17 @@ export function TiltCardContainer({ children, className, containerClassName }: T
   );
 }
 
-export interface TiltCardBodyProps {
-  children?: ReactNode;
-  className?: string;
-  onClick?: () => void;
-}
+/** Other props of a div (drag and drop handlers, say) go onto the body. */
+export type TiltCardBodyProps = ComponentPropsWithoutRef<"div">;
 
-export function TiltCardBody({ children, className, onClick }: TiltCardBodyProps) {
+export function TiltCardBody({ children, className, ...rest }: TiltCardBodyProps) {
   return (
     <div
       className={mergeClasses(
         "h-auto w-auto [transform-style:preserve-3d] [&>*]:[transform-style:preserve-3d]",
         className,
       )}
-      onClick={onClick}
+      {...rest}
     >
       {children}
     </div>

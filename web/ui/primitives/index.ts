@@ -6,3 +6,4 @@ export { useMouseEnter } from "./mouseEnterContext";
 export { EmptyState, type EmptyStateProps } from "./EmptyState";
 export { FailureNotice, type FailureNoticeProps } from "./FailureNotice";
 export { LoadingState, type LoadingStateProps } from "./LoadingState";
+export { ProgressBar, type ProgressBarProps } from "./ProgressBar";

@@ -1,0 +1,66 @@
+import { useState } from "react";
+import { FailureNotice, LoadingState } from "../../../ui";
+import { MAX_LOT_PHOTOS } from "../../../data/store";
+import { ImagePlus } from "../../../ui/icons";
+import { AddPhotosButton } from "./AddPhotosButton";
+import { PhotoGallery } from "./PhotoGallery";
+import { PhotoViewer } from "./PhotoViewer";
+import { UploadProgress } from "./UploadProgress";
+import { UploadReport } from "./UploadReport";
+import type { LotPhotoState } from "./useLotPhotos";
+
+export interface LotPhotosProps {
+  state: LotPhotoState;
+  /** A line under the heading, e.g. how the photos' changes relate to a form's Save. */
+  note?: string;
+}
+
+/**
+ * A lot's photos in a dialog: the gallery or one photo larger, adding
+ * photos with their progress and refusals, and the order and deletes. The
+ * dialog around it takes dropped files (see `useLotPhotos`).
+ */
+export function LotPhotos({ state, note }: LotPhotosProps) {
+  const { photos, loading, failure, changing, ready, uploads, reorder, remove } = state;
+  const [viewing, setViewing] = useState<number | null>(null);
+  const uploading = uploads.run !== null;
+  // A delete may take the photo being viewed, or the one at the end.
+  const shown = viewing !== null && photos && photos.length > 0 ? Math.min(viewing, photos.length - 1) : null;
+
+  return (
+    <section aria-label="Photos" className="space-y-3">
+      <div className="flex items-center justify-between gap-3">
+        <h3 className="font-semibold text-text-primary">
+          Photos{photos ? ` (${photos.length} of ${MAX_LOT_PHOTOS})` : ""}
+        </h3>
+        <AddPhotosButton onFiles={uploads.add} disabled={!ready || uploading} />
+      </div>
+      {note && <p className="text-xs text-text-muted">{note}</p>}
+
+      {uploads.refusal && <FailureNotice message={uploads.refusal} />}
+      {uploads.run && <UploadProgress run={uploads.run} />}
+      <UploadReport failed={uploads.failed} already={uploads.already} onDismiss={uploads.dismiss} />
+      {failure && <FailureNotice message={failure} />}
+
+      {loading ? (
+        <LoadingState text="Loading photos…" />
+      ) : photos === null ? null : photos.length === 0 ? (
+        <div className="flex flex-col items-center gap-2 rounded-lg border border-dashed border-border-light px-4 py-8 text-center">
+          <ImagePlus className="h-8 w-8 text-text-muted" />
+          <p className="text-sm text-text-secondary">No photos yet. Drop images onto this dialog, or use Add photos.</p>
+          <p className="text-xs text-text-muted">The first photo is the lot's cover. JPEG, PNG, WebP or HEIC, up to {MAX_LOT_PHOTOS} photos.</p>
+        </div>
+      ) : shown !== null ? (
+        <PhotoViewer photos={photos} index={shown} onIndex={setViewing} onClose={() => setViewing(null)} />
+      ) : (
+        <PhotoGallery
+          photos={photos}
+          busy={changing || uploading}
+          onReorder={(order) => void reorder(order)}
+          onDelete={(photoId) => void remove(photoId)}
+          onOpen={setViewing}
+        />
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,14 @@
+import { fireEvent } from "@testing-library/react";
+
+// Test helper: drags as the browser reports them. jsdom has no DataTransfer,
+// so the events carry a plain object with the fields the handlers read.
+
+/** A drag of files in from the desktop. */
+export const filesDrag = (files: File[]) => ({ dataTransfer: { types: ["Files"], files, dropEffect: "none" } });
+
+/** Drags `files` onto `target` and drops them there. */
+export function dropFiles(target: Element, files: File[]) {
+  fireEvent.dragEnter(target, filesDrag(files));
+  fireEvent.dragOver(target, filesDrag(files));
+  fireEvent.drop(target, filesDrag(files));
+}
