@@ -100,7 +100,9 @@ void fuzz_url(std::string_view url) {
     check(!api::allowed_methods(route->resource).empty(), "a route answers some method");
     if (route->id != 0) {
       check(route->id > 0, "ids are positive");
-      check(target.path.starts_with("/api/lots/" + std::to_string(route->id)), "the id is the path's own text");
+      const std::string id = std::to_string(route->id);
+      check(target.path.starts_with("/api/lots/" + id) || target.path.starts_with("/api/photos/" + id),
+            "the id is the path's own text");
     }
   }
   const auto query = api::parse_query(target.query);
@@ -201,6 +203,8 @@ class CannedStore final : public store::Store {
     bid_.lot_id = 3;
     bid_.lot_number = lot_.lot_number;
     bid_.bidder_id = "b";
+    photo_ = {.id = 5, .lot_id = 3, .position = 1, .width = 4, .height = 3, .bytes = 4,
+              .source_hash = std::string(64, 'a'), .created_at = 0};
   }
   std::string_view kind() const override { return "canned"; }
   Result<int> schema_version() override { return 1; }
@@ -235,6 +239,26 @@ class CannedStore final : public store::Store {
     stats.recent_bids = {bid_};
     return stats;
   }
+  // The photo answers run over one canned photo; an upload's bytes still go
+  // through the real decoder.
+  Result<std::vector<domain::Photo>> list_photos(domain::RecordId) override { return std::vector{photo_}; }
+  Result<std::optional<domain::Photo>> find_photo(domain::RecordId, std::string_view) override {
+    return std::optional<domain::Photo>();
+  }
+  Result<store::PhotoAdded> add_photo(domain::RecordId, const domain::NewPhoto& photo, domain::TimeMs) override {
+    domain::Photo added = photo_;
+    added.width = photo.width;
+    added.height = photo.height;
+    return store::PhotoAdded{added, true};
+  }
+  Result<store::PhotoFile> photo_file(domain::RecordId, domain::PhotoSize) override {
+    return store::PhotoFile{{0xFF, 0xD8, 0xFF, 0xD9}, std::string(64, 'a')};
+  }
+  Result<std::vector<domain::Photo>> reorder_photos(domain::RecordId, const std::vector<domain::RecordId>& order) override {
+    if (auto checked = domain::check_photo_order({photo_}, order); !checked) return fail(std::move(checked.error()));
+    return std::vector{photo_};
+  }
+  Result<void> delete_photo(domain::RecordId) override { return {}; }
   Result<domain::Analytics> analytics(domain::Span period, int buckets) override {
     domain::Analytics figures;
     figures.current = period;
@@ -251,6 +275,7 @@ class CannedStore final : public store::Store {
   }
   domain::Lot lot_;
   domain::Bid bid_;
+  domain::Photo photo_;
   std::int64_t generation_ = 0;
 };
 
@@ -269,20 +294,29 @@ void fuzz_request(std::string_view input) {
     const std::string_view body = input.substr(second + 1);
     request.body.assign(body.begin(), body.end());
     const bool csv = request.url.find("/import/") != std::string::npos;
-    request.headers.push_back({"Content-Type", csv ? "text/csv" : "application/json"});
+    const bool image = request.method == "POST" && request.url.ends_with("/photos");
+    request.headers.push_back({"Content-Type", csv ? "text/csv" : image ? "image/jpeg" : "application/json"});
   }
 
   const serve::Response response = api.handle(request);
   const std::string* store_kind = response.header("Gavelry-Store");
   const std::string* cache = response.header("Cache-Control");
-  check(store_kind && *store_kind == "canned" && cache && *cache == "no-store", "headers on every answer");
+  // A photo's stored copies are the one answer that may be kept.
+  const bool photo_file = response.header("ETag") != nullptr;
+  check(store_kind && *store_kind == "canned" && cache && (*cache == "no-store") != photo_file,
+        "headers on every answer");
   if (response.status == 204) {
     check(response.body.empty(), "no content is empty");
     return;
   }
-  check(response.status == 200 || response.status == 201 || (response.status >= 400 && response.status <= 503),
+  check(response.status == 200 || response.status == 201 || (photo_file && response.status == 304) ||
+            (response.status >= 400 && response.status <= 503),
         "a known status");
   const std::string* type = response.header("Content-Type");
+  if (photo_file) {
+    check(response.status == 304 || (type && *type == "image/jpeg"), "a photo's copy is a JPEG");
+    return;
+  }
   if (type && *type == "text/csv; charset=utf-8") {
     check(response.status == 200, "only an export is CSV");
     check(!api::read_csv({reinterpret_cast<const char*>(response.body.data()), response.body.size()}).fault,
