@@ -8,7 +8,8 @@ Runs the handler benchmark (Google Benchmark), the start-up benchmark (on a
 display of its own), wrk against gavelry-server on loopback, and store mode's
 figures (store_figures.py: a seeded store under wrk beside json-server, and
 the statistics beside the sqlite3 shell), and photos (photo_figures.py) beside the
-vipsthumbnail command (gavelry_photo_ingest_bench). Not a test:
+vipsthumbnail command (gavelry_photo_ingest_bench), and the lots page with
+photos beside it without (gavelry_lots_page_bench). Not a test:
 figures depend on the machine; it prints them and says which goals are met.
 """
 import json
@@ -180,6 +181,7 @@ def main(build):
     rows.extend(store_figures.rows(build))
     rows.extend(postgres_figures.rows(build))
     rows.extend(photo_figures.rows(build))
+    rows.extend(photo_figures.photo_page_rows(build))
 
     widths = [max(len(str(r[i])) for r in rows + [("figure", "Gavelry", "against", "ratio", "goal")])
               for i in range(5)]

@@ -16,7 +16,6 @@
 // own launch, when a launcher runs first) and "exclude PID" (a launcher
 // process left out of the PSS).
 
-#include <dirent.h>
 #include <signal.h>
 #include <time.h>
 
@@ -25,8 +24,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
-#include <fstream>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,6 +32,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "process_memory.hpp"
 
 namespace {
 
@@ -53,38 +51,6 @@ double now_ms() {
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-std::map<pid_t, pid_t> parents() {
-  std::map<pid_t, pid_t> result;
-  DIR* proc = opendir("/proc");
-  while (dirent* entry = readdir(proc)) {
-    const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-    if (pid <= 0) continue;
-    if (const pid_t ppid = gavelry::window_test::parent_of(pid); ppid >= 0) result[pid] = ppid;
-  }
-  closedir(proc);
-  return result;
-}
-
-std::vector<pid_t> process_tree(pid_t root) {
-  const auto parent_of = parents();
-  std::vector<pid_t> tree{root};
-  for (std::size_t i = 0; i < tree.size(); ++i) {
-    for (const auto& [pid, ppid] : parent_of) {
-      if (ppid == tree[i]) tree.push_back(pid);
-    }
-  }
-  return tree;
-}
-
-double pss_kib(pid_t pid) {
-  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  std::string line;
-  while (std::getline(rollup, line)) {
-    if (line.rfind("Pss:", 0) == 0) return std::atof(line.c_str() + 4);
-  }
-  return 0;
 }
 
 // What each contender reports, and where it goes in a sample.
@@ -124,14 +90,9 @@ std::optional<Sample> launch(const Contender& contender) {
     }
   }
   std::this_thread::sleep_for(1s);  // let the page settle before measuring memory
-  const auto tree = process_tree(child.pid());
-  double kib = 0;
-  for (pid_t pid : tree) {
-    if (excluded.contains(pid)) continue;
-    kib += pss_kib(pid);
-    ++sample.processes;
-  }
-  sample.pss_mib = kib / 1024;
+  const gavelry::bench::TreeMemory memory = gavelry::bench::tree_memory(child.pid(), excluded);
+  sample.pss_mib = memory.pss_mib;
+  sample.processes = memory.processes;
   kill(child.pid(), SIGTERM);
   child.wait(30s);
   std::this_thread::sleep_for(300ms);  // the web processes go with it
