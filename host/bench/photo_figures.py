@@ -119,7 +119,9 @@ def rows(build):
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAGE_LOTS = 50        # the page's first answer holds 50 lots: all of them are cards at once
 PHOTOS_PER_LOT = 3
-PAGE_ROUNDS = 7
+# One launch's times vary by a third on two cores, more while other work runs
+# there: 11 rounds, and the medians' ratio of times still moves between runs.
+PAGE_ROUNDS = 11
 PLATFORMS = ["WHATNOT", "HIBID", "PROXIBID", "PELLORA", "OTHER"]
 
 
@@ -220,6 +222,8 @@ def photo_page_rows(build):
     for figure, key, unit, goal in (("PSS of the process tree", "pss", "MiB", 1.15),
                                     ("launch -> first paint with the cards", "cards-painted", "ms", 1.10),
                                     ("launch -> thumbnails in sight loaded", "thumbnails-loaded", "ms", None),
+                                    # steady where PSS is not: other programs mapping the same libraries lower PSS
+                                    ("anonymous part of the PSS", "anon", "MiB", None),
                                     ("PSS after scrolling through every card", "pss-scrolled", "MiB", None)):
         a, b = medians(key)
         digits = 1 if unit == "MiB" else 0

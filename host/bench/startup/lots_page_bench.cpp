@@ -5,14 +5,19 @@
 // follows the other, and prints every round, then each measure's
 // min/median/max per store and the ratio of the first store's median to the
 // second's.
+//   launch -> navigation start: the program's own start-up, the store's
+//     opening included, until the engine begins the page;
 //   launch -> first paint: the document's first frame;
 //   launch -> cards painted: the first frame with every lot card;
 //   launch -> thumbnails loaded: the first frame after the covers in sight
 //     have loaded and decoded;
+//   the CPU time the process tree had used by the cards' frame (less moved
+//     than the times by whatever else runs on the machine);
 //   PSS of the process tree (the program and its web processes) a second
 //     after that, with the thumbnails the page fetched by then, and again
 //     once the page has been scrolled through every card and all covers
-//     have loaded.
+//     have loaded; and the anonymous part of each (heaps, decoded images,
+//     script), which other programs on the machine do not move.
 // Needs a display: run it through tests/window/with_display.sh.
 //
 //   gavelry_lots_page_bench [--runs N] [--cards N] [--json] NAME=STORE NAME=STORE
@@ -29,12 +34,13 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "child_process.hpp"
-#include "process_memory.hpp"
+#include "process_tree.hpp"
 
 namespace {
 
@@ -61,12 +67,16 @@ struct Measure {
 };
 
 constexpr Measure kMeasures[] = {
+    {"launch -> navigation start (ms)", "navigation-start", "%.0f"},
     {"launch -> first paint (ms)", "first-paint", "%.0f"},
     {"launch -> cards painted (ms)", "cards-painted", "%.0f"},
     {"launch -> thumbnails loaded (ms)", "thumbnails-loaded", "%.0f"},
     {"launch -> load finished (ms)", "load-finished", "%.0f"},
+    {"CPU time until the cards (ms)", "cpu-cards", "%.0f"},
     {"PSS of the process tree (MiB)", "pss", "%.1f"},
     {"PSS after scrolling through (MiB)", "pss-scrolled", "%.1f"},
+    {"anonymous part of the PSS (MiB)", "anon", "%.1f"},
+    {"anonymous PSS, scrolled (MiB)", "anon-scrolled", "%.1f"},
     {"processes in the tree", "processes", "%.0f"},
     {"thumbnails in sight", "thumbnails-in-sight", "%.0f"},
     {"thumbnails fetched", "thumbnails-fetched", "%.0f"},
@@ -86,8 +96,8 @@ std::optional<Sample> launch(const Contender& contender, int cards) {
   ChildProcess child(GAVELRY_STARTUP_PROBE, {"--data", contender.store, "--lots-page", std::to_string(cards)});
   Sample sample;
   const std::size_t wanted = std::size(kTimes) + std::size(kCounts);
-  std::size_t heard = 0;
-  while (heard < wanted) {
+  std::set<std::string> heard;
+  while (heard.size() < wanted) {
     auto line = child.read_line(60s);
     if (!line) {
       std::fprintf(stderr, "%s: the page did not settle: %s\n", contender.name.c_str(), child.error_output().c_str());
@@ -101,21 +111,29 @@ std::optional<Sample> launch(const Contender& contender, int cards) {
     double value = 0;
     if (std::sscanf(line->c_str(), "%39s %lf", name, &value) != 2) continue;
     for (const char* time : kTimes) {
-      if (std::strcmp(name, time) == 0) sample[name] = value - launched;
+      if (std::strcmp(name, time) != 0) continue;
+      sample[name] = value - launched;
+      heard.insert(name);
     }
     for (const char* count : kCounts) {
-      if (std::strcmp(name, count) == 0) sample[name] = value;
+      if (std::strcmp(name, count) != 0) continue;
+      sample[name] = value;
+      heard.insert(name);
     }
-    heard = sample.size() - sample.count("pss") - sample.count("processes");
+    // Read as the line comes: a few ms late at most.
+    if (std::strcmp(name, "cards-painted") == 0) sample["cpu-cards"] = gavelry::bench::tree_cpu_ms(child.pid());
     // "covers" is the last line of the page at rest: measured at once, as it
     // has rested for a second already and waits half a second more before scrolling.
     if (std::strcmp(name, "covers") == 0) {
       const gavelry::bench::TreeMemory memory = gavelry::bench::tree_memory(child.pid());
       sample["pss"] = memory.pss_mib;
+      sample["anon"] = memory.anon_mib;
       sample["processes"] = memory.processes;
     }
   }
-  sample["pss-scrolled"] = gavelry::bench::tree_memory(child.pid()).pss_mib;
+  const gavelry::bench::TreeMemory scrolled = gavelry::bench::tree_memory(child.pid());
+  sample["pss-scrolled"] = scrolled.pss_mib;
+  sample["anon-scrolled"] = scrolled.anon_mib;
   kill(child.pid(), SIGTERM);
   child.wait(30s);
   std::this_thread::sleep_for(300ms);  // the web processes go with it
@@ -182,11 +200,12 @@ int main(int argc, char** argv) {
       Contender& contender = contenders[(round + k) % 2];
       auto sample = launch(contender, cards);
       if (!sample) return 1;
-      std::printf("round %d %-16s first paint %5.0f ms  cards %5.0f ms  thumbnails %5.0f ms  PSS %6.1f MiB  "
-                  "thumbnails in sight %2.0f, fetched %2.0f of %2.0f covers; scrolled through: PSS %6.1f MiB\n",
+      std::printf("round %d %-15s paint %5.0f  cards %5.0f  thumbnails %5.0f ms | PSS %5.1f (anon %5.1f) MiB, "
+                  "%.0f in sight, %.0f of %.0f fetched | scrolled: PSS %5.1f (anon %5.1f) MiB, %.0f fetched\n",
                   round + 1, contender.name.c_str(), sample->at("first-paint"), sample->at("cards-painted"),
-                  sample->at("thumbnails-loaded"), sample->at("pss"), sample->at("thumbnails-in-sight"),
-                  sample->at("thumbnails-fetched"), sample->at("covers"), sample->at("pss-scrolled"));
+                  sample->at("thumbnails-loaded"), sample->at("pss"), sample->at("anon"),
+                  sample->at("thumbnails-in-sight"), sample->at("thumbnails-fetched"), sample->at("covers"),
+                  sample->at("pss-scrolled"), sample->at("anon-scrolled"), sample->at("thumbnails-fetched-scrolled"));
       std::fflush(stdout);
       contender.samples.push_back(*sample);
     }
@@ -194,7 +213,7 @@ int main(int argc, char** argv) {
 
   std::printf("\n%-34s", "min / median / max");
   for (const Contender& contender : contenders) std::printf(" | %-26s", contender.name.c_str());
-  std::printf(" | median ratio\n");
+  std::printf(" | ratio of medians\n");
   for (const Measure& measure : kMeasures) {
     std::printf("%-34s", measure.label);
     for (const Contender& contender : contenders) {

@@ -16,9 +16,9 @@ target_link_libraries(gavelry_startup_probe PRIVATE gavelry_app gavelry_startup_
 add_executable(bare_webview "${GAVELRY_STARTUP_BENCH_DIR}/bare_webview.cpp")
 target_link_libraries(bare_webview PRIVATE gavelry_startup_probe_lib PkgConfig::GTK4)
 
-# Process memory of a contender's tree; reads /proc through the window tests' helpers.
+# Memory and CPU time of a contender's process tree, read from /proc with the window tests' helpers.
 add_library(gavelry_bench_launch STATIC
-  "${GAVELRY_STARTUP_BENCH_DIR}/process_memory.cpp"
+  "${GAVELRY_STARTUP_BENCH_DIR}/process_tree.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/tests/window/child_process.cpp")
 target_include_directories(gavelry_bench_launch PUBLIC
   "${GAVELRY_STARTUP_BENCH_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/tests/window")

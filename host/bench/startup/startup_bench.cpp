@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "child_process.hpp"
-#include "process_memory.hpp"
+#include "process_tree.hpp"
 
 namespace {
 
