@@ -142,7 +142,8 @@ serve::Response photo_file_answer(store::Store& store, const serve::Request& req
   serve::Response response{.status = 200,
                            .headers = {{"ETag", tag},
                                        {"Cache-Control", std::string(kImageCacheControl)},
-                                       {"X-Content-Type-Options", "nosniff"}}};
+                                       {"X-Content-Type-Options", "nosniff"}},
+                           .body = {}};
   if (matches(request.header("If-None-Match"), tag)) {
     response.status = 304;
     return response;

@@ -7,7 +7,6 @@
 #include "api/problem.hpp"
 #include "app/worker_pool.hpp"
 #include "log/log.hpp"
-#include "photo/photo.hpp"
 #include "store/postgres/postgres_store.hpp"
 #include "store/sqlite/sqlite_store.hpp"
 
@@ -25,12 +24,6 @@ StoreMode::~StoreMode() = default;
 Result<std::unique_ptr<StoreMode>> StoreMode::open(const std::string& data) {
   Result<std::unique_ptr<store::Store>> store = open_store(data);
   if (!store) return fail(std::move(store.error()));
-  // Once, before the workers that take photos start. Without it the store
-  // still serves; each photo upload then fails with its own log line.
-  if (auto started = photo::start(); !started) {
-    log::standard_error().write({.code = started.error().code,
-                                 .message = "cannot start the photo library: " + started.error().message});
-  }
   std::unique_ptr<StoreMode> mode(new StoreMode(std::move(*store)));
   if (!store::names_postgres_store(data)) {
     mode->daily_backups_ = std::make_unique<DailyBackups>(data, kBackupCheckInterval, [](const Error& error) {

@@ -39,9 +39,10 @@ struct Processed {
 // Starts libvips and sets it up for untrusted uploads: only the JPEG, PNG,
 // WebP and HEIF loaders stay enabled in this process, the operation cache is
 // off, one thread per pipeline, and libvips' own warnings are kept off
-// stderr (failures come back as Results). Call it once before any thread
-// calls process(); calling it again does nothing. System if libvips cannot
-// start.
+// stderr (failures come back as Results). Runs once per process, whichever
+// thread gets there first (process() calls it, so a program that never takes
+// a photo never pays for it); calling it again does nothing. System if
+// libvips cannot start.
 Result<void> start();
 
 // SHA-256 of the bytes as 64 lower-case hex digits.
