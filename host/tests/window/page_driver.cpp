@@ -237,7 +237,7 @@ void PageDriver::choose_in_sidebar(const std::string& label, const std::string& 
            "the sidebar to close once the pointer left it");
 }
 
-void PageDriver::click(const std::string& element, const std::string& what) {
+std::pair<int, int> PageDriver::screen_centre(const std::string& element, const std::string& what) {
   const Json box = app_.js("return await journey.steady(() => (" + element + "), 300, " +
                            std::to_string(kPageLimitMs) + ");");
   if (box.is_null()) throw std::runtime_error("timed out waiting for " + what + " to show and stand still");
@@ -245,7 +245,12 @@ void PageDriver::click(const std::string& element, const std::string& what) {
                                "journey.describe(document.elementFromPoint(" + std::to_string(box["cx"].integer()) + ", " +
                                std::to_string(box["cy"].integer()) + "));");
   if (!covered.is_null()) throw std::runtime_error(what + " is covered by " + covered.str());
-  move_pointer(page_x_ + static_cast<int>(box["cx"].integer()), page_y_ + static_cast<int>(box["cy"].integer()));
+  return {page_x_ + static_cast<int>(box["cx"].integer()), page_y_ + static_cast<int>(box["cy"].integer())};
+}
+
+void PageDriver::click(const std::string& element, const std::string& what) {
+  const auto [x, y] = screen_centre(element, what);
+  move_pointer(x, y);
   xdotool({"click", "1"});
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console_messages.hpp"
@@ -38,6 +39,9 @@ class PageDriver {
   // Clicks the middle of the element that `element` (a JavaScript expression)
   // yields, once it stands still.
   void click(const std::string& element, const std::string& what);
+  // Where on the screen that middle is, once the element stands still and
+  // nothing covers it: for input that does not come through this driver.
+  std::pair<int, int> screen_centre(const std::string& element, const std::string& what);
   // Moves the pointer outside the window.
   void move_pointer_away();
 

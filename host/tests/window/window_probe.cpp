@@ -188,7 +188,7 @@ void describe_menu() {
 }
 
 // Every shown toplevel other than the main window, with what an about dialog
-// says of itself.
+// says of itself and what a file chooser is for.
 void describe_dialogs() {
   JsonBuilder* b = json_builder_new();
   json_builder_begin_object(b);
@@ -203,6 +203,20 @@ void describe_dialogs() {
       add_string(b, "type", G_OBJECT_TYPE_NAME(window));
       add_bool(b, "modal", gtk_window_get_modal(window));
       add_bool(b, "transient_for_main", gtk_window_get_transient_for(window) == GTK_WINDOW(probe.main.window));
+      if (GTK_IS_FILE_CHOOSER(window)) {
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(window);
+        const GtkFileChooserAction action = gtk_file_chooser_get_action(chooser);
+        add_string(b, "action", action == GTK_FILE_CHOOSER_ACTION_OPEN     ? "open"
+                                : action == GTK_FILE_CHOOSER_ACTION_SAVE   ? "save"
+                                                                           : "select-folder");
+        add_bool(b, "select_multiple", gtk_file_chooser_get_select_multiple(chooser));
+        add_string(b, "title", gtk_window_get_title(window));
+        // Its accept button turns sensitive once the chooser has taken in
+        // what was typed; Return before that does nothing.
+        GtkWidget* accept = GTK_IS_DIALOG(window) ? gtk_dialog_get_widget_for_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT)
+                                                  : nullptr;
+        add_bool(b, "accept_sensitive", accept != nullptr && gtk_widget_is_sensitive(accept));
+      }
       if (GTK_IS_ABOUT_DIALOG(window)) {
         GtkAboutDialog* about = GTK_ABOUT_DIALOG(window);
         add_string(b, "program_name", gtk_about_dialog_get_program_name(about));
