@@ -11,7 +11,8 @@ pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkitgtk-6.0)
 add_library(gavelry_shell STATIC
   src/shell/fatal.cpp
   src/shell/menu.cpp
-  src/shell/default_menu.cpp)
+  src/shell/default_menu.cpp
+  src/shell/navigation.cpp)
 target_include_directories(gavelry_shell PUBLIC src)
 target_link_libraries(gavelry_shell PUBLIC gavelry_core gavelry_log gavelry_http_types)
 
@@ -24,7 +25,8 @@ add_library(gavelry_shell_gtk STATIC
   src/shell/gtk/menu_bar.cpp
   src/shell/gtk/about_dialog.cpp
   src/shell/gtk/window_icon.cpp
-  src/shell/gtk/downloads.cpp)
+  src/shell/gtk/downloads.cpp
+  src/shell/gtk/navigation_policy.cpp)
 target_link_libraries(gavelry_shell_gtk PUBLIC gavelry_shell PkgConfig::GTK4 PkgConfig::WEBKITGTK)
 set(GAVELRY_SHELL_BACKEND gavelry_shell_gtk)
 

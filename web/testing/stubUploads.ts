@@ -9,9 +9,9 @@ export interface SentUpload {
   method: string;
   url: string;
   contentType: string | undefined;
-  body: Blob;
-  /** The file's name when the body is a file. */
-  name: string | undefined;
+  body: Uint8Array;
+  /** The name of the file sent, for files made by `imageFile`. */
+  name: string;
 }
 
 export interface UploadStub {
@@ -54,14 +54,10 @@ export function stubUploads(answer: (upload: SentUpload) => Answer | Promise<Ans
       this.over = true;
       this.events.dispatchEvent(new Event("abort"));
     }
-    send(body: Blob) {
-      const sent: SentUpload = {
-        method: this.method,
-        url: this.url,
-        contentType: this.headers["content-type"],
-        body,
-        name: body instanceof File ? body.name : undefined,
-      };
+    send(body: Uint8Array) {
+      // Only bytes: the desktop window's web view cannot send a Blob.
+      if (!(body instanceof Uint8Array)) throw new TypeError("an upload must send bytes, not a Blob");
+      const sent: SentUpload = { method: this.method, url: this.url, contentType: this.headers["content-type"], body, name: nameIn(body) };
       uploads.push(sent);
       void this.run(sent);
     }
@@ -70,7 +66,7 @@ export function stubUploads(answer: (upload: SentUpload) => Answer | Promise<Ans
       for (const step of steps) {
         await Promise.resolve();
         if (this.over) return;
-        const total = sent.body.size;
+        const total = sent.body.byteLength;
         this.upload.dispatchEvent(Object.assign(new Event("progress"), { loaded: Math.round(total * step), total, lengthComputable: true }));
       }
       const reply = await answer(sent);
@@ -91,5 +87,17 @@ export function stubUploads(answer: (upload: SentUpload) => Answer | Promise<Ans
   return { uploads };
 }
 
-/** A file of `size` bytes, for uploads. */
-export const imageFile = (name: string, type = "image/jpeg", size = 1000): File => new File([new Uint8Array(size)], name, { type });
+/**
+ * A file of `size` bytes, for uploads. Its bytes begin with its name, so that
+ * a test can tell which file an upload sent once only the bytes go out.
+ */
+export function imageFile(name: string, type = "image/jpeg", size = 1000): File {
+  const bytes = new Uint8Array(size);
+  bytes.set(new TextEncoder().encode(name).subarray(0, size));
+  return new File([bytes], name, { type });
+}
+
+const nameIn = (body: Uint8Array): string => {
+  const end = body.indexOf(0);
+  return new TextDecoder().decode(end === -1 ? body : body.subarray(0, end));
+};

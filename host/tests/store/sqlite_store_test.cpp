@@ -306,6 +306,46 @@ TEST(SqliteRefusedFile, ADamagedStoreNamesTheNewestBackupAndTheRestoreCommand) {
   EXPECT_NE(without.message.find("No backup of it was found"), std::string::npos) << without.message;
 }
 
+// The check at open leaves the photos' bytes out, so that a store of
+// thousands of photos opens at once: a broken chain of photo pages (which
+// SQLite's whole-file check would report) does not keep the lots from
+// opening, and only that photo fails, with an error, when it is read.
+// Damage among the lots is still refused (above).
+TEST(SqliteStoreFile, DamageAmongThePhotoBytesDoesNotKeepTheLotsFromOpening) {
+  TempDir temp;
+  const fs::path path = filled_store(temp.path());
+  RecordId damaged_photo = 0, whole_photo = 0;
+  {
+    auto store = must(store::open_sqlite_store(path.string()));
+    const std::vector<Lot> lots = must(store->list_lots({}));
+    for (const int which : {0, 1}) {
+      NewPhoto photo;
+      photo.source_hash = "hash-" + std::to_string(which);
+      photo.width = 2048;
+      photo.height = 1536;
+      const std::string bytes = random_bytes(300'000);
+      photo.display.assign(bytes.begin(), bytes.end());
+      photo.thumb = {1, 2, 3};
+      (which == 0 ? damaged_photo : whole_photo) = must(store->add_photo(lots[which].id, photo, kT0)).photo.id;
+    }
+  }
+  // The first photo's pages come first; its tenth overflow page points nowhere.
+  const long long page_size = std::stoll(RawSqlite(path.string()).text("PRAGMA page_size"));
+  const long long page = std::stoll(RawSqlite(path.string()).text(
+      "SELECT pageno FROM dbstat WHERE name = 'photo_files' AND pagetype = 'overflow' ORDER BY pageno LIMIT 1 OFFSET 10"));
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>((page - 1) * page_size));
+    file.write("\x7f\xff\xff\xf0", 4);
+  }
+  ASSERT_NE(RawSqlite(path.string()).text("PRAGMA quick_check"), "ok") << "the damage is not one SQLite's whole check sees";
+
+  auto reopened = must(store::open_sqlite_store(path.string()));
+  EXPECT_EQ(must(reopened->list_lots({})).size(), 300u);
+  EXPECT_FALSE(reopened->photo_file(damaged_photo, PhotoSize::Display).has_value());
+  EXPECT_EQ(must(reopened->photo_file(whole_photo, PhotoSize::Display)).bytes.size(), 300'000u);
+}
+
 TEST(SqliteStoreFile, AStoreCarriesGavelrysApplicationIdNewOrUpgraded) {
   TempDir temp;
   const std::string fresh = (temp.path() / "new.db").string();

@@ -12,6 +12,8 @@
 #include <cctype>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/context_thread.hpp"
 #include "app/run.hpp"
@@ -23,6 +25,7 @@
 #include "shell/gtk/main_window.hpp"
 #include "shell/gtk/memory_policy.hpp"
 #include "shell/gtk/menu_bar.hpp"
+#include "shell/navigation.hpp"
 
 namespace gavelry {
 namespace {
@@ -32,6 +35,28 @@ std::string test_name(const std::string& text) {
   std::string name;
   for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
+}
+
+TEST(Navigation, TheWindowStaysOnTheApp) {
+  const std::string origin = "gavelry://localhost";
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"gavelry://localhost", true},
+      {"gavelry://localhost/", true},
+      {"gavelry://localhost/lots?status=LIVE#top", true},
+      {"gavelry://localhost?x=1", true},
+      {"blob:gavelry://localhost/0b5c1f1e-7c1a-4c43-9d5e-3c9a0e0f4a11", true},
+      {"about:blank", true},
+      {"file:///home/ann/Pictures/crate.jpg", false},
+      {"https://example.com/", false},
+      {"gavelry://localhost.example.com/", false},
+      {"gavelry://localhostile/", false},
+      {"blob:https://example.com/0b5c", false},
+      {"data:text/html,<h1>hi</h1>", false},
+      {"about:srcdoc", false},
+      {"", false},
+  };
+  for (const auto& [uri, stays] : cases) EXPECT_EQ(shell::stays_in_app(origin, uri), stays) << uri;
+  EXPECT_FALSE(shell::stays_in_app("", "gavelry://localhost/")) << "no origin: nothing is the app";
 }
 
 TEST(DefaultMenuBar, HasTheMenusAndItemsInOrder) {

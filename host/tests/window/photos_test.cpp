@@ -178,6 +178,38 @@ void drag(std::pair<int, int> from, std::pair<int, int> to, WhileOver while_over
   xdotool({"mouseup", "1"});
 }
 
+// The other program, started with `source`, on the free part of the screen
+// left of the window: where a drag from it starts.
+constexpr const char* kSourceTitle = "Photos to drag";
+
+std::pair<int, int> place_beside(ChildProcess& source, ProbeClient& app) {
+  EXPECT_EQ(source.read_line(20s).value_or("(nothing)"), "ready") << source.error_output();
+  const std::optional<unsigned long> source_xid = wait_for_window(kSourceTitle, 20);
+  const std::optional<Geometry> window = window_geometry(app.xid());
+  if (!source_xid || !window) {
+    ADD_FAILURE() << "the other program's window or the app's did not show";
+    return {};
+  }
+  xdotool({"windowmove", "--sync", std::to_string(*source_xid), "8", std::to_string(window->y + 120)});
+  const std::optional<Geometry> placed = window_geometry(*source_xid);
+  if (!placed || placed->x + placed->width > window->x) {
+    ADD_FAILURE() << "no room beside the window: the other program's covers it";
+    return {};
+  }
+  return {placed->x + placed->width / 2, placed->y + placed->height / 2};
+}
+
+// Every line the other program told about its drag, up to its end.
+std::vector<std::string> drag_told(ChildProcess& source) {
+  std::vector<std::string> told;
+  while (told.empty() || told.back() != "drag-end") {
+    const std::optional<std::string> line = source.read_line(10s);
+    if (!line) break;
+    told.push_back(*line);
+  }
+  return told;
+}
+
 // The whole screen, both programs' windows in it.
 std::string screen_picture(const std::filesystem::path& folder, const std::string& name) {
   const std::string path = (folder / (name + ".png")).string();
@@ -196,6 +228,39 @@ class Photos : public testing::Test {
 
   std::filesystem::path folder_;
 };
+
+// The menu button sits in the card's head, which stands in front of the card
+// while the pointer tilts it. Every point of the button's middle must reach
+// the button itself, not the head around it, or a click there does nothing.
+TEST_F(Photos, TheCardsMenuButtonTakesThePointerAllOverWhileTheCardIsTilted) {
+  ProbeClient app({"--data", (folder_ / "store" / "gavelry.db").string()});
+  PageDriver driver(app);
+  create_lot(driver);
+  open_lots(driver);
+  const std::string button = card(kTitle) + ".querySelector('button:has(svg.lucide-ellipsis-vertical)')";
+  const auto [screen_x, screen_y] = driver.screen_centre(button, "the card's menu button");
+  const Json box = driver.js("const r = (" + button + ").getBoundingClientRect(); "
+                             "return JSON.stringify({x: Math.round(r.x), y: Math.round(r.y), w: Math.round(r.width), h: Math.round(r.height)});");
+  const Json rect = *Json::parse(box.str());
+  const double left = static_cast<double>(rect["x"].integer()), top = static_cast<double>(rect["y"].integer());
+  const double width = static_cast<double>(rect["w"].integer()), height = static_cast<double>(rect["h"].integer());
+  const int offset_x = screen_x - static_cast<int>(left + width / 2), offset_y = screen_y - static_cast<int>(top + height / 2);
+
+  std::vector<std::string> missed;
+  for (const double fx : {0.3, 0.5, 0.7}) {
+    for (const double fy : {0.3, 0.5, 0.7}) {
+      const int x = static_cast<int>(left + width * fx), y = static_cast<int>(top + height * fy);
+      move_pointer(x + offset_x, y + offset_y);
+      std::this_thread::sleep_for(400ms);  // the tilt's transition
+      const Json hit = driver.js("const b = (" + button + "); const e = document.elementFromPoint(" + std::to_string(x) + ", " +
+                                 std::to_string(y) + "); return b.contains(e) ? '' : journey.describe(e);");
+      if (!hit.str().empty()) missed.push_back("(" + std::to_string(x) + ", " + std::to_string(y) + "): " + hit.str());
+    }
+  }
+  std::string listing;
+  for (const std::string& miss : missed) listing += "\n  " + miss;
+  EXPECT_TRUE(missed.empty()) << missed.size() << " of 9 points in the button's middle reach something else:" << listing;
+}
 
 TEST_F(Photos, AJpegChosenInTheFileChooserBecomesTheCardsCover) {
   const std::filesystem::path photo = folder_ / "lantern front.jpg";  // a space, as users' names have
@@ -261,20 +326,9 @@ TEST_F(Photos, AJpegDraggedFromAnotherProgramOntoTheCardIsAdded) {
   open_lots(driver);
   const long long before = stored_lot(driver, lot_id)["photoCount"].integer();
 
-  // The other program, on the free part of the screen left of the window.
-  const std::string source_title = "Photos to drag";
-  ChildProcess source(drag_source_program(), {source_title, photo.string()});
-  ASSERT_EQ(source.read_line(20s).value_or("(nothing)"), "ready") << source.error_output();
-  const std::optional<unsigned long> source_xid = wait_for_window(source_title, 20);
-  ASSERT_TRUE(source_xid) << "the other program's window did not show";
-  const std::optional<Geometry> window = window_geometry(app.xid());
-  ASSERT_TRUE(window);
-  xdotool({"windowmove", "--sync", std::to_string(*source_xid), "8", std::to_string(window->y + 120)});
-  const std::optional<Geometry> placed = window_geometry(*source_xid);
-  ASSERT_TRUE(placed);
-  ASSERT_LE(placed->x + placed->width, window->x) << "no room beside the window: the other program's covers it";
-
-  const std::pair<int, int> from{placed->x + placed->width / 2, placed->y + placed->height / 2};
+  ChildProcess source(drag_source_program(), {kSourceTitle, photo.string()});
+  const std::pair<int, int> from = place_beside(source, app);
+  if (HasFatalFailure()) return;
   const std::pair<int, int> to = driver.screen_centre(card(kTitle), "the lot's card");
   bool invited = false;
   std::string hover_picture;
@@ -282,12 +336,7 @@ TEST_F(Photos, AJpegDraggedFromAnotherProgramOntoTheCardIsAdded) {
     invited = driver.js("return (" + card(kTitle) + ").innerText.includes('Drop to add photos');").boolean();
     hover_picture = screen_picture(folder_, "dragging-over-card");
   });
-  std::vector<std::string> told;
-  while (told.empty() || told.back() != "drag-end") {
-    const std::optional<std::string> line = source.read_line(10s);
-    if (!line) break;
-    told.push_back(*line);
-  }
+  const std::vector<std::string> told = drag_told(source);
   std::string drag_story;
   for (const std::string& line : told) drag_story += line + "; ";
   std::cout << "the other program told: " << drag_story << "\nscreen while over the card: " << hover_picture << std::endl;
@@ -329,6 +378,37 @@ TEST_F(Photos, AJpegDraggedFromAnotherProgramOntoTheCardIsAdded) {
                                 card(kTitle) + ")"))
       << "the card does not show " << count << " with a loaded thumbnail: " << card_state(driver, kTitle).text();
   std::cout << "screenshot: " << driver.screenshot(folder_, "dropped-on-card") << std::endl;
+}
+
+// A file dropped where nothing takes files: the engine would show the file
+// in place of the app; the window stays on the app, the page as it was.
+TEST_F(Photos, AFileDroppedWhereNothingTakesItLeavesTheWindowOnTheApp) {
+  const std::filesystem::path photo = folder_ / "stray.jpg";
+  make_image(photo, "640x480", "gradient:green-white");
+  if (HasFatalFailure()) return;
+  ProbeClient app({"--data", (folder_ / "store" / "gavelry.db").string()});
+  PageDriver driver(app);
+  create_lot(driver);
+  open_lots(driver);
+
+  ChildProcess source(drag_source_program(), {kSourceTitle, photo.string()});
+  const std::pair<int, int> from = place_beside(source, app);
+  if (HasFatalFailure()) return;
+  const std::pair<int, int> to = driver.screen_centre("journey.named('h1', 'Auction Lots')", "the page's heading");
+  drag(from, to, [] {});
+  const std::vector<std::string> told = drag_told(source);
+  ASSERT_NE(std::find(told.begin(), told.end(), "drag-begin"), told.end()) << "no drag began";
+
+  std::this_thread::sleep_for(1500ms);  // time for a navigation to happen, were it allowed
+  std::string location;
+  try {
+    location = driver.js("return location.href;").str();
+  } catch (const std::exception& error) {
+    location = std::string("(the page did not answer: ") + error.what() + ")";
+  }
+  EXPECT_TRUE(location.starts_with("gavelry:")) << "the window left the app for " << location << " (see "
+                                                << screen_picture(folder_, "stray-drop") << ")";
+  EXPECT_TRUE(driver.eventually("journey.heading() === 'Auction Lots' && !!" + card(kTitle)));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 import { WrongShapeError, type Guard } from "../shapes";
+import { fileBytes } from "./fileBytes";
 import { readRefusal, type FieldError } from "./problem";
 import { storeFailure, type StoreOutcome } from "./storeOutcome";
 
@@ -33,19 +34,26 @@ export interface UploadAnswer<T> {
  * `callStore`'s rules: every failure comes back ready to show and is logged
  * with `failureText`, and the promise never rejects.
  */
-export function callStoreUpload<T>({ url, body, contentType, accepts, failureText, what, onProgress, signal }: StoreUpload<T>): Promise<StoreOutcome<UploadAnswer<T>>> {
+export async function callStoreUpload<T>({ url, body, contentType, accepts, failureText, what, onProgress, signal }: StoreUpload<T>): Promise<StoreOutcome<UploadAnswer<T>>> {
+  const stopped = (): StoreOutcome<UploadAnswer<T>> => ({ ok: false, failure: storeFailure(what, "the upload was stopped") });
+  if (signal?.aborted) return stopped();
+  const bytes = await fileBytes(body);
+  if (bytes === null) {
+    console.error(failureText, new Error(`the file for ${url} could not be read`));
+    return { ok: false, failure: storeFailure(what, "the file could not be read") };
+  }
+  if (signal?.aborted) return stopped();
   return new Promise((resolve) => {
     const fail = (error: unknown, reason: string, status?: number, errors: FieldError[] = [], requestId?: string | null) => {
       if (error !== null) console.error(failureText, error);
       resolve({ ok: false, failure: storeFailure(what, reason, status, errors, requestId) });
     };
-    if (signal?.aborted) return fail(null, "the upload was stopped");
 
     const request = new XMLHttpRequest();
     request.open("POST", url);
     request.setRequestHeader("Content-Type", contentType);
     request.upload.addEventListener("progress", (event) => {
-      onProgress?.({ loaded: event.loaded, total: event.lengthComputable && event.total > 0 ? event.total : body.size });
+      onProgress?.({ loaded: event.loaded, total: event.lengthComputable && event.total > 0 ? event.total : bytes.byteLength });
     });
     request.addEventListener("load", () => {
       const { status, responseText } = request;
@@ -65,6 +73,6 @@ export function callStoreUpload<T>({ url, body, contentType, accepts, failureTex
     request.addEventListener("error", () => fail(new Error(`POST ${url} failed`), "the server could not be reached"));
     request.addEventListener("abort", () => fail(null, "the upload was stopped"));
     signal?.addEventListener("abort", () => request.abort(), { once: true });
-    request.send(body);
+    request.send(bytes);
   });
 }

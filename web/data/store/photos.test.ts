@@ -53,7 +53,7 @@ describe("uploadPhoto", () => {
     const outcome = await uploadPhoto("12", file, { onProgress: progress });
 
     expect(outcome).toEqual({ ok: true, value: { photo: PHOTO, added: true } });
-    expect(uploads).toEqual([{ method: "POST", url: "/api/lots/12/photos", contentType: "image/png", body: file, name: "front.png" }]);
+    expect(uploads).toEqual([{ method: "POST", url: "/api/lots/12/photos", contentType: "image/png", body: new Uint8Array(await file.arrayBuffer()), name: "front.png" }]);
     expect(progress.mock.calls.map(([step]) => step)).toEqual([
       { loaded: 200, total: 800 },
       { loaded: 400, total: 800 },
@@ -88,6 +88,18 @@ describe("uploadPhoto", () => {
       failure: { message: `Could not add shelf.jpg: ${reason}. Nothing was changed.`, status, errors: [] },
     });
     expect(consoleError).toHaveBeenCalledExactlyOnceWith("Failed to upload photo:", expect.anything());
+  });
+
+  it("a file that can no longer be read is said so, and nothing is sent", async () => {
+    const { uploads } = stubUploads(() => json(PHOTO, 201));
+    const gone = imageFile("gone.jpg");
+    vi.spyOn(gone, "arrayBuffer").mockRejectedValue(new DOMException("The file was moved.", "NotReadableError"));
+    const outcome = await uploadPhoto("12", gone);
+    expect(outcome).toEqual({
+      ok: false,
+      failure: { message: "Could not add gone.jpg: the file could not be read. Nothing was changed.", status: undefined, errors: [] },
+    });
+    expect(uploads).toEqual([]);
   });
 
   it("names the request id the server logged a refusal under", async () => {

@@ -2,6 +2,7 @@ import { nextLinkTarget, sameServerPath } from "./linkHeader";
 import type { ListPage } from "./listPage";
 import { readRefusal, type FieldError } from "./problem";
 import { WrongShapeError, type Guard } from "../shapes";
+import { fileBytes } from "./fileBytes";
 import { failureMessage, storeFailure, type StoreFailure, type StoreOutcome } from "./storeOutcome";
 
 export interface StoreCall<T> {
@@ -64,6 +65,13 @@ async function exchange<T>({ url, init, accepts, failureText, what }: StoreCall<
     console.error(failureText, error);
     return { ok: false, failure: storeFailure(what, reason, status, errors, requestId) };
   };
+
+  // A file goes out as its bytes (see fileBytes): a Blob body would bring the desktop window down.
+  if (init?.body instanceof Blob) {
+    const bytes = await fileBytes(init.body);
+    if (bytes === null) return fail(new Error(`the file for ${url} could not be read`), "the file could not be read");
+    init = { ...init, body: bytes };
+  }
 
   let response: Response;
   try {

@@ -19,6 +19,10 @@ export interface LotActionMenuProps {
 // coplanar and the head's stacking order keeps the panel on top, without
 // the blur a depth offset brings.
 const PANEL_LIFT_PX = 20;
+// The button lies in the head's own plane, and the engine's hit test picks
+// between coplanar layers by rounding: on some of the button's pixels the
+// head behind it took the click. A hair in front, it always wins.
+const BUTTON_LIFT_PX = 1;
 
 /**
  * The card's menu of actions. It closes only when an item is picked or its
@@ -39,6 +43,7 @@ export function LotActionMenu({ status, onPick }: LotActionMenuProps) {
       <button
         type="button"
         onClick={() => setOpen((wasOpen) => !wasOpen)}
+        style={cardHovered ? { transform: `translateZ(${BUTTON_LIFT_PX}px)` } : undefined}
         className="p-2 rounded-lg hover:bg-bg-tertiary text-text-secondary hover:text-text-primary transition-colors"
       >
         <EllipsisVertical className="h-4 w-4" />

@@ -2,7 +2,7 @@ import { fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import type { Lot } from "../../domain";
-import { dropFiles, filesDrag } from "../../testing/dragFiles";
+import { dropFiles, fileUrisDrag, filesDrag } from "../../testing/dragFiles";
 import { LotCard } from "./LotCard";
 import { buildSampleLots } from "./sampleLots";
 
@@ -135,11 +135,35 @@ describe("LotCard", () => {
       expect(within(container).queryByText("Drop to add photos")).toBeNull();
     });
 
+    it("in the desktop window, lays a file input over itself for the drop and hands its files on", () => {
+      const { container, onDrop } = renderStoreCard({ ...DRAFT, photoCount: 0 });
+      const body = container.querySelector(".group") as HTMLElement;
+      const input = container.querySelector("input[type=file]") as HTMLInputElement;
+      const drag = fileUrisDrag(["file:///home/ann/crate.jpg"]);
+      expect(input).toHaveClass("pointer-events-none");
+
+      // The engine's own handling is what fills the input: nothing is prevented.
+      expect(fireEvent.dragEnter(body, drag)).toBe(true);
+      expect(within(container).getByText("Drop to add photos")).toBeInTheDocument();
+      expect(input).not.toHaveClass("pointer-events-none");
+      expect(fireEvent.dragOver(input, drag)).toBe(true);
+      expect(fireEvent.drop(input, drag)).toBe(true);
+      expect(onDrop).not.toHaveBeenCalled();
+      expect(within(container).queryByText("Drop to add photos")).toBeNull();
+      expect(container.querySelector("input[type=file]")).toBe(input);
+
+      const files = [new File(["x"], "crate.jpg", { type: "image/jpeg" })];
+      fireEvent.change(input, { target: { files } });
+      expect(onDrop).toHaveBeenCalledExactlyOnceWith({ ...DRAFT, photoCount: 0 }, files);
+      expect(input).toHaveClass("pointer-events-none");
+    });
+
     it("the demo's card has no cover and takes no files", () => {
       const { container } = render(<LotCard lot={DRAFT} onAction={vi.fn()} />);
       const body = container.querySelector(".group") as HTMLElement;
       expect(container.querySelector("img")).toBeNull();
       expect(within(container).queryByText(/photo/i)).toBeNull();
+      expect(container.querySelector("input")).toBeNull();
       expect(fireEvent.dragOver(body, filesDrag([new File(["x"], "a.jpg")]))).toBe(true);
     });
   });

@@ -32,7 +32,7 @@ export interface LotCardProps {
 
 /** One lot on a tilting card; picking a menu item only reports it to `onAction`. */
 export function LotCard({ lot, onAction, photos }: LotCardProps) {
-  const { over, dropProps } = useFileDrop(photos && ((files) => photos.onDrop(lot, files)));
+  const { over, dropProps, dropInput } = useFileDrop(photos && ((files) => photos.onDrop(lot, files)));
   const count = lot.photoCount ?? 0;
   return (
     // The tilting box fills its grid cell so that cards of a row line up in
@@ -115,8 +115,9 @@ export function LotCard({ lot, onAction, photos }: LotCardProps) {
           </TiltCardItem>
         ) : null}
 
+        {dropInput}
         {over && (
-          <div className="pointer-events-none absolute inset-0 z-20 flex items-center justify-center rounded-xl border-2 border-dashed border-nv-yellow bg-nv-yellow/10">
+          <div className="pointer-events-none absolute inset-0 z-30 flex items-center justify-center rounded-xl border-2 border-dashed border-nv-yellow bg-nv-yellow/10">
             <p className="rounded-lg bg-dark-card px-3 py-1.5 text-sm font-semibold text-nv-yellow shadow-lg">Drop to add photos</p>
           </div>
         )}

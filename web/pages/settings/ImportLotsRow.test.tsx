@@ -44,7 +44,7 @@ describe("Settings with a store: import", () => {
     expect(screen.getByText(NOTE)).toBeInTheDocument();
     const [, dryRun] = sent();
     expect(dryRun.request).toBe("POST /api/import/lots?dryRun=true");
-    expect(await (dryRun.body as Blob).text()).toBe(CSV);
+    expect(new TextDecoder().decode(dryRun.body as Uint8Array)).toBe(CSV);
 
     await userEvent.click(screen.getByRole("button", { name: "Import 2 Lots" }));
     expect(await screen.findByText("Imported 2 lots.")).toBeInTheDocument();

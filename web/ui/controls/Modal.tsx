@@ -24,7 +24,7 @@ export interface ModalProps {
  * the panel stay there. There is no keyboard handling.
  */
 export function Modal({ isOpen, onClose, children, className, title, onDropFiles, dropText = "Drop the files here" }: ModalProps) {
-  const { over, dropProps } = useFileDrop(onDropFiles);
+  const { over, dropProps, dropInput } = useFileDrop(onDropFiles);
   return (
     <AnimatePresence>
       {isOpen && (
@@ -51,8 +51,9 @@ export function Modal({ isOpen, onClose, children, className, title, onDropFiles
               </div>
             )}
             <div className="p-6">{children}</div>
+            {dropInput}
             {over && (
-              <div className="pointer-events-none absolute inset-0 flex items-center justify-center rounded-2xl border-2 border-dashed border-nv-yellow bg-nv-yellow/10">
+              <div className="pointer-events-none absolute inset-0 z-30 flex items-center justify-center rounded-2xl border-2 border-dashed border-nv-yellow bg-nv-yellow/10">
                 <p className="rounded-lg bg-dark-card px-4 py-2 text-sm font-semibold text-nv-yellow shadow-lg">{dropText}</p>
               </div>
             )}

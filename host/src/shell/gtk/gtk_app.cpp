@@ -8,6 +8,7 @@
 #include "shell/gtk/downloads.hpp"
 #include "shell/gtk/main_window.hpp"
 #include "shell/gtk/memory_policy.hpp"
+#include "shell/gtk/navigation_policy.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/scheme_bridge.hpp"
 #include "shell/gtk/window_icon.hpp"
@@ -50,6 +51,7 @@ Result<void> App::create_windows() {
   for (const WindowDescription& window : description_.windows) {
     if (!window.create) continue;
     const gtk::CreatedWindow created = gtk::create_window(window, web_context_.get(), icon->get());
+    gtk::keep_navigation_in_app(created.web_view, description_.origin);
     const WindowParts parts{window.label, created.window, created.web_view};
     for (const WindowHook& hook : window_hooks_) hook(parts);
     // Downloads open a save dialog over the first window.

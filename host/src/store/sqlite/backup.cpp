@@ -545,7 +545,7 @@ Result<std::vector<std::string>> prune_backups(const std::string& store_path, Ba
 
 namespace {
 
-// Whether the store file opens and passes SQLite's quick_check.
+// Whether the store file opens and passes the check made at every open.
 bool passes_quick_check(const std::string& store_path) {
   auto connection = Connection::open(store_path);
   return connection && check_whole(**connection, store_path).has_value();

@@ -1,6 +1,7 @@
 #include "store/sqlite/file_check.hpp"
 
 #include <cstdlib>
+#include <vector>
 
 #include "store/sqlite/backup.hpp"
 #include "store/sqlite/schema.hpp"
@@ -15,21 +16,40 @@ std::string shell_quoted(const std::string& text) {
   return out + "'";
 }
 
+// A name as an SQL identifier, whatever characters it holds.
+std::string quoted_identifier(const std::string& name) {
+  std::string out = "\"";
+  for (const char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
 }  // namespace
 
 Result<void> check_whole(Connection& connection, const std::string& path) {
-  auto check = connection.prepare("PRAGMA quick_check(1)");
-  if (!check) return fail(std::move(check.error()));
-  auto row = check->step();
-  if (!row) {
-    Error error = std::move(row.error());
+  const auto damaged = [&path](Error error) {
     error.kind = ErrorKind::Unsupported;
     error.message = "the store '" + path + "' is damaged: " + error.message;
-    return fail(std::move(error));
+    return error;
+  };
+  auto listing = connection.prepare(
+      "SELECT name FROM sqlite_schema WHERE type = 'table' AND name <> '" + std::string(kPhotoBytesTable) + "' ORDER BY name");
+  if (!listing) return fail(std::move(listing.error()));
+  std::vector<std::string> tables{"sqlite_schema"};
+  for (;;) {
+    auto row = listing->step();
+    if (!row) return fail(damaged(std::move(row.error())));
+    if (!*row) break;
+    tables.push_back(listing->text(0));
   }
-  const std::string verdict = *row ? check->text(0) : "no verdict";
-  if (verdict == "ok") return {};
-  return fail(Error{ErrorKind::Unsupported, "the store '" + path + "' is damaged: " + verdict, {}, "quick_check"});
+  for (const std::string& table : tables) {
+    auto check = connection.prepare("PRAGMA quick_check(" + quoted_identifier(table) + ")");
+    if (!check) return fail(damaged(std::move(check.error())));
+    auto row = check->step();
+    if (!row) return fail(damaged(std::move(row.error())));
+    const std::string verdict = *row ? check->text(0) : "no verdict";
+    if (verdict != "ok") return fail(Error{ErrorKind::Unsupported, "the store '" + path + "' is damaged: " + verdict, {}, "quick_check"});
+  }
+  return {};
 }
 
 std::optional<std::string> newest_backup(const std::string& store_path) {

@@ -4,14 +4,21 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/result.hpp"
 #include "store/sqlite/connection.hpp"
 
 namespace gavelry::store::sqlite {
 
-// SQLite's quick_check of the whole file: Unsupported, naming the first
-// problem it finds, unless the file is whole.
+// The table of the photos' display and thumbnail bytes.
+inline constexpr std::string_view kPhotoBytesTable = "photo_files";
+
+// SQLite's quick_check of every table and index: Unsupported, naming the
+// first problem it finds, unless the file is whole. The photos' bytes are
+// left out. They are most of a store that has photos and are only read when
+// a photo is shown, so a store with thousands of photos opens as fast as an
+// empty one; a damaged photo fails alone, when it is read.
 Result<void> check_whole(Connection& connection, const std::string& path);
 
 // The newest backup beside the store (list_backups) that can still be read.

@@ -161,7 +161,7 @@ describe("adding photos", () => {
     let next = 50;
     return stubUploads(async (upload: SentUpload) => {
       if (hold) await hold;
-      return refusals[upload.name!] ?? json(photo(String(next++), next - 50), 201);
+      return refusals[upload.name] ?? json(photo(String(next++), next - 50), 201);
     });
   }
 
