@@ -259,6 +259,8 @@ class CannedStore final : public store::Store {
     return std::vector{photo_};
   }
   Result<void> delete_photo(domain::RecordId) override { return {}; }
+  Result<std::optional<std::string>> settings_document() override { return std::optional<std::string>(); }
+  Result<void> save_settings_document(const std::string&, domain::TimeMs) override { return {}; }
   Result<domain::Analytics> analytics(domain::Span period, int buckets) override {
     domain::Analytics figures;
     figures.current = period;

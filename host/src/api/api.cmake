@@ -30,7 +30,8 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/photo_order.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/problem.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/request_bodies.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/request_target.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/request_target.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/settings_json.cpp")
 # gavelry_serve brings the request and response types and percent decoding.
 target_include_directories(gavelry_api PRIVATE "${LIBCSV_INCLUDE_DIR}")
 target_link_libraries(gavelry_api PUBLIC gavelry_domain gavelry_log gavelry_photo gavelry_serve nlohmann_json::nlohmann_json

@@ -21,6 +21,7 @@
 #include "api/problem.hpp"
 #include "api/request_bodies.hpp"
 #include "api/request_target.hpp"
+#include "api/settings_json.hpp"
 
 namespace gavelry::api {
 namespace {
@@ -287,6 +288,11 @@ serve::Response Api::route(const serve::Request& request) const {
       if (method == "GET") return photo_file_answer(store_, request, id, domain::PhotoSize::Thumb);
       break;
 
+    case Resource::Settings:
+      if (method == "GET") return settings_answer();
+      if (method == "PUT") return save_settings(request);
+      break;
+
     case Resource::BackupRestore: {
       if (method != "POST") break;
       auto restored = store_.restore_backup(name);
@@ -302,6 +308,33 @@ serve::Response Api::route(const serve::Request& request) const {
   serve::Response refused = problem(405, "This resource does not answer " + std::string(method) + ".");
   refused.headers.push_back({"Allow", std::string(allowed_methods(resource))});
   return refused;
+}
+
+// The settings as saved, or every default before the first save.
+serve::Response Api::settings_answer() const {
+  auto document = store_.settings_document();
+  if (!document) return problem_for(document.error());
+  if (!*document) return json_response(200, settings_json(domain::Settings{}));
+  auto settings = read_settings(**document);
+  if (!settings) return problem(500, "The saved settings could not be read: " + settings.error().message);
+  return json_response(200, settings_json(*settings));
+}
+
+// The whole settings object, checked, then kept; the answer is what was kept.
+serve::Response Api::save_settings(const serve::Request& request) const {
+  if (request.body.size() > kMaxJsonBody) {
+    return problem(413, "The body is larger than " + std::to_string(kMaxJsonBody) + " bytes.");
+  }
+  if (!has_content_type(request, "application/json")) return problem(415, "The body must be sent as application/json.");
+  auto settings = read_settings({reinterpret_cast<const char*>(request.body.data()), request.body.size()});
+  if (!settings) {
+    Error& error = settings.error();
+    const int status = error.fields.empty() ? 400 : 422;
+    return problem(status, std::move(error.message), std::move(error.fields));
+  }
+  const nlohmann::ordered_json kept = settings_json(*settings);
+  if (auto saved = store_.save_settings_document(kept.dump(), clock_.now()); !saved) return problem_for(saved.error());
+  return json_response(200, kept);
 }
 
 serve::Response Api::cached(const std::string& key, const std::function<serve::Response()>& build) const {

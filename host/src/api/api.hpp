@@ -32,6 +32,8 @@ class Api {
  private:
   serve::Response route(const serve::Request& request) const;
   serve::Response import_lots(const serve::Request& request, std::string_view query) const;
+  serve::Response settings_answer() const;
+  serve::Response save_settings(const serve::Request& request) const;
   // The answer kept under `key` for the store's current generation, or the
   // one `build` makes (kept when it is a 200).
   serve::Response cached(const std::string& key, const std::function<serve::Response()>& build) const;

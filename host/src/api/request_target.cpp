@@ -86,6 +86,7 @@ std::optional<Route> match_route(std::string_view path) {
     if (s[0] == "bids") return Route{Resource::Bids};
     if (s[0] == "analytics") return Route{Resource::Analytics};
     if (s[0] == "backups") return Route{Resource::Backups};
+    if (s[0] == "settings") return Route{Resource::Settings};
     return std::nullopt;
   }
   // A backup is named, never given by path: letters, digits, '.', '-', '_'.
@@ -138,6 +139,7 @@ std::string_view allowed_methods(Resource resource) {
     case Resource::LotPhotos: return "GET, POST, PATCH";
     case Resource::Photo: return "GET, DELETE";
     case Resource::PhotoThumb: return "GET";
+    case Resource::Settings: return "GET, PUT";
   }
   return "";
 }

@@ -46,6 +46,7 @@ enum class Resource {
   LotPhotos,    // lots/{id}/photos: the lot's photos; POST adds one, PATCH orders them
   Photo,        // photos/{id}: the display copy; DELETE removes the photo
   PhotoThumb,   // photos/{id}/thumb
+  Settings,     // the settings; PUT replaces them
 };
 
 struct Route {

@@ -67,6 +67,9 @@ class Queries {
   virtual Result<void> remove_photo(domain::RecordId photo_id) = 0;
   virtual Result<PhotoFile> photo_file(domain::RecordId photo_id, domain::PhotoSize size) = 0;  // NotFound
 
+  virtual Result<std::optional<std::string>> settings_document() = 0;
+  virtual Result<void> save_settings_document(const std::string& document, domain::TimeMs now) = 0;
+
   // The figures the schema keeps up to date: counts per status and platform,
   // revenue, the bid total.
   virtual Result<void> kept_figures(domain::Stats& stats) = 0;

@@ -44,6 +44,10 @@ class ConnectionQueries final : public Queries {
   Result<PhotoFile> photo_file(domain::RecordId photo_id, domain::PhotoSize size) override {
     return read_photo_file(c_, photo_id, size);
   }
+  Result<std::optional<std::string>> settings_document() override { return read_settings_document(c_); }
+  Result<void> save_settings_document(const std::string& document, domain::TimeMs now) override {
+    return write_settings_document(c_, document, now);
+  }
   Result<void> kept_figures(domain::Stats& stats) override { return read_kept_figures(c_, stats); }
   Result<std::int64_t> lots_created(domain::DayWindow window) override { return count_lots_created(c_, window); }
   Result<std::int64_t> bids_placed(domain::DayWindow window) override { return count_bids_placed(c_, window); }

@@ -109,6 +109,12 @@ class Store {
   // The photos after it move up one place. NotFound for no such photo.
   virtual Result<void> delete_photo(domain::RecordId photo_id) = 0;
 
+  // The settings as last saved: a JSON document that the API writes and
+  // reads, kept whole; nothing before the first save.
+  virtual Result<std::optional<std::string>> settings_document() = 0;
+  // Replaces the document; durable when it returns.
+  virtual Result<void> save_settings_document(const std::string& document, domain::TimeMs now) = 0;
+
   // The totals of `period` and of the period of equal length before it, the
   // revenue of `period` cut into `buckets` equal parts (split_span), and the
   // current period's figures per platform; all from one snapshot.

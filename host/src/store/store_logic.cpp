@@ -252,6 +252,14 @@ class LogicStore final : public Store {
     });
   }
 
+  Result<std::optional<std::string>> settings_document() override {
+    return read<std::optional<std::string>>(Reading::OneStatement, [](Queries& q) { return q.settings_document(); });
+  }
+
+  Result<void> save_settings_document(const std::string& document, TimeMs now) override {
+    return backend_->write([&](Queries& q) { return q.save_settings_document(document, now); });
+  }
+
   Result<void> delete_photo(RecordId photo_id) override {
     return backend_->write([&](Queries& q) -> Result<void> {
       auto photo = q.photo(photo_id);

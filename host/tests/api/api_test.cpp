@@ -369,7 +369,9 @@ TEST_F(ApiTest, ServerFailuresAreLoggedWithTheDatabaseCodeAndTheRequestId) {
     const auto response = handle(request("POST", "/api/lots", R"({"title":"T","platform":"OTHER","startingPrice":1})"));
     check_shape(response);
     EXPECT_EQ(response.status, c.status);
-    if (!c.detail.empty()) EXPECT_EQ(body_of(response)["detail"], c.detail);
+    if (!c.detail.empty()) {
+      EXPECT_EQ(body_of(response)["detail"], c.detail);
+    }
     if (c.status < 500) {
       EXPECT_TRUE(log.lines.empty()) << "the client's own fault is not the server's failure";
       continue;

@@ -12,7 +12,8 @@ add_executable(gavelry_api_tests
   "${GAVELRY_API_TEST_DIR}/lot_import_test.cpp"
   "${GAVELRY_API_TEST_DIR}/money_test.cpp"
   "${GAVELRY_API_TEST_DIR}/request_bodies_test.cpp"
-  "${GAVELRY_API_TEST_DIR}/request_target_test.cpp")
+  "${GAVELRY_API_TEST_DIR}/request_target_test.cpp"
+  "${GAVELRY_API_TEST_DIR}/settings_api_test.cpp")
 target_include_directories(gavelry_api_tests PRIVATE "${GAVELRY_API_TEST_DIR}")
 target_link_libraries(gavelry_api_tests PRIVATE gavelry_api GTest::gtest_main)
 gavelry_discover_tests(gavelry_api_tests DISCOVERY_TIMEOUT 60)

@@ -163,6 +163,13 @@ class FakeStore final : public store::Store {
     return no_photos();
   }
   Result<void> delete_photo(domain::RecordId) override { return no_photos(); }
+  Result<std::optional<std::string>> settings_document() override { return settings; }
+  Result<void> save_settings_document(const std::string& document, domain::TimeMs) override {
+    settings = document;
+    return {};
+  }
+
+  std::optional<std::string> settings;  // the document as last saved
   Result<domain::Analytics> analytics(domain::Span span, int parts) override {
     period = span;
     buckets = parts;

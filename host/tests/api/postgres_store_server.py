@@ -201,6 +201,9 @@ class CopyFromSqlite(unittest.TestCase):
                                     {"Content-Type": "image/jpeg"})[0]
                 self.assertEqual(status, 201)
         self.assertEqual(server.call("DELETE", "/api/lots/%s" % gone["id"])[0], 204)
+        settings = {"photoBaseUrl": "https://photos.example.com/", "notifications": {"emailDigest": True},
+                    "platforms": {"EBAY": {"location": "Dayton, OH", "returnProfile": "30 days"}}}
+        self.assertEqual(server.call("PUT", "/api/settings", settings)[0], 200)
 
     @staticmethod
     def snapshot(server):
@@ -214,7 +217,8 @@ class CopyFromSqlite(unittest.TestCase):
                 files = [hashlib.sha256(server.raw("GET", "/api/photos/%s%s" % (photo["id"], size))[2]).hexdigest()
                          for size in ("", "/thumb")]
                 photos.setdefault(lot["id"], []).append((photo, files))
-        return lots, bids, stats, all_bids, photos
+        _, _, settings = server.call("GET", "/api/settings")
+        return lots, bids, stats, all_bids, photos, settings
 
     def test_copies_every_record_and_continues_numbers_and_ids(self):
         source = StoreServer(SERVER, self.sqlite)
@@ -246,7 +250,7 @@ class CopyFromSqlite(unittest.TestCase):
             self.assertEqual(new_bids[0][2]["id"], new_bids[1][2]["id"])
             # The new records differ only in the times they were made at.
             def shape(server):
-                lots, bids, stats, _, _ = self.snapshot(server)
+                lots, bids, stats, _, _, _ = self.snapshot(server)
                 return ([(l["id"], l["lotId"], l["status"], l.get("currentBid"), l["bidCount"]) for l in lots],
                         {k: [(b["id"], b["amount"], b["isWinning"]) for b in v] for k, v in bids.items()},
                         (stats["totalLots"], stats["totalBids"], stats["totalRevenue"]))

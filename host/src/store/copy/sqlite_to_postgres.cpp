@@ -158,6 +158,20 @@ Result<void> continue_ids(lite::Connection& from, pg::Connection& to) {
   return {};
 }
 
+// The settings document, when the file has one: the copy's settings then
+// hold for the team.
+Result<void> copy_settings(lite::Connection& from, pg::Connection& to) {
+  return each_row(from, "SELECT document, updated_at FROM settings WHERE one = 1",
+                  [&](const lite::Statement& row) -> Result<void> {
+                    auto written = to.query(
+                        "INSERT INTO settings (one, document, updated_at) VALUES (1, $1::text, gavelry_time($2::bigint)) "
+                        "ON CONFLICT (one) DO UPDATE SET document = excluded.document, updated_at = excluded.updated_at",
+                        pg::Params().add(row.text(0)).add(row.int64(1)));
+                    if (!written) return fail(std::move(written.error()));
+                    return {};
+                  });
+}
+
 }  // namespace
 
 Result<CopySummary> copy_sqlite_to_postgres(const std::string& sqlite_path, const std::string& conninfo) {
@@ -185,6 +199,7 @@ Result<CopySummary> copy_sqlite_to_postgres(const std::string& sqlite_path, cons
   if (auto bids = copy_bids(**source, **target, summary); !bids) return fail(std::move(bids.error()));
   if (auto photos = copy_photos(**source, **target, summary); !photos) return fail(std::move(photos.error()));
   if (auto days = copy_sequences(**source, **target, summary); !days) return fail(std::move(days.error()));
+  if (auto settings = copy_settings(**source, **target); !settings) return fail(std::move(settings.error()));
   if (auto ids = continue_ids(**source, **target); !ids) return fail(std::move(ids.error()));
   if (auto committed = transaction->commit(); !committed) return fail(std::move(committed.error()));
   return summary;

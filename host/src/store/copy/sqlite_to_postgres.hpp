@@ -17,7 +17,8 @@ struct CopySummary {
 };
 
 // Copies every lot (ids, lot numbers, statuses, times, prices, winners),
-// every bid, every photo with its bytes, and every day's lot-number counter of the SQLite store at
+// every bid, every photo with its bytes, every day's lot-number counter and
+// the settings of the SQLite store at
 // `sqlite_path` into the PostgreSQL store at `conninfo`, in one transaction,
 // and sets the new ids to continue past the copied ones (past deleted ones
 // too). The SQLite file is brought up to the current schema first, as

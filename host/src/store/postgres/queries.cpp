@@ -288,4 +288,20 @@ Result<PhotoFile> read_photo_file(Connection& connection, RecordId photo_id, Pho
   return PhotoFile{rows->bytes(0, 0), std::string(hash.begin(), hash.end())};
 }
 
+Result<std::optional<std::string>> read_settings_document(Connection& connection) {
+  auto rows = connection.query("SELECT document FROM settings WHERE one = 1");
+  if (!rows) return fail(std::move(rows.error()));
+  if (rows->size() == 0) return std::optional<std::string>();
+  return std::optional<std::string>(rows->text(0, 0));
+}
+
+Result<void> write_settings_document(Connection& connection, const std::string& document, TimeMs now) {
+  auto rows = connection.query(
+      "INSERT INTO settings (one, document, updated_at) VALUES (1, $1::text, gavelry_time($2::bigint)) "
+      "ON CONFLICT (one) DO UPDATE SET document = excluded.document, updated_at = excluded.updated_at",
+      Params().add(document).add(now));
+  if (!rows) return fail(std::move(rows.error()));
+  return {};
+}
+
 }  // namespace gavelry::store::postgres

@@ -161,9 +161,19 @@ CREATE TRIGGER generation_photos AFTER INSERT OR UPDATE OR DELETE ON photos
   FOR EACH STATEMENT EXECUTE FUNCTION gavelry_bump_generation();
 )sql";
 
+// Version 3: the settings, one JSON document that the API reads and writes;
+// kept here so that a team on one database shares them.
+constexpr std::string_view kVersion3 = R"sql(
+CREATE TABLE settings (
+  one        integer PRIMARY KEY CHECK (one = 1),
+  document   text        NOT NULL,
+  updated_at timestamptz NOT NULL
+);
+)sql";
+
 // Step i takes a database from version i to version i + 1. Append only: a
 // step that has shipped is never edited, since databases out there have had it.
-constexpr std::array<std::string_view, 2> kSteps = {kVersion1, kVersion2};
+constexpr std::array<std::string_view, 3> kSteps = {kVersion1, kVersion2, kVersion3};
 
 // Taken by every migrating transaction, so that one process at a time looks
 // at the version and applies what is missing.

@@ -302,4 +302,22 @@ Result<std::int64_t> count_bids_placed(Connection& connection, DayWindow window)
                         {window.start, window.end});
 }
 
+Result<std::optional<std::string>> read_settings_document(Connection& connection) {
+  auto statement = connection.prepare("SELECT document FROM settings WHERE one = 1");
+  if (!statement) return fail(std::move(statement.error()));
+  auto row = statement->step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return std::optional<std::string>();
+  return std::optional<std::string>(statement->text(0));
+}
+
+Result<void> write_settings_document(Connection& connection, const std::string& document, TimeMs now) {
+  auto statement = connection.prepare(
+      "INSERT INTO settings (one, document, updated_at) VALUES (1, ?1, ?2) "
+      "ON CONFLICT (one) DO UPDATE SET document = excluded.document, updated_at = excluded.updated_at");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, document).bind(2, now);
+  return statement->run();
+}
+
 }  // namespace gavelry::store::sqlite

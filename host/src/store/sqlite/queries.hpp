@@ -53,6 +53,10 @@ Result<void> write_photo_position(Connection& connection, domain::RecordId photo
 Result<void> delete_photo_row(Connection& connection, domain::RecordId photo_id);
 Result<PhotoFile> read_photo_file(Connection& connection, domain::RecordId photo_id, domain::PhotoSize size);
 
+// The one settings document, or nothing before the first save.
+Result<std::optional<std::string>> read_settings_document(Connection& connection);
+Result<void> write_settings_document(Connection& connection, const std::string& document, domain::TimeMs now);
+
 // The figures the schema keeps up to date: counts per status and platform,
 // revenue, the bid total.
 Result<void> read_kept_figures(Connection& connection, domain::Stats& stats);

@@ -176,14 +176,23 @@ CREATE TRIGGER generation_photo_update AFTER UPDATE ON photos BEGIN UPDATE store
 CREATE TRIGGER generation_photo_delete AFTER DELETE ON photos BEGIN UPDATE store_generation SET value = value + 1; END;
 )sql";
 
+// Version 6: the settings, one JSON document that the API reads and writes.
+constexpr std::string_view kVersion6 = R"sql(
+CREATE TABLE settings (
+  one        INTEGER PRIMARY KEY CHECK (one = 1),
+  document   TEXT    NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+)sql";
+
 // Step i takes a file from version i to version i + 1. Append only: a step
 // that has shipped is never edited, since files out there have had it.
-constexpr std::array<std::string_view, 5> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5};
+constexpr std::array<std::string_view, 6> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6};
 // What records each step as done: a pragma takes no parameters, so one
 // literal per version.
 constexpr std::array<std::string_view, kSteps.size()> kStamps = {
     "PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3", "PRAGMA user_version = 4",
-    "PRAGMA user_version = 5"};
+    "PRAGMA user_version = 5", "PRAGMA user_version = 6"};
 
 // A file at version 0 is new and empty, unless it is some other program's
 // SQLite database, which must not be filled with our tables.

@@ -1,0 +1,64 @@
+#pragma once
+// What a reseller sets once and every export uses: the notification
+// switches, where the photos can be fetched from, and each platform's
+// defaults. Platform API keys are not among them: they are never kept.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/field_faults.hpp"
+
+namespace gavelry::domain {
+
+struct NotificationSettings {
+  bool new_bid = true;
+  bool lot_ending = true;
+  bool lot_sold = true;
+  bool email_digest = false;
+  bool operator==(const NotificationSettings&) const = default;
+};
+
+inline constexpr std::array<std::string_view, 3> kWhatnotHazmat = {"Not Hazmat", "Hazmat - Standard",
+                                                                   "Hazmat - Lithium Battery"};
+inline constexpr std::array<std::string_view, 6> kEbayDurations = {"Days_1", "Days_3", "Days_5",
+                                                                   "Days_7", "Days_10", "GTC"};
+
+struct WhatnotDefaults {
+  std::optional<std::string> shipping_profile;  // a weight bucket ("1-3 oz") or the seller's own profile
+  std::string hazmat = "Not Hazmat";
+  bool operator==(const WhatnotDefaults&) const = default;
+};
+
+struct EbayDefaults {
+  std::optional<std::string> location;  // "City, State"
+  std::string duration = "Days_7";      // of an auction; fixed-price listings run until cancelled
+  std::int64_t dispatch_time_max = 3;   // business days
+  // The business policies the seller made on eBay, by name.
+  std::optional<std::string> shipping_profile;
+  std::optional<std::string> return_profile;
+  std::optional<std::string> payment_profile;
+  bool operator==(const EbayDefaults&) const = default;
+};
+
+struct Settings {
+  NotificationSettings notifications;
+  // Where the user puts the exported photos for the platforms to fetch:
+  // https, photo n of a lot at {base}{lotNumber}-{n}.jpg.
+  std::optional<std::string> photo_base_url;
+  WhatnotDefaults whatnot;
+  EbayDefaults ebay;
+  bool operator==(const Settings&) const = default;
+};
+
+inline constexpr std::size_t kMaxPhotoBaseUrlLength = 500;
+inline constexpr std::size_t kMaxSettingTextLength = 100;
+inline constexpr std::int64_t kMaxDispatchDays = 30;
+
+// Every fault of `settings` into `faults`, under the wire's field names
+// ("photoBaseUrl", "platforms.EBAY.duration").
+void check_settings(const Settings& settings, FieldFaults& faults);
+
+}  // namespace gavelry::domain
