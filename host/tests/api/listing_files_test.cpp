@@ -295,6 +295,8 @@ struct RuleCase {
   std::string says = {};  // a part of the message: the limit or an allowed value
 };
 
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+
 class ListingCheck : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(ListingCheck, OneRuleOneFault) {
