@@ -23,6 +23,8 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/import_json.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/json_object.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/json_writing.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/listing_files.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/listing_formats.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/lot_filter.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/lot_import.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/money.cpp"
