@@ -24,4 +24,6 @@ export const FAILURE_TEXTS = {
   uploadPhoto: "Failed to upload photo:",
   reorderPhotos: "Failed to reorder photos:",
   deletePhoto: "Failed to delete photo:",
+  settings: "Failed to fetch settings:",
+  saveSettings: "Failed to save settings:",
 } as const;

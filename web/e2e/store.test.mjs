@@ -380,6 +380,37 @@ describe("backups", () => {
   });
 });
 
+describe("settings", () => {
+  it("Save Changes keeps them in the store: a reload shows them, a refused field is named and nothing changes", async () => {
+    await suite.open("/settings", "Settings");
+    const field = (label) => main().getByLabel(label, { exact: true });
+    await field("Photo base URL").waitFor();
+    await main().getByRole("switch", { name: "Daily Email Digest" }).click();
+    await field("Photo base URL").fill("https://photos.example.com/lots/");
+    await field("Item location").fill("  Dayton, OH ");
+    await main().getByLabel("Hazmat").selectOption("Hazmat - Lithium Battery");
+    await page.getByRole("button", { name: "Save Changes" }).click();
+    await page.getByRole("button", { name: "Saved" }).waitFor();
+
+    const kept = (await api.call("GET", "/api/settings", { status: 200 })).body;
+    assert.equal(kept.photoBaseUrl, "https://photos.example.com/lots/");
+    assert.equal(kept.platforms.EBAY.location, "Dayton, OH", "blanks around a typed value are not kept");
+    assert.equal(kept.platforms.WHATNOT.hazmat, "Hazmat - Lithium Battery");
+    assert.equal(kept.notifications.emailDigest, true);
+
+    await page.reload();
+    await field("Photo base URL").waitFor();
+    assert.equal(await field("Photo base URL").inputValue(), "https://photos.example.com/lots/");
+    assert.equal(await main().getByRole("switch", { name: "Daily Email Digest" }).getAttribute("aria-checked"), "true");
+
+    await field("Photo base URL").fill("http://photos.example.com/");
+    await page.getByRole("button", { name: "Save Changes" }).click();
+    await main().getByText(/must be an https address/).waitFor();
+    assert.equal(await field("Photo base URL").getAttribute("aria-invalid"), "true");
+    assert.equal((await api.call("GET", "/api/settings", { status: 200 })).body.photoBaseUrl, "https://photos.example.com/lots/");
+  });
+});
+
 describe("a store of more lots than one page", () => {
   const PAGE = 50;
   const seeded = 60;

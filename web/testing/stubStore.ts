@@ -38,9 +38,23 @@ export const problem = (status: number, detail: string, errors: object[] = []): 
 
 export const NO_CONTENT: Answer = { status: 204, body: "" };
 
-/** Settings in store mode lists the backups as it opens; this store has none yet. */
+/** The settings of a store that has never saved any: every default. */
+export const DEFAULT_STORE_SETTINGS = {
+  notifications: { newBid: true, lotEnding: true, lotSold: true, emailDigest: false },
+  photoBaseUrl: null,
+  platforms: {
+    WHATNOT: { shippingProfile: null, hazmat: "Not Hazmat" },
+    EBAY: { location: null, duration: "Days_7", dispatchTimeMax: 3, shippingProfile: null, returnProfile: null, paymentProfile: null },
+  },
+};
+
+/**
+ * Settings in store mode loads the stored settings (every default here) and
+ * lists the backups as it opens; this store has none yet.
+ */
 export const NO_BACKUPS: Routes = {
   "GET /api/backups": json({ supported: true, folder: "/srv/gavelry/backups", backups: [], totalBytes: 0 }),
+  "GET /api/settings": json(DEFAULT_STORE_SETTINGS),
 };
 
 /** A store lot's dialogs list its photos as they open; this lot has none. */

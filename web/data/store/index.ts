@@ -15,3 +15,4 @@ export * from "./pageRequests";
 export { useStoreSave, type StoreSave } from "./useStoreSave";
 export { callStoreUpload, type SendProgress, type StoreUpload, type UploadAnswer } from "./callStoreUpload";
 export * from "./photos";
+export * from "./settings";

@@ -64,7 +64,7 @@ describe("Settings with a store: export", () => {
     await user.click(screen.getByRole("button", { name: button }));
 
     await waitFor(() => expect(saved).toHaveLength(1));
-    expect(sent().map((call) => call.request)).toEqual(["GET /api/backups", request]);
+    expect(sent().map((call) => call.request)).toEqual(["GET /api/backups", "GET /api/settings", request]);
     expect(saved[0]).toMatchObject({ href: "blob:gavelry/1", download: fileName, inDocument: true });
     expect(await saved[0].text).toBe(body);
     expect(document.querySelector('a[href^="blob:"]')).toBeNull();

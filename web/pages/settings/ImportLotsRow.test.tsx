@@ -42,7 +42,7 @@ describe("Settings with a store: import", () => {
     await waitFor(() => expect(rowsOf("Lots to create")).toHaveLength(2));
     expect(rowsOf("Lots to create")).toEqual(["2CoinsHiBid$10.00Draftnew (file: AL-20261201-0003)", "3StampsOther$2.50Draftnew"]);
     expect(screen.getByText(NOTE)).toBeInTheDocument();
-    const [, dryRun] = sent();
+    const [, , dryRun] = sent();
     expect(dryRun.request).toBe("POST /api/import/lots?dryRun=true");
     expect(new TextDecoder().decode(dryRun.body as Uint8Array)).toBe(CSV);
 
@@ -51,10 +51,11 @@ describe("Settings with a store: import", () => {
     expect(rowsOf("Lots created")[0]).toBe("2CoinsHiBid$10.00DraftAL-20261215-0007 (file: AL-20261201-0003)");
     expect(sent().map((call) => call.request)).toEqual([
       "GET /api/backups",
+      "GET /api/settings",
       "POST /api/import/lots?dryRun=true",
       "POST /api/import/lots?dryRun=false",
     ]);
-    const init = vi.mocked(fetch).mock.calls[2][1]!;
+    const init = vi.mocked(fetch).mock.calls[3][1]!;
     expect(init.headers).toEqual({ "Content-Type": "text/csv" });
   });
 

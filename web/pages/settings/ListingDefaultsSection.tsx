@@ -1,0 +1,114 @@
+import { FormField, Input, PLAIN_FIELD_CLASSES, errorProps } from "../../ui";
+import { FileText } from "../../ui/icons";
+import { EBAY_DURATIONS, WHATNOT_HAZMAT, type StoreSettings } from "../../data/store";
+import { SettingsSection } from "./SettingsSection";
+import { withEbay, withWhatnot } from "./storedSettings";
+
+const DURATION_LABELS: Record<string, string> = {
+  Days_1: "1 day",
+  Days_3: "3 days",
+  Days_5: "5 days",
+  Days_7: "7 days",
+  Days_10: "10 days",
+  GTC: "Until cancelled",
+};
+
+export interface ListingDefaultsSectionProps {
+  draft: StoreSettings;
+  onChange: (draft: StoreSettings) => void;
+  /** The store's word on each refused field, by its wire name ("platforms.EBAY.location"). */
+  fieldErrors: Record<string, string>;
+}
+
+/** What every listing file uses: where the photos are fetched from, and each platform's defaults. Store mode only. */
+export function ListingDefaultsSection({ draft, onChange, fieldErrors }: ListingDefaultsSectionProps) {
+  const whatnot = draft.platforms.WHATNOT;
+  const ebay = draft.platforms.EBAY;
+  const text = (id: string, label: string, field: string, value: string | null, set: (value: string) => void, placeholder?: string) => (
+    <FormField id={id} label={label} error={fieldErrors[field]}>
+      <Input id={id} value={value ?? ""} placeholder={placeholder} onChange={(event) => set(event.target.value)} {...errorProps(id, fieldErrors[field])} />
+    </FormField>
+  );
+  return (
+    <SettingsSection title="Listing Defaults" description="Used by every listing file you export" icon={FileText}>
+      <div className="space-y-6">
+        <div className="space-y-2">
+          {text(
+            "setting-photo-base-url",
+            "Photo base URL",
+            "photoBaseUrl",
+            draft.photoBaseUrl,
+            (value) => onChange({ ...draft, photoBaseUrl: value }),
+            "https://example.com/photos/",
+          )}
+          <p className="text-text-muted text-xs">
+            Upload the exported photos there; the platforms fetch each one from this address followed by its file name.
+          </p>
+        </div>
+
+        <fieldset className="space-y-4">
+          <legend className="text-text-primary font-medium mb-2">Whatnot</legend>
+          {text("setting-whatnot-shipping", "Shipping profile", "platforms.WHATNOT.shippingProfile", whatnot.shippingProfile, (value) =>
+            onChange(withWhatnot(draft, "shippingProfile", value)), "1-3 oz")}
+          <FormField id="setting-whatnot-hazmat" label="Hazmat" error={fieldErrors["platforms.WHATNOT.hazmat"]}>
+            <select
+              id="setting-whatnot-hazmat"
+              className={PLAIN_FIELD_CLASSES}
+              value={whatnot.hazmat}
+              onChange={(event) => onChange(withWhatnot(draft, "hazmat", event.target.value))}
+            >
+              {WHATNOT_HAZMAT.map((choice) => (
+                <option key={choice} value={choice}>
+                  {choice}
+                </option>
+              ))}
+            </select>
+          </FormField>
+        </fieldset>
+
+        <fieldset className="space-y-4">
+          <legend className="text-text-primary font-medium mb-2">eBay</legend>
+          {text("setting-ebay-location", "Item location", "platforms.EBAY.location", ebay.location, (value) =>
+            onChange(withEbay(draft, "location", value)), "Dayton, OH")}
+          <div className="grid grid-cols-2 gap-4">
+            <FormField id="setting-ebay-duration" label="Auction duration" error={fieldErrors["platforms.EBAY.duration"]}>
+              <select
+                id="setting-ebay-duration"
+                className={PLAIN_FIELD_CLASSES}
+                value={ebay.duration}
+                onChange={(event) => onChange(withEbay(draft, "duration", event.target.value))}
+              >
+                {EBAY_DURATIONS.filter((choice) => choice !== "GTC").map((choice) => (
+                  <option key={choice} value={choice}>
+                    {DURATION_LABELS[choice]}
+                  </option>
+                ))}
+              </select>
+            </FormField>
+            <FormField id="setting-ebay-dispatch" label="Handling time (business days)" error={fieldErrors["platforms.EBAY.dispatchTimeMax"]}>
+              <Input
+                id="setting-ebay-dispatch"
+                type="number"
+                min={0}
+                max={30}
+                step={1}
+                value={Number.isNaN(ebay.dispatchTimeMax) ? "" : String(ebay.dispatchTimeMax)}
+                // An emptied field stays empty (no number); the store then says a number is needed.
+                onChange={(event) =>
+                  onChange(withEbay(draft, "dispatchTimeMax", event.target.value === "" ? Number.NaN : Number(event.target.value)))
+                }
+                {...errorProps("setting-ebay-dispatch", fieldErrors["platforms.EBAY.dispatchTimeMax"])}
+              />
+            </FormField>
+          </div>
+          {text("setting-ebay-shipping", "Shipping policy name", "platforms.EBAY.shippingProfile", ebay.shippingProfile, (value) =>
+            onChange(withEbay(draft, "shippingProfile", value)))}
+          {text("setting-ebay-return", "Return policy name", "platforms.EBAY.returnProfile", ebay.returnProfile, (value) =>
+            onChange(withEbay(draft, "returnProfile", value)))}
+          {text("setting-ebay-payment", "Payment policy name", "platforms.EBAY.paymentProfile", ebay.paymentProfile, (value) =>
+            onChange(withEbay(draft, "paymentProfile", value)))}
+        </fieldset>
+      </div>
+    </SettingsSection>
+  );
+}
