@@ -150,14 +150,6 @@ addEventListener('mousemove', event => { journey.pointer = {x: Math.round(event.
 return true;
 )";
 
-void xdotool(const std::vector<std::string>& arguments) {
-  std::vector<std::string> command{"xdotool"};
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  int status = 0;
-  const std::string output = run_command(command, &status);
-  if (status != 0) throw std::runtime_error("xdotool " + arguments.front() + " failed: " + output);
-}
-
 std::size_t end_of_last_line(const std::string& output) {
   const auto newline = output.rfind('\n');
   return newline == std::string::npos ? 0 : newline + 1;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "file_chooser.hpp"
 #include "page_driver.hpp"
 #include "probe_client.hpp"
 #include "x11.hpp"
@@ -90,39 +91,6 @@ std::string photos_section(PageDriver& driver) {
       .str();
 }
 
-// The file chooser over the main window, once one shows.
-std::optional<Json> file_chooser(ProbeClient& app) {
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    const Json dialogs = app.command("dialogs")["dialogs"];
-    for (unsigned i = 0; i < dialogs.size(); ++i) {
-      if (dialogs[i]["type"].str() == "GtkFileChooserDialog" && dialogs[i]["transient_for_main"].boolean()) return dialogs[i];
-    }
-    std::this_thread::sleep_for(200ms);
-  }
-  return std::nullopt;
-}
-
-// Whether the open chooser's accept button turns sensitive in time.
-bool chooser_accepts(ProbeClient& app) {
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    const Json dialogs = app.command("dialogs")["dialogs"];
-    if (dialogs.size() == 1 && dialogs[0]["accept_sensitive"].boolean()) return true;
-    std::this_thread::sleep_for(100ms);
-  }
-  return false;
-}
-
-bool dialogs_closed(ProbeClient& app) {
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (app.command("dialogs")["dialogs"].size() == 0) return true;
-    std::this_thread::sleep_for(200ms);
-  }
-  return false;
-}
-
 void open_lots(PageDriver& driver) {
   driver.choose_in_sidebar("Auction Lots", "/lots");
   if (!driver.eventually("journey.heading() === 'Auction Lots'")) throw std::runtime_error("the lots page did not show");
@@ -139,14 +107,6 @@ void open_details(PageDriver& driver) {
   driver.wait_for("!!journey.named('h2', " + quoted(kTitle) + ")", "the lot's details dialog");
   driver.move_pointer_away();
   driver.wait_until_still();
-}
-
-void xdotool(const std::vector<std::string>& arguments) {
-  std::vector<std::string> command{"xdotool"};
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  int status = 0;
-  const std::string output = run_command(command, &status);
-  if (status != 0) throw std::runtime_error("xdotool " + arguments.front() + " failed: " + output);
 }
 
 void move_pointer(int x, int y) { xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}); }
@@ -281,16 +241,8 @@ TEST_F(Photos, AJpegChosenInTheFileChooserBecomesTheCardsCover) {
   EXPECT_TRUE((*chooser)["select_multiple"].boolean()) << "the input takes several files: " << chooser->text();
   EXPECT_TRUE((*chooser)["modal"].boolean()) << chooser->text();
 
-  // The location field takes a whole path; it opens with ctrl+L.
-  std::this_thread::sleep_for(500ms);  // the chooser takes the focus as it maps
-  driver.press("ctrl+l");
-  std::this_thread::sleep_for(300ms);
-  driver.press("ctrl+a");
-  driver.type(photo.string());
-  const std::string typed_picture = screen_picture(folder_, "chooser-typed");
-  ASSERT_TRUE(chooser_accepts(app)) << "the chooser's Open button stayed insensitive (see " << typed_picture << ")";
-  driver.press("Return");
-  ASSERT_TRUE(dialogs_closed(app)) << "the file chooser stayed open after Return (see " << typed_picture << ")";
+  const std::string typed_picture = choose_in_file_chooser(app, driver, photo.string());
+  ASSERT_TRUE(typed_picture.empty()) << typed_picture;
 
   const Json photos = stored_photos(driver, lot_id, 1);
   ASSERT_EQ(photos.size(), 1u) << "the server holds " << photos.text() << "; the dialog says:\n"

@@ -56,6 +56,9 @@ target_sources(gavelry_window_tests PRIVATE
 # program, which is a small GTK program offering a file to drag.
 add_executable(file_drag_source "${GAVELRY_WINDOW_TEST_DIR}/file_drag_source.cpp")
 target_link_libraries(file_drag_source PRIVATE PkgConfig::GTK4)
-target_sources(gavelry_window_tests PRIVATE "${GAVELRY_WINDOW_TEST_DIR}/photos_test.cpp")
+target_sources(gavelry_window_tests PRIVATE
+  "${GAVELRY_WINDOW_TEST_DIR}/file_chooser.cpp"
+  "${GAVELRY_WINDOW_TEST_DIR}/photos_test.cpp"
+  "${GAVELRY_WINDOW_TEST_DIR}/import_test.cpp")
 target_compile_definitions(gavelry_window_tests PRIVATE GAVELRY_FILE_DRAG_SOURCE="$<TARGET_FILE:file_drag_source>")
 add_dependencies(gavelry_window_tests file_drag_source)

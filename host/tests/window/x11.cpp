@@ -1,6 +1,7 @@
 #include "x11.hpp"
 
 #include <regex>
+#include <stdexcept>
 #include <sstream>
 #include <thread>
 
@@ -114,6 +115,14 @@ int screenshot_colours(unsigned long xid, const std::string& png_path) {
   } catch (...) {
     return 0;
   }
+}
+
+void xdotool(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{"xdotool"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  int status = 0;
+  const std::string output = run_command(command, &status);
+  if (status != 0) throw std::runtime_error("xdotool " + arguments.front() + " failed: " + output);
 }
 
 }  // namespace gavelry::window_test

@@ -42,4 +42,8 @@ std::optional<unsigned long> wait_for_window(const std::string& title, int secon
 // colours in it (0 when the capture failed).
 int screenshot_colours(unsigned long xid, const std::string& png_path);
 
+// Runs `xdotool ARGUMENTS...`: real pointer and key input on the display.
+// Throws, naming the command, when it fails.
+void xdotool(const std::vector<std::string>& arguments);
+
 }  // namespace gavelry::window_test

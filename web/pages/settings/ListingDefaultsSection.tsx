@@ -29,6 +29,17 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
       <Input id={id} value={value ?? ""} placeholder={placeholder} onChange={(event) => set(event.target.value)} {...errorProps(id, fieldErrors[field])} />
     </FormField>
   );
+  const choice = (id: string, label: string, field: string, value: string, choices: readonly string[], set: (value: string) => void, labels?: Record<string, string>) => (
+    <FormField id={id} label={label} error={fieldErrors[field]}>
+      <select id={id} className={PLAIN_FIELD_CLASSES} value={value} onChange={(event) => set(event.target.value)}>
+        {choices.map((option) => (
+          <option key={option} value={option}>
+            {labels?.[option] ?? option}
+          </option>
+        ))}
+      </select>
+    </FormField>
+  );
   return (
     <SettingsSection title="Listing Defaults" description="Used by every listing file you export" icon={FileText}>
       <div className="space-y-6">
@@ -50,20 +61,8 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
           <legend className="text-text-primary font-medium mb-2">Whatnot</legend>
           {text("setting-whatnot-shipping", "Shipping profile", "platforms.WHATNOT.shippingProfile", whatnot.shippingProfile, (value) =>
             onChange(withWhatnot(draft, "shippingProfile", value)), "1-3 oz")}
-          <FormField id="setting-whatnot-hazmat" label="Hazmat" error={fieldErrors["platforms.WHATNOT.hazmat"]}>
-            <select
-              id="setting-whatnot-hazmat"
-              className={PLAIN_FIELD_CLASSES}
-              value={whatnot.hazmat}
-              onChange={(event) => onChange(withWhatnot(draft, "hazmat", event.target.value))}
-            >
-              {WHATNOT_HAZMAT.map((choice) => (
-                <option key={choice} value={choice}>
-                  {choice}
-                </option>
-              ))}
-            </select>
-          </FormField>
+          {choice("setting-whatnot-hazmat", "Hazmat", "platforms.WHATNOT.hazmat", whatnot.hazmat, WHATNOT_HAZMAT, (value) =>
+            onChange(withWhatnot(draft, "hazmat", value)))}
         </fieldset>
 
         <fieldset className="space-y-4">
@@ -71,20 +70,15 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
           {text("setting-ebay-location", "Item location", "platforms.EBAY.location", ebay.location, (value) =>
             onChange(withEbay(draft, "location", value)), "Dayton, OH")}
           <div className="grid grid-cols-2 gap-4">
-            <FormField id="setting-ebay-duration" label="Auction duration" error={fieldErrors["platforms.EBAY.duration"]}>
-              <select
-                id="setting-ebay-duration"
-                className={PLAIN_FIELD_CLASSES}
-                value={ebay.duration}
-                onChange={(event) => onChange(withEbay(draft, "duration", event.target.value))}
-              >
-                {EBAY_DURATIONS.filter((choice) => choice !== "GTC").map((choice) => (
-                  <option key={choice} value={choice}>
-                    {DURATION_LABELS[choice]}
-                  </option>
-                ))}
-              </select>
-            </FormField>
+            {choice(
+              "setting-ebay-duration",
+              "Auction duration",
+              "platforms.EBAY.duration",
+              ebay.duration,
+              EBAY_DURATIONS.filter((option) => option !== "GTC"),
+              (value) => onChange(withEbay(draft, "duration", value)),
+              DURATION_LABELS,
+            )}
             <FormField id="setting-ebay-dispatch" label="Handling time (business days)" error={fieldErrors["platforms.EBAY.dispatchTimeMax"]}>
               <Input
                 id="setting-ebay-dispatch"
