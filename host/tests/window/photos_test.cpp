@@ -363,5 +363,47 @@ TEST_F(Photos, AFileDroppedWhereNothingTakesItLeavesTheWindowOnTheApp) {
   EXPECT_TRUE(driver.eventually("journey.heading() === 'Auction Lots' && !!" + card(kTitle)));
 }
 
+// A drop onto the details dialog scrolled down to its gallery, as a lot with
+// many photos has it: the file lands where the user sees the dialog.
+TEST_F(Photos, AJpegDroppedOntoTheScrolledDetailsDialogIsAdded) {
+  const std::filesystem::path photo = folder_ / "shelf.jpg";
+  make_image(photo, "900x600", "gradient:orange-purple");
+  if (HasFatalFailure()) return;
+  ProbeClient app({"--data", (folder_ / "store" / "gavelry.db").string()});
+  PageDriver driver(app);
+  const std::string lot_id = create_lot(driver);
+  // Ten photos drawn in the page and sent as bytes, as the page sends files.
+  driver.js("const c = document.createElement('canvas'); c.width = 640; c.height = 480; const g = c.getContext('2d'); "
+            "for (let i = 0; i < 10; ++i) { g.fillStyle = `hsl(${i * 36}, 70%, 50%)`; g.fillRect(0, 0, 640, 480); "
+            "const blob = await new Promise(r => c.toBlob(r, 'image/jpeg', 0.9)); "
+            "await fetch('/api/lots/' + " + quoted(lot_id) + " + '/photos', {method: 'POST', "
+            "headers: {'Content-Type': 'image/jpeg'}, body: new Uint8Array(await blob.arrayBuffer())}); } return true;");
+  ASSERT_EQ(stored_photos(driver, lot_id, 10).size(), 10u);
+  open_lots(driver);
+  open_details(driver);
+
+  const std::string panel = "journey.named('h2', " + quoted(kTitle) + ").closest('.rounded-2xl')";
+  const Json scrolled = driver.js("const p = " + panel + "; p.scrollTop = p.scrollHeight; "
+                                  "return JSON.stringify({top: p.scrollTop, height: p.clientHeight});");
+  const Json box = *Json::parse(scrolled.str());
+  ASSERT_GT(box["top"].integer(), box["height"].integer() / 2) << "the dialog does not scroll far: " << box.text();
+  driver.wait_until_still();
+
+  ChildProcess source(drag_source_program(), {kSourceTitle, photo.string()});
+  const std::pair<int, int> from = place_beside(source, app);
+  if (HasFatalFailure()) return;
+  const std::pair<int, int> to = driver.screen_centre(panel, "the scrolled dialog");
+  drag(from, to, [] {});
+  const std::vector<std::string> told = drag_told(source);
+  ASSERT_NE(std::find(told.begin(), told.end(), "drag-begin"), told.end()) << "no drag began";
+
+  const Json photos = stored_photos(driver, lot_id, 11);
+  EXPECT_EQ(photos.size(), 11u) << "the drop onto the scrolled dialog was not taken (see "
+                                << screen_picture(folder_, "scrolled-dialog-drop") << "); the dialog says:\n"
+                                << photos_section(driver);
+  EXPECT_TRUE(driver.js("return location.href;").str().starts_with("gavelry:"));
+  std::cout << "screenshot: " << driver.screenshot(folder_, "dropped-in-scrolled-dialog") << std::endl;
+}
+
 }  // namespace
 }  // namespace gavelry::window_test

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
-import { filesDrag } from "../../testing/dragFiles";
+import { fileUrisDrag, filesDrag } from "../../testing/dragFiles";
 import { Modal } from "./Modal";
 
 function renderModal(props: { title?: string; isOpen?: boolean } = {}) {
@@ -98,5 +98,25 @@ describe("Modal", () => {
     fireEvent.drop(panel, filesDrag(files));
     expect(onDropFiles).toHaveBeenCalledExactlyOnceWith(files);
     expect(screen.queryByText("Drop photos to add them")).toBeNull();
+  });
+
+  it("over a scrolled dialog, the window's file input and the highlight cover the part in sight", () => {
+    render(
+      <Modal isOpen onClose={() => {}} onDropFiles={vi.fn()} dropText="Drop photos to add them">
+        <p>Body text</p>
+      </Modal>,
+    );
+    const panel = screen.getByText("Body text").parentElement!.parentElement!;
+    // jsdom lays nothing out: the panel is given a scrolled box by hand.
+    Object.defineProperties(panel, {
+      scrollTop: { value: 900, configurable: true },
+      clientHeight: { value: 600, configurable: true },
+      scrollHeight: { value: 2400, configurable: true },
+    });
+    fireEvent.dragEnter(panel, fileUrisDrag(["file:///home/ann/crate.jpg"]));
+    const input = panel.querySelector("input[type=file]") as HTMLInputElement;
+    expect([input.style.top, input.style.height]).toEqual(["900px", "600px"]);
+    const highlight = screen.getByText("Drop photos to add them").parentElement!;
+    expect([highlight.style.top, highlight.style.height]).toEqual(["900px", "600px"]);
   });
 });

@@ -24,7 +24,7 @@ export interface ModalProps {
  * the panel stay there. There is no keyboard handling.
  */
 export function Modal({ isOpen, onClose, children, className, title, onDropFiles, dropText = "Drop the files here" }: ModalProps) {
-  const { over, dropProps, dropInput } = useFileDrop(onDropFiles);
+  const { over, dropProps, dropInput, overlayStyle } = useFileDrop(onDropFiles);
   return (
     <AnimatePresence>
       {isOpen && (
@@ -53,7 +53,7 @@ export function Modal({ isOpen, onClose, children, className, title, onDropFiles
             <div className="p-6">{children}</div>
             {dropInput}
             {over && (
-              <div className="pointer-events-none absolute inset-0 z-30 flex items-center justify-center rounded-2xl border-2 border-dashed border-nv-yellow bg-nv-yellow/10">
+              <div style={overlayStyle} className="pointer-events-none absolute inset-0 z-30 flex items-center justify-center rounded-2xl border-2 border-dashed border-nv-yellow bg-nv-yellow/10">
                 <p className="rounded-lg bg-dark-card px-4 py-2 text-sm font-semibold text-nv-yellow shadow-lg">{dropText}</p>
               </div>
             )}

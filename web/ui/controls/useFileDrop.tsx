@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type DragEvent, type ReactNode } from "react";
+import { useEffect, useRef, useState, type CSSProperties, type DragEvent, type ReactNode } from "react";
 import { mergeClasses } from "../mergeClasses";
 
 /**
@@ -36,15 +36,24 @@ export interface FileDrop {
    * the pointer while such a drag is over the target.
    */
   dropInput: ReactNode;
+  /**
+   * For anything laid over the whole target while files are over it (a
+   * highlight): the part of a scrolled target that is in sight.
+   */
+  overlayStyle?: CSSProperties;
 }
 
 /** Makes an element take files dropped onto it; without `onFiles` it takes none. */
 export function useFileDrop(onFiles: ((files: File[]) => void) | undefined): FileDrop {
   const [overWith, setOverWith] = useState<DragKind | null>(null);
+  // The part of the target in sight when the drag came in: a scrolled dialog
+  // has its input over what the user sees, not over its first screen.
+  const [inSight, setInSight] = useState<{ top: number; height: number } | null>(null);
   // Entering a child fires enter there before leave here: count the depth so
   // that the highlight does not flicker while the pointer crosses children.
   const depth = useRef(0);
   if (!onFiles) return { over: false, dropProps: {}, dropInput: null };
+  const overlayStyle: CSSProperties | undefined = inSight ? { top: inSight.top, height: inSight.height, bottom: "auto" } : undefined;
 
   const dropInput = (
     <input
@@ -54,6 +63,7 @@ export function useFileDrop(onFiles: ((files: File[]) => void) | undefined): Fil
       aria-hidden
       data-file-drop=""
       className={mergeClasses("absolute inset-0 h-full w-full opacity-0", overWith === "file-uris" ? "z-20 cursor-copy" : "pointer-events-none")}
+      style={overWith === "file-uris" ? overlayStyle : undefined}
       onChange={(event) => {
         const files = Array.from(event.target.files ?? []);
         event.target.value = "";
@@ -64,6 +74,7 @@ export function useFileDrop(onFiles: ((files: File[]) => void) | undefined): Fil
 
   return {
     over: overWith !== null,
+    overlayStyle,
     dropInput,
     dropProps: {
       onDragEnter(event) {
@@ -71,6 +82,10 @@ export function useFileDrop(onFiles: ((files: File[]) => void) | undefined): Fil
         if (kind === null) return;
         // For URIs the engine's own handling must go on: it is what fills the input.
         if (kind === "files") event.preventDefault();
+        if (depth.current === 0 && event.currentTarget instanceof HTMLElement) {
+          const target = event.currentTarget;
+          setInSight(target.scrollHeight > target.clientHeight ? { top: target.scrollTop, height: target.clientHeight } : null);
+        }
         depth.current += 1;
         setOverWith(kind);
       },
