@@ -16,13 +16,6 @@ std::string shell_quoted(const std::string& text) {
   return out + "'";
 }
 
-// A name as an SQL identifier, whatever characters it holds.
-std::string quoted_identifier(const std::string& name) {
-  std::string out = "\"";
-  for (const char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
-}
-
 }  // namespace
 
 Result<void> check_whole(Connection& connection, const std::string& path) {
@@ -31,9 +24,9 @@ Result<void> check_whole(Connection& connection, const std::string& path) {
     error.message = "the store '" + path + "' is damaged: " + error.message;
     return error;
   };
-  auto listing = connection.prepare(
-      "SELECT name FROM sqlite_schema WHERE type = 'table' AND name <> '" + std::string(kPhotoBytesTable) + "' ORDER BY name");
+  auto listing = connection.prepare("SELECT name FROM sqlite_schema WHERE type = 'table' AND name <> ?1 ORDER BY name");
   if (!listing) return fail(std::move(listing.error()));
+  listing->bind(1, kPhotoBytesTable);
   std::vector<std::string> tables{"sqlite_schema"};
   for (;;) {
     auto row = listing->step();
@@ -42,8 +35,10 @@ Result<void> check_whole(Connection& connection, const std::string& path) {
     tables.push_back(listing->text(0));
   }
   for (const std::string& table : tables) {
-    auto check = connection.prepare("PRAGMA quick_check(" + quoted_identifier(table) + ")");
+    // The pragma's table-valued form takes the table as a bound value.
+    auto check = connection.prepare("SELECT quick_check FROM pragma_quick_check(?1)");
     if (!check) return fail(damaged(std::move(check.error())));
+    check->bind(1, table);
     auto row = check->step();
     if (!row) return fail(damaged(std::move(row.error())));
     const std::string verdict = *row ? check->text(0) : "no verdict";
