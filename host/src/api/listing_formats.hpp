@@ -11,6 +11,7 @@
 
 #include "api/csv_writer.hpp"
 #include "api/listing_files.hpp"
+#include "domain/settings.hpp"
 
 namespace gavelry::api::listing {
 
@@ -36,8 +37,8 @@ struct Format {
 
 const Format& format_of(Target target);
 
-inline constexpr std::array<std::string_view, 3> kWhatnotHazmat = {"Not Hazmat", "Hazmat - Standard",
-                                                                   "Hazmat - Lithium Battery"};
+// The same three spellings the settings accept.
+using domain::kWhatnotHazmat;
 inline constexpr std::array<std::string_view, 5> kEbayDurations = {"Days_1", "Days_3", "Days_5", "Days_7",
                                                                    "Days_10"};
 inline constexpr std::string_view kEbayDefaultDuration = "Days_7";
