@@ -225,6 +225,19 @@ class CannedStore final : public store::Store {
   Result<void> delete_lot(domain::RecordId id) override {
     return found(id).map([](const domain::Lot&) {});
   }
+  Result<std::vector<domain::Lot>> get_lots(const std::vector<domain::RecordId>& ids) override {
+    std::vector<domain::Lot> lots;
+    for (const domain::RecordId id : ids) {
+      auto lot = found(id);
+      if (!lot) return fail(std::move(lot.error()));
+      lots.push_back(*lot);
+    }
+    return lots;
+  }
+  Result<void> record_export(domain::Platform, const std::vector<domain::ExportedLot>&, domain::TimeMs,
+                             const std::string&) override {
+    return {};
+  }
   Result<std::vector<domain::Bid>> list_bids(const domain::Page&) override { return std::vector{bid_}; }
   Result<std::int64_t> generation() override { return ++generation_; }
   Result<std::vector<domain::Bid>> list_lot_bids(domain::RecordId id) override {

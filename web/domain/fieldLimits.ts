@@ -20,8 +20,25 @@ export interface NumberLimit {
   message: string;
 }
 
-export type TextField = "title" | "description" | "bidderId" | "bidderName" | "winnerName";
-export type NumberField = "itemCount" | "startingPrice" | "reservePrice" | "winningBid" | "amount";
+export type TextField =
+  | "title"
+  | "description"
+  | "bidderId"
+  | "bidderName"
+  | "winnerName"
+  | "lotNumber"
+  | "category"
+  | "condition"
+  | "shippingProfile"
+  | "listingId";
+export type NumberField =
+  | "itemCount"
+  | "startingPrice"
+  | "reservePrice"
+  | "winningBid"
+  | "amount"
+  | "buyNowPrice"
+  | "quantity";
 
 export const FIELD_LIMITS: Readonly<Record<TextField, TextLimit> & Record<NumberField, NumberLimit>> = table;
 

@@ -55,6 +55,29 @@ class FieldReader {
     return out;
   }
 
+  // A field that may be left out and holds fields of its own: a fault the
+  // conversion names by its own fields ("[0].category") is recorded under
+  // this field's name followed by those ("listings[0].category").
+  template <class Convert>
+  auto nested(std::string_view name, Convert convert) {
+    std::optional<Value<Convert>> out;
+    const JsonValue* value = take(name);
+    if (!value || value == &kAbsent) return out;
+    if (value->type == JsonValue::Type::Null) {
+      fault(name, "must not be null");
+      return out;
+    }
+    auto converted = convert(*value);
+    if (converted) {
+      out = std::move(*converted);
+    } else if (converted.error().fields.empty()) {
+      fault(name, std::move(converted.error().message));
+    } else {
+      for (FieldError& inner : converted.error().fields) fault(std::string(name) + inner.field, std::move(inner.message));
+    }
+    return out;
+  }
+
   // Every member not asked for is a fault; then the value, or all faults
   // under `detail`.
   template <class T>

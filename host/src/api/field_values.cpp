@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "api/date_time.hpp"
 #include "api/decimal.hpp"
 
@@ -69,6 +71,73 @@ Result<std::int64_t> item_count(const JsonValue& value) { return json_number(val
 Result<domain::TimeMs> date_time(const JsonValue& value) {
   if (value.type != Type::String) return invalid("must be a string");
   return parse_date_time(value.text);
+}
+
+Result<domain::Cents> buy_now_price(const JsonValue& value) { return json_number(value, domain::kBuyNowPrice); }
+Result<std::int64_t> quantity(const JsonValue& value) { return json_number(value, domain::kQuantity); }
+
+Result<domain::ListingType> listing_type(const JsonValue& value) {
+  if (value.type != Type::String) return invalid("must be a string");
+  if (const auto parsed = domain::parse_listing_type(value.text)) return *parsed;
+  return invalid("must be one of AUCTION, BUY_NOW");
+}
+
+Result<std::vector<domain::ListingPatch>> listings(const JsonValue& value) {
+  using Json = nlohmann::json;
+  if (value.type != Type::Array) return invalid("must be an array of listings, one per platform");
+  const Json entries = Json::parse(value.text, nullptr, false);
+  if (!entries.is_array()) return invalid("must be an array of listings, one per platform");
+  if (entries.size() > domain::kListingPlatforms.size()) {
+    return invalid("must hold at most one listing per platform (" + std::to_string(domain::kListingPlatforms.size()) +
+                   ")");
+  }
+  FieldFaults faults;
+  std::vector<domain::ListingPatch> out;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Json& entry = entries[i];
+    const std::string at = "[" + std::to_string(i) + "]";
+    if (!entry.is_object()) {
+      faults.add(at, "must be an object with a platform");
+      continue;
+    }
+    domain::ListingPatch patch;
+    const auto platform = entry.find("platform");
+    if (platform == entry.end()) {
+      faults.add(at + ".platform", "is required");
+    } else if (!platform->is_string()) {
+      faults.add(at + ".platform", "must be a string");
+    } else if (const auto parsed = domain::parse_platform(platform->get<std::string>());
+               parsed && domain::takes_listings(*parsed)) {
+      patch.platform = *parsed;
+    } else {
+      faults.add(at + ".platform", "must be one of WHATNOT, EBAY, HIBID, PROXIBID");
+    }
+    for (const auto& [name, member] : entry.items()) {
+      std::optional<std::optional<std::string>>* field = name == "lotNumber"         ? &patch.lot_number
+                                                         : name == "category"        ? &patch.category
+                                                         : name == "condition"       ? &patch.condition
+                                                         : name == "shippingProfile" ? &patch.shipping_profile
+                                                         : name == "listingId"       ? &patch.listing_id
+                                                                                     : nullptr;
+      if (name == "platform") continue;
+      if (name == "exportedAt" || name == "exportHash") {
+        faults.add(at + "." + name, "is read-only: an export sets it");
+      } else if (field == nullptr) {
+        faults.add(at + "." + name, "is not a known field");
+      } else if (member.is_null()) {
+        field->emplace();
+      } else if (member.is_string()) {
+        field->emplace(member.get<std::string>());
+      } else {
+        faults.add(at + "." + name, "must be a string or null");
+      }
+    }
+    out.push_back(std::move(patch));
+  }
+  if (auto verdict = std::move(faults).verdict("The listings have invalid fields."); !verdict) {
+    return fail(std::move(verdict.error()));
+  }
+  return out;
 }
 
 Result<bool> flag(const JsonValue& value) {

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "api/json_object.hpp"
+#include "core/field_faults.hpp"
 #include "core/result.hpp"
 #include "domain/field_limits.hpp"
 #include "domain/records.hpp"
@@ -28,6 +30,13 @@ Result<domain::Cents> bid_amount(const JsonValue& value);
 Result<std::int64_t> item_count(const JsonValue& value);
 Result<domain::TimeMs> date_time(const JsonValue& value);  // see parse_date_time
 Result<bool> flag(const JsonValue& value);
+Result<domain::ListingType> listing_type(const JsonValue& value);
+Result<domain::Cents> buy_now_price(const JsonValue& value);
+Result<std::int64_t> quantity(const JsonValue& value);
+// A lot's listings in a request: each {platform, lotNumber?, category?,
+// condition?, shippingProfile?, listingId?}, a null member clearing its field.
+// Faults name their place, as "[1].category", in the error's fields.
+Result<std::vector<domain::ListingPatch>> listings(const JsonValue& value);
 
 // A number's text (JSON's grammar) within `limit`, in its units; shared with
 // the CSV import.

@@ -1,5 +1,7 @@
 #include "api/json_object.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace gavelry::api {
@@ -13,6 +15,7 @@ class FlatObjectSax final : public nlohmann::json_sax<Json> {
  public:
   JsonObject object;
   bool top_is_object = false;
+  int deepest = 0;  // the deepest nesting seen, the top object being 1
   std::string error;           // the parser's complaint, when there was one
   bool overflow = false;       // a number too large for a double...
   std::string overflow_field;  // ...in this member
@@ -59,6 +62,7 @@ class FlatObjectSax final : public nlohmann::json_sax<Json> {
   bool open(JsonValue::Type type) {
     if (depth_ == 1 && top_is_object) object.members.push_back({key_, {type, {}}});
     ++depth_;
+    deepest = std::max(deepest, depth_);
     return true;
   }
   bool close() {
@@ -87,6 +91,21 @@ Result<JsonObject> read_json_object(std::string_view text) {
   }
   if (!parsed) return fail(ErrorKind::InvalidArgument, "The body is not valid JSON: " + sax.error);
   if (!sax.top_is_object) return fail(ErrorKind::InvalidArgument, "The body must be a JSON object.");
+  // The few members that nest (a lot's listings) keep their own text, read
+  // again by the field that takes them.
+  const bool nests = std::any_of(sax.object.members.begin(), sax.object.members.end(), [](const JsonMember& m) {
+    return m.value.type == JsonValue::Type::Array || m.value.type == JsonValue::Type::Object;
+  });
+  // Nothing a request takes nests deeper than a few levels; a deeper body is
+  // not built as a tree at all (its members keep only their kind).
+  constexpr int kMaxNesting = 8;
+  if (nests && sax.deepest <= kMaxNesting) {
+    const Json whole = Json::parse(text, nullptr, false);
+    for (JsonMember& member : sax.object.members) {
+      if (member.value.type != JsonValue::Type::Array && member.value.type != JsonValue::Type::Object) continue;
+      if (const auto found = whole.find(member.name); found != whole.end()) member.value.text = found->dump();
+    }
+  }
   return std::move(sax.object);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A request body read as one flat JSON object. Every request field is a
-// scalar, so nested values are kept only as their kind; numbers keep their own
-// text so that amounts are read exactly (see decimal.hpp).
+// A request body read as one JSON object, member by member. Nearly every
+// request field is a scalar; a nested value keeps its JSON text for the field
+// that reads it. Numbers keep their own text so that amounts are read exactly
+// (see decimal.hpp).
 
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ struct JsonValue {
   enum class Type { Null, Boolean, Number, String, Array, Object };
   Type type = Type::Null;
   // A string's content; a number's text as written ("19.99", "1e2", "-0");
-  // "true" or "false"; empty for the rest.
+  // "true" or "false"; an array's or object's JSON text (compact); empty
+  // for null.
   std::string text;
   bool operator==(const JsonValue&) const = default;
 };

@@ -27,6 +27,25 @@ ordered_json lot_json(const domain::Lot& lot) {
   if (lot.winner_name) out["winnerName"] = *lot.winner_name;
   out["photoCount"] = lot.photo_count;
   if (lot.cover_photo_id) out["coverPhotoId"] = std::to_string(*lot.cover_photo_id);
+  if (lot.listing_type) out["listingType"] = domain::to_string(*lot.listing_type);
+  if (lot.buy_now_price) out["buyNowPrice"] = money_json(*lot.buy_now_price);
+  if (lot.quantity) out["quantity"] = *lot.quantity;
+  ordered_json listings = ordered_json::array();
+  for (const domain::Listing& listing : lot.listings) listings.push_back(listing_json(listing));
+  out["listings"] = std::move(listings);
+  return out;
+}
+
+ordered_json listing_json(const domain::Listing& listing) {
+  ordered_json out;
+  out["platform"] = domain::to_string(listing.platform);
+  if (listing.lot_number) out["lotNumber"] = *listing.lot_number;
+  if (listing.category) out["category"] = *listing.category;
+  if (listing.condition) out["condition"] = *listing.condition;
+  if (listing.shipping_profile) out["shippingProfile"] = *listing.shipping_profile;
+  if (listing.listing_id) out["listingId"] = *listing.listing_id;
+  if (listing.exported_at) out["exportedAt"] = format_utc(*listing.exported_at);
+  if (listing.export_hash) out["exportHash"] = *listing.export_hash;
   return out;
 }
 

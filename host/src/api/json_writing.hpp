@@ -10,6 +10,7 @@
 namespace gavelry::api {
 
 nlohmann::ordered_json lot_json(const domain::Lot& lot);
+nlohmann::ordered_json listing_json(const domain::Listing& listing);
 nlohmann::ordered_json bid_json(const domain::Bid& bid);
 nlohmann::ordered_json photo_json(const domain::Photo& photo);
 nlohmann::ordered_json stats_json(const domain::Stats& stats);

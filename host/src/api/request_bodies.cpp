@@ -24,6 +24,10 @@ Result<domain::NewLot> read_new_lot(const JsonObject& body) {
   lot.reserve_price = flatten(in.nullable("reservePrice", field::reserve_price));
   lot.scheduled_at = flatten(in.nullable("scheduledAt", field::date_time));
   lot.item_count = flatten(in.nullable("itemCount", field::item_count)).value_or(1);
+  lot.listing_type = flatten(in.nullable("listingType", field::listing_type));
+  lot.buy_now_price = flatten(in.nullable("buyNowPrice", field::buy_now_price));
+  lot.quantity = flatten(in.nullable("quantity", field::quantity));
+  if (auto v = in.nested("listings", field::listings)) lot.listings = std::move(*v);
   return in.finish(std::move(lot), domain::kLotFaults);
 }
 
@@ -37,6 +41,10 @@ Result<domain::LotPatch> read_lot_patch(const JsonObject& body) {
   patch.reserve_price = in.nullable("reservePrice", field::reserve_price);
   patch.scheduled_at = in.nullable("scheduledAt", field::date_time);
   patch.item_count = in.optional("itemCount", field::item_count);
+  patch.listing_type = in.nullable("listingType", field::listing_type);
+  patch.buy_now_price = in.nullable("buyNowPrice", field::buy_now_price);
+  patch.quantity = in.nullable("quantity", field::quantity);
+  if (auto v = in.nested("listings", field::listings)) patch.listings = std::move(*v);
   return in.finish(std::move(patch), domain::kChangeFaults);
 }
 

@@ -9,11 +9,13 @@
 
 namespace gavelry::api {
 
-// {title, description?, platform, startingPrice, reservePrice?, scheduledAt?, itemCount?}
+// {title, description?, platform, startingPrice, reservePrice?, scheduledAt?, itemCount?,
+//  listingType?, buyNowPrice?, quantity?, listings?}
 Result<domain::NewLot> read_new_lot(const JsonObject& body);
 
-// Any of the lot's editable fields; null clears description, reservePrice
-// or scheduledAt.
+// Any of the lot's editable fields; null clears description, reservePrice,
+// scheduledAt, listingType, buyNowPrice or quantity. `listings` merge by
+// platform.
 Result<domain::LotPatch> read_lot_patch(const JsonObject& body);
 
 // {status, winningBid?, winnerName?}

@@ -102,7 +102,7 @@ void read_platforms(const json& object, domain::Settings& out, FieldFaults& faul
   // The other platforms have no defaults yet: an empty object is all they take.
   for (const domain::Platform platform : domain::kPlatforms) {
     const std::string name(domain::to_string(platform));
-    if (name == "WHATNOT") continue;
+    if (name == "WHATNOT" || name == "EBAY") continue;
     if (const json* other = platforms.object(name.c_str())) ObjectReader(*other, "platforms." + name + ".", faults).finish();
   }
   platforms.finish();

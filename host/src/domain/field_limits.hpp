@@ -50,8 +50,24 @@ inline constexpr NumberLimit kReservePrice{"reservePrice", 2, 0, kMaxMoney, kMon
 inline constexpr NumberLimit kWinningBid{"winningBid", 2, 0, kMaxMoney, kMoneyMessage};
 inline constexpr NumberLimit kBidAmount{"amount", 2, 1, kMaxMoney, "must be from 0.01 to 1,000,000,000.00 dollars"};
 
-inline constexpr std::array kTextLimits = {kTitle, kDescription, kBidderId, kBidderName, kWinnerName};
-inline constexpr std::array kNumberLimits = {kItemCount, kStartingPrice, kReservePrice, kWinningBid, kBidAmount};
+// A lot's listing on one platform. Lot numbers stay short enough for every
+// platform's key column (eBay's custom label takes 50).
+inline constexpr TextLimit kListingLotNumber{"lotNumber", false, false, 50, "must be at most 50 characters long"};
+inline constexpr TextLimit kListingCategory{"category", false, false, 200, "must be at most 200 characters long"};
+inline constexpr TextLimit kListingCondition{"condition", false, false, 100, "must be at most 100 characters long"};
+inline constexpr TextLimit kListingShippingProfile{"shippingProfile", false, false, 200,
+                                                   "must be at most 200 characters long"};
+inline constexpr TextLimit kListingId{"listingId", false, false, 100, "must be at most 100 characters long"};
+
+inline constexpr NumberLimit kBuyNowPrice{"buyNowPrice", 2, 1, kMaxMoney, "must be from 0.01 to 1,000,000,000.00 dollars"};
+inline constexpr NumberLimit kQuantity{"quantity", 0, 1, 100'000, "must be a whole number from 1 to 100,000"};
+
+inline constexpr std::array kTextLimits = {kTitle,           kDescription,      kBidderId,
+                                           kBidderName,      kWinnerName,       kListingLotNumber,
+                                           kListingCategory, kListingCondition, kListingShippingProfile,
+                                           kListingId};
+inline constexpr std::array kNumberLimits = {kItemCount, kStartingPrice, kReservePrice, kWinningBid,
+                                             kBidAmount, kBuyNowPrice,   kQuantity};
 
 // Points in time a lot or bid may carry: 1970-01-01 up to the end of 9999,
 // the range an ISO 8601 date with a four-digit year can express.

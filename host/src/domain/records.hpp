@@ -17,19 +17,57 @@ using Cents = std::int64_t;
 using TimeMs = std::int64_t;
 using RecordId = std::int64_t;
 
-enum class Platform { Whatnot, Hibid, Proxibid, Pellora, Other };
+enum class Platform { Whatnot, Ebay, Hibid, Proxibid, Pellora, Other };
 enum class LotStatus { Draft, Scheduled, Live, Ended, Sold, NoSale };
+// How a lot is offered: bid on, or bought outright at its buy-now price.
+enum class ListingType { Auction, BuyNow };
 
-inline constexpr std::array kPlatforms = {Platform::Whatnot, Platform::Hibid, Platform::Proxibid, Platform::Pellora,
-                                          Platform::Other};
+inline constexpr std::array kPlatforms = {Platform::Whatnot, Platform::Ebay,    Platform::Hibid,
+                                          Platform::Proxibid, Platform::Pellora, Platform::Other};
+// The platforms that take bulk listing files, so a lot keeps a listing on
+// each: in the order a lot's listings are shown.
+inline constexpr std::array kListingPlatforms = {Platform::Whatnot, Platform::Ebay, Platform::Hibid,
+                                                 Platform::Proxibid};
 inline constexpr std::array kStatuses = {LotStatus::Draft, LotStatus::Scheduled, LotStatus::Live,
                                          LotStatus::Ended, LotStatus::Sold,      LotStatus::NoSale};
 
 // The upper-case wire names ("WHATNOT", "NO_SALE") and back; parsing is exact.
 std::string_view to_string(Platform platform);
 std::string_view to_string(LotStatus status);
+std::string_view to_string(ListingType type);
 std::optional<Platform> parse_platform(std::string_view text);
 std::optional<LotStatus> parse_status(std::string_view text);
+std::optional<ListingType> parse_listing_type(std::string_view text);
+bool takes_listings(Platform platform);  // one of kListingPlatforms
+
+// A lot as one platform knows it. Each platform has its own vocabulary, so
+// category and condition are kept per platform.
+struct Listing {
+  Platform platform = Platform::Other;
+  std::optional<std::string> lot_number;  // the lot's number on that platform; proposed at the first export
+  std::optional<std::string> category;
+  std::optional<std::string> condition;
+  std::optional<std::string> shipping_profile;
+  std::optional<std::string> listing_id;  // the platform's own id, once known
+  // The last export of the lot to that platform: when, and the file's SHA-256.
+  std::optional<TimeMs> exported_at;
+  std::optional<std::string> export_hash;
+
+  bool operator==(const Listing&) const = default;
+};
+
+// What a user may change of a listing: an absent member leaves the field
+// alone, a present empty one clears it.
+struct ListingPatch {
+  Platform platform = Platform::Other;
+  std::optional<std::optional<std::string>> lot_number;
+  std::optional<std::optional<std::string>> category;
+  std::optional<std::optional<std::string>> condition;
+  std::optional<std::optional<std::string>> shipping_profile;
+  std::optional<std::optional<std::string>> listing_id;
+
+  bool operator==(const ListingPatch&) const = default;
+};
 
 struct Lot {
   RecordId id = 0;
@@ -55,6 +93,11 @@ struct Lot {
   // Read from its photos, never written with the lot.
   std::int64_t photo_count = 0;
   std::optional<RecordId> cover_photo_id;  // the photo at position 1
+  // For the platforms' files.
+  std::optional<ListingType> listing_type;
+  std::optional<Cents> buy_now_price;   // one unit's
+  std::optional<std::int64_t> quantity;  // units sold separately; a lot sold as one has 1
+  std::vector<Listing> listings;         // in kListingPlatforms order, one per platform at most
 
   bool operator==(const Lot&) const = default;
 };
@@ -83,6 +126,10 @@ struct NewLot {
   std::optional<Cents> reserve_price;
   std::optional<TimeMs> scheduled_at;
   std::int64_t item_count = 1;
+  std::optional<ListingType> listing_type;
+  std::optional<Cents> buy_now_price;
+  std::optional<std::int64_t> quantity;
+  std::vector<ListingPatch> listings;  // null members mean the same as absent ones
 };
 
 // A partial edit: an absent member leaves the field alone; for an optional
@@ -95,6 +142,16 @@ struct LotPatch {
   std::optional<std::optional<Cents>> reserve_price;
   std::optional<std::optional<TimeMs>> scheduled_at;
   std::optional<std::int64_t> item_count;
+  std::optional<std::optional<ListingType>> listing_type;
+  std::optional<std::optional<Cents>> buy_now_price;
+  std::optional<std::optional<std::int64_t>> quantity;
+  std::vector<ListingPatch> listings;  // merged by platform into the lot's
+};
+
+// A lot written into a platform's file: the number it went under there.
+struct ExportedLot {
+  RecordId lot_id = 0;
+  std::string lot_number;
 };
 
 struct StatusChange {

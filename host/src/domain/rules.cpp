@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/field_faults.hpp"
+#include "domain/listings.hpp"
 #include "domain/text.hpp"
 
 namespace gavelry::domain {
@@ -67,6 +68,9 @@ Result<NewLot> check_new_lot(NewLot lot) {
   if (lot.reserve_price) number(faults, kReservePrice, *lot.reserve_price);
   if (lot.scheduled_at) time(faults, "scheduledAt", *lot.scheduled_at);
   number(faults, kItemCount, lot.item_count);
+  if (lot.buy_now_price) number(faults, kBuyNowPrice, *lot.buy_now_price);
+  if (lot.quantity) number(faults, kQuantity, *lot.quantity);
+  merge_listings({}, lot.listings, faults);
   if (auto verdict = std::move(faults).verdict(kLotFaults); !verdict) return fail(std::move(verdict.error()));
   return lot;
 }
@@ -81,6 +85,11 @@ Lot new_lot(NewLot checked, std::string lot_number, TimeMs now) {
   lot.starting_price = checked.starting_price;
   lot.reserve_price = checked.reserve_price;
   lot.scheduled_at = checked.scheduled_at;
+  lot.listing_type = checked.listing_type;
+  lot.buy_now_price = checked.buy_now_price;
+  lot.quantity = checked.quantity;
+  FieldFaults ignored;  // checked_new_lot has seen them
+  lot.listings = merge_listings({}, checked.listings, ignored);
   lot.status = lot.scheduled_at ? LotStatus::Scheduled : LotStatus::Draft;
   lot.created_at = now;
   lot.updated_at = now;
@@ -109,6 +118,11 @@ Result<Lot> apply_patch(Lot lot, const LotPatch& patch, TimeMs now) {
   if (patch.reserve_price && *patch.reserve_price) number(faults, kReservePrice, **patch.reserve_price);
   if (patch.scheduled_at && *patch.scheduled_at) time(faults, "scheduledAt", **patch.scheduled_at);
   if (patch.item_count) number(faults, kItemCount, *patch.item_count);
+  if (patch.buy_now_price && *patch.buy_now_price) number(faults, kBuyNowPrice, **patch.buy_now_price);
+  if (patch.quantity && *patch.quantity) number(faults, kQuantity, **patch.quantity);
+  // Listings describe the lot on the platforms and may change at any status:
+  // a listing id becomes known once the lot is up.
+  std::vector<Listing> listings = merge_listings(lot.listings, patch.listings, faults);
   if (auto verdict = std::move(faults).verdict(kChangeFaults); !verdict) return fail(std::move(verdict.error()));
 
   // Once a lot has gone live its terms are fixed; only what describes the
@@ -122,9 +136,12 @@ Result<Lot> apply_patch(Lot lot, const LotPatch& patch, TimeMs now) {
     }
     if (patch.reserve_price && *patch.reserve_price != lot.reserve_price) locked.push_back({"reservePrice", why});
     if (patch.scheduled_at && *patch.scheduled_at != lot.scheduled_at) locked.push_back({"scheduledAt", why});
+    if (patch.listing_type && *patch.listing_type != lot.listing_type) locked.push_back({"listingType", why});
+    if (patch.buy_now_price && *patch.buy_now_price != lot.buy_now_price) locked.push_back({"buyNowPrice", why});
+    if (patch.quantity && *patch.quantity != lot.quantity) locked.push_back({"quantity", why});
     if (!locked.empty()) {
       std::string message = "a " + std::string(to_string(lot.status)) +
-                            " lot allows changes to its title, description and itemCount only, not to";
+                            " lot allows changes to its title, description, itemCount and listings only, not to";
       for (std::size_t i = 0; i < locked.size(); ++i) message += (i == 0 ? " " : ", ") + locked[i].field;
       return fail(ErrorKind::Conflict, std::move(message), std::move(locked));
     }
@@ -138,6 +155,10 @@ Result<Lot> apply_patch(Lot lot, const LotPatch& patch, TimeMs now) {
   if (patch.reserve_price) lot.reserve_price = *patch.reserve_price;
   if (patch.scheduled_at) lot.scheduled_at = *patch.scheduled_at;
   if (patch.item_count) lot.item_count = *patch.item_count;
+  if (patch.listing_type) lot.listing_type = *patch.listing_type;
+  if (patch.buy_now_price) lot.buy_now_price = *patch.buy_now_price;
+  if (patch.quantity) lot.quantity = *patch.quantity;
+  lot.listings = std::move(listings);
 
   if (lot.status == LotStatus::Draft && date_changed && lot.scheduled_at) lot.status = LotStatus::Scheduled;
   if (lot.status == LotStatus::Scheduled && !lot.scheduled_at) lot.status = LotStatus::Draft;

@@ -67,6 +67,12 @@ class Queries {
   virtual Result<void> remove_photo(domain::RecordId photo_id) = 0;
   virtual Result<PhotoFile> photo_file(domain::RecordId photo_id, domain::PhotoSize size) = 0;  // NotFound
 
+  // A lot's listing on one platform, added or replaced whole.
+  virtual Result<void> save_listing(domain::RecordId lot_id, const domain::Listing& listing) = 0;
+  // The lot whose listing on `platform` goes under `lot_number`, if any.
+  virtual Result<std::optional<domain::RecordId>> listing_owner(domain::Platform platform,
+                                                                std::string_view lot_number) = 0;
+
   virtual Result<std::optional<std::string>> settings_document() = 0;
   virtual Result<void> save_settings_document(const std::string& document, domain::TimeMs now) = 0;
 

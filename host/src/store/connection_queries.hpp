@@ -44,6 +44,13 @@ class ConnectionQueries final : public Queries {
   Result<PhotoFile> photo_file(domain::RecordId photo_id, domain::PhotoSize size) override {
     return read_photo_file(c_, photo_id, size);
   }
+  Result<void> save_listing(domain::RecordId lot_id, const domain::Listing& listing) override {
+    return write_listing(c_, lot_id, listing);
+  }
+  Result<std::optional<domain::RecordId>> listing_owner(domain::Platform platform,
+                                                        std::string_view lot_number) override {
+    return find_listing_owner(c_, platform, lot_number);
+  }
   Result<std::optional<std::string>> settings_document() override { return read_settings_document(c_); }
   Result<void> save_settings_document(const std::string& document, domain::TimeMs now) override {
     return write_settings_document(c_, document, now);

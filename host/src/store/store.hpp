@@ -82,6 +82,15 @@ class Store {
   virtual Result<domain::Lot> update_lot(domain::RecordId id, const domain::LotPatch& patch, domain::TimeMs now) = 0;
   virtual Result<domain::Lot> change_status(domain::RecordId id, const domain::StatusChange& change,
                                             domain::TimeMs now) = 0;
+  // Every lot named, in that order, from one snapshot; NotFound naming the
+  // first id that is no lot.
+  virtual Result<std::vector<domain::Lot>> get_lots(const std::vector<domain::RecordId>& ids) = 0;
+  // Records an export of `lots` to `platform` at `now`, the file's SHA-256
+  // being `hash`: each lot's listing there keeps the number it went under and
+  // the time, all in one transaction. Conflict when a number is another
+  // lot's on that platform; NotFound for a lot that is gone.
+  virtual Result<void> record_export(domain::Platform platform, const std::vector<domain::ExportedLot>& lots,
+                                     domain::TimeMs now, const std::string& hash) = 0;
   // Removes the lot, its bids and its photos.
   virtual Result<void> delete_lot(domain::RecordId id) = 0;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "domain/listings.hpp"
 #include "domain/photos.hpp"
 #include "domain/rules.hpp"
 
@@ -21,14 +22,50 @@ Result<void> no_lot(RecordId id) {
   return fail(ErrorKind::NotFound, "there is no lot with id " + std::to_string(id));
 }
 
+// A listing's number on its platform belongs to one lot: the platform's file
+// and its reports find the lot by it.
+Result<void> check_number_free(Queries& queries, RecordId lot_id, const Listing& listing, std::size_t index) {
+  if (!listing.lot_number) return {};
+  auto owner = queries.listing_owner(listing.platform, *listing.lot_number);
+  if (!owner) return fail(std::move(owner.error()));
+  if (!*owner || **owner == lot_id) return {};
+  auto other = queries.lot(**owner);
+  const std::string name = other ? other->lot_number : "another lot";
+  const std::string message = "is already the number of " + name + " on " + std::string(to_string(listing.platform));
+  return fail(ErrorKind::Conflict, "The lot number " + *listing.lot_number + " " + message + ".",
+              {{"listings[" + std::to_string(index) + "].lotNumber", message}});
+}
+
+// Writes the listings of `after` that differ from `before`'s, each checked
+// for its number first. `patches` gives the place each platform had in the
+// request, for naming a field.
+Result<void> save_changed_listings(Queries& queries, const Lot& before, const Lot& after,
+                                   const std::vector<ListingPatch>& patches) {
+  for (const Listing& listing : after.listings) {
+    const Listing* old = listing_on(before, listing.platform);
+    if (old && *old == listing) continue;
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < patches.size(); ++i) {
+      if (patches[i].platform == listing.platform) index = i;
+    }
+    if (!old || old->lot_number != listing.lot_number) {
+      if (auto free = check_number_free(queries, after.id, listing, index); !free) return free;
+    }
+    if (auto saved = queries.save_listing(after.id, listing); !saved) return saved;
+  }
+  return {};
+}
+
 // A checked new lot numbered and written, inside the caller's write unit.
 Result<Lot> insert_new_lot(Queries& queries, NewLot checked, TimeMs now, std::string_view local_day) {
   auto sequence = queries.take_sequence(local_day);
   if (!sequence) return fail(std::move(sequence.error()));
+  const std::vector<ListingPatch> patches = checked.listings;
   Lot lot = new_lot(std::move(checked), lot_number(local_day, *sequence), now);
   auto id = queries.add_lot(lot);
   if (!id) return fail(std::move(id.error()));
   lot.id = *id;
+  if (auto saved = save_changed_listings(queries, Lot{}, lot, patches); !saved) return fail(std::move(saved.error()));
   return lot;
 }
 
@@ -105,7 +142,55 @@ class LogicStore final : public Store {
   }
 
   Result<Lot> update_lot(RecordId id, const LotPatch& patch, TimeMs now) override {
-    return rewrite_lot(id, [&](Lot lot) { return apply_patch(std::move(lot), patch, now); });
+    return write<Lot>([&](Queries& q) -> Result<Lot> {
+      auto lot = q.locked_lot(id);
+      if (!lot) return lot;
+      auto changed = apply_patch(*lot, patch, now);
+      if (!changed) return changed;
+      if (auto written = q.save_lot(*changed); !written) return fail(std::move(written.error()));
+      if (auto saved = save_changed_listings(q, *lot, *changed, patch.listings); !saved) {
+        return fail(std::move(saved.error()));
+      }
+      return changed;
+    });
+  }
+
+  Result<std::vector<Lot>> get_lots(const std::vector<RecordId>& ids) override {
+    return read<std::vector<Lot>>(Reading::Snapshot, [&](Queries& q) -> Result<std::vector<Lot>> {
+      std::vector<Lot> lots;
+      lots.reserve(ids.size());
+      for (const RecordId id : ids) {
+        auto lot = q.lot(id);
+        if (!lot) return fail(std::move(lot.error()));
+        lots.push_back(std::move(*lot));
+      }
+      return lots;
+    });
+  }
+
+  Result<void> record_export(Platform platform, const std::vector<ExportedLot>& lots, TimeMs now,
+                             const std::string& hash) override {
+    if (!takes_listings(platform)) {
+      return fail(ErrorKind::InvalidArgument, "no listing file is written for " + std::string(to_string(platform)));
+    }
+    return backend_->write([&](Queries& q) -> Result<void> {
+      for (const ExportedLot& exported : lots) {
+        auto lot = q.locked_lot(exported.lot_id);
+        if (!lot) return fail(std::move(lot.error()));
+        const Listing listing = exported_listing(*lot, platform, exported.lot_number, now, hash);
+        const Listing* before = listing_on(*lot, platform);
+        if (!before || before->lot_number != listing.lot_number) {
+          if (auto free = check_number_free(q, lot->id, listing, 0); !free) {
+            Error error = std::move(free.error());
+            error.message = lot->lot_number + ": " + error.message;
+            error.fields.clear();
+            return fail(std::move(error));
+          }
+        }
+        if (auto saved = q.save_listing(lot->id, listing); !saved) return saved;
+      }
+      return {};
+    });
   }
 
   Result<Lot> change_status(RecordId id, const StatusChange& change, TimeMs now) override {

@@ -60,8 +60,8 @@ TEST_F(ApiTest, AnalyticsAnswerEveryFigureInItsShape) {
   for (int i = 0; i < 4; ++i) {
     f.trend.push_back({{from + i * 30 * day / 4, from + (i + 1) * 30 * day / 4}, i == 1 ? 1250050 : 0});
   }
-  f.platforms[1] = {.lots_created = 2, .revenue = 1250050};  // HIBID
-  f.platforms[4] = {.lots_created = 4, .revenue = 0};        // OTHER
+  f.platforms[static_cast<std::size_t>(domain::Platform::Hibid)] = {.lots_created = 2, .revenue = 1250050};
+  f.platforms[static_cast<std::size_t>(domain::Platform::Other)] = {.lots_created = 4, .revenue = 0};
 
   const serve::Response response = handle(request("GET", "/api/analytics?days=30"));
   const json body = body_of(response);
@@ -79,6 +79,7 @@ TEST_F(ApiTest, AnalyticsAnswerEveryFigureInItsShape) {
       {"from": "2026-12-08T02:30:00.000Z", "to": "2026-12-15T14:30:00.000Z", "revenue": 0}],
     "platforms": [
       {"platform": "WHATNOT", "lots": 0, "revenue": 0},
+      {"platform": "EBAY", "lots": 0, "revenue": 0},
       {"platform": "HIBID", "lots": 2, "revenue": 12500.5},
       {"platform": "PROXIBID", "lots": 0, "revenue": 0},
       {"platform": "PELLORA", "lots": 0, "revenue": 0},

@@ -120,7 +120,7 @@ TEST_F(ApiTest, AFileWithFaultsIs422ListingThemAndWritesNothing) {
   const std::string file =
       "title,platform,startingPrice,colour\r\n"
       "Lamp,HIBID,10,red\r\n"
-      ",EBAY,ten,blue\r\n";
+      ",ETSY,ten,blue\r\n";
   for (const std::string query : {"?dryRun=true", "?dryRun=false"}) {
     SCOPED_TRACE(query);
     const auto before = store.lots;
@@ -132,7 +132,7 @@ TEST_F(ApiTest, AFileWithFaultsIs422ListingThemAndWritesNothing) {
       {"row": 1, "column": "colour", "field": "colour", "message": "is not a column of a lot"},
       {"row": 3, "column": "title", "field": "title", "message": "must not be blank"},
       {"row": 3, "column": "platform", "field": "platform",
-       "message": "must be one of WHATNOT, HIBID, PROXIBID, PELLORA, OTHER"},
+       "message": "must be one of WHATNOT, EBAY, HIBID, PROXIBID, PELLORA, OTHER"},
       {"row": 3, "column": "startingPrice", "field": "startingPrice", "message": "must be a number"}])"));
     EXPECT_EQ(problem["detail"], "The file has 4 faults; nothing was imported.");
     EXPECT_EQ(store.lots, before);

@@ -132,7 +132,7 @@ TEST_F(ApiTest, ListQueryReachesTheStoreDecoded) {
   EXPECT_EQ(store.filter.limit, 6) << "one more than the page, to learn whether a next page exists";
   EXPECT_EQ(store.filter.offset, 10);
 
-  const auto refused = handle(request("GET", "/api/lots?status=OPEN&platform=EBAY"));
+  const auto refused = handle(request("GET", "/api/lots?status=OPEN&platform=ETSY"));
   check_shape(refused);
   EXPECT_EQ(refused.status, 422);
   const json errors = body_of(refused)["errors"];
@@ -276,7 +276,7 @@ TEST_F(ApiTest, FieldFaultsAreListedInTheProblem) {
   const json errors = body_of(response)["errors"];
   EXPECT_EQ(errors, json::parse(R"([
       {"field":"title","message":"must not be blank"},
-      {"field":"platform","message":"must be one of WHATNOT, HIBID, PROXIBID, PELLORA, OTHER"},
+      {"field":"platform","message":"must be one of WHATNOT, EBAY, HIBID, PROXIBID, PELLORA, OTHER"},
       {"field":"startingPrice","message":"must have at most 2 decimal places"},
       {"field":"extra","message":"is not a known field"}])"));
 }

@@ -97,6 +97,20 @@ class FakeStore final : public store::Store {
       return *lot;
     });
   }
+  Result<std::vector<domain::Lot>> get_lots(const std::vector<domain::RecordId>& ids) override {
+    std::vector<domain::Lot> out;
+    for (const domain::RecordId id : ids) {
+      auto lot = check().and_then([&] { return find(id); });
+      if (!lot) return fail(std::move(lot.error()));
+      out.push_back(**lot);
+    }
+    return out;
+  }
+  Result<void> record_export(domain::Platform, const std::vector<domain::ExportedLot>&, domain::TimeMs at,
+                             const std::string&) override {
+    now = at;
+    return check();
+  }
   Result<domain::Lot> change_status(domain::RecordId id, const domain::StatusChange& change,
                                     domain::TimeMs at) override {
     now = at;

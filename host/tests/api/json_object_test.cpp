@@ -19,8 +19,8 @@ TEST(JsonObject, KeepsTopLevelMembersInOrderWithTheirKindsAndTexts) {
       {"b", {Type::String, "x\xC3\xA9"}},
       {"c", {Type::Null, ""}},
       {"d", {Type::Boolean, "true"}},
-      {"e", {Type::Array, ""}},
-      {"g", {Type::Object, ""}},
+      {"e", {Type::Array, R"([1,{"f":2}])"}},  // a nested member keeps its own text
+      {"g", {Type::Object, R"({"h":[]})"}},
       {"i", {Type::Number, "1.50"}},  // the text as written, not 1.5
       {"j", {Type::Number, "0"}},
       {"k", {Type::Number, "1e2"}},

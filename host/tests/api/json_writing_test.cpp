@@ -32,6 +32,14 @@ Lot full_lot() {
   lot.ended_at = 1797345000002;    // likewise
   lot.photo_count = 4;
   lot.cover_photo_id = 31;
+  lot.listing_type = domain::ListingType::BuyNow;
+  lot.buy_now_price = 2500;
+  lot.quantity = 3;
+  lot.listings = {
+      {.platform = Platform::Whatnot, .lot_number = "AL-20261215-0001", .category = "Toys > Lego",
+       .shipping_profile = "1-2 lbs", .exported_at = 1797345000000, .export_hash = "ab12"},
+      {.platform = Platform::Hibid, .lot_number = "202612150001", .condition = "Used", .listing_id = "H-9"},
+  };
   return lot;
 }
 
@@ -41,7 +49,11 @@ TEST(JsonWriting, LotWithEveryField) {
             R"("description":"Mixed \"hand\" tools","itemCount":3,"startingPrice":45280.5,"reservePrice":19.99,)"
             R"("currentBid":0.29,"bidCount":2,"status":"NO_SALE","scheduledAt":"2026-12-15T14:30:00.000Z",)"
             R"("createdAt":"2024-02-29T12:00:00.123Z","updatedAt":"2026-12-15T14:30:00.001Z","winningBid":0,)"
-            R"("winnerName":"Ann","photoCount":4,"coverPhotoId":"31"})");
+            R"("winnerName":"Ann","photoCount":4,"coverPhotoId":"31","listingType":"BUY_NOW","buyNowPrice":25,)"
+            R"("quantity":3,"listings":[{"platform":"WHATNOT","lotNumber":"AL-20261215-0001",)"
+            R"("category":"Toys > Lego","shippingProfile":"1-2 lbs","exportedAt":"2026-12-15T14:30:00.000Z",)"
+            R"("exportHash":"ab12"},{"platform":"HIBID","lotNumber":"202612150001","condition":"Used",)"
+            R"("listingId":"H-9"}]})");
 }
 
 TEST(JsonWriting, LotLeavesOutAbsentValues) {
@@ -54,12 +66,16 @@ TEST(JsonWriting, LotLeavesOutAbsentValues) {
   lot.winner_name.reset();
   lot.photo_count = 0;
   lot.cover_photo_id.reset();
+  lot.listing_type.reset();
+  lot.buy_now_price.reset();
+  lot.quantity.reset();
+  lot.listings.clear();
   lot.status = LotStatus::Draft;
   lot.starting_price = 1200;
   EXPECT_EQ(lot_json(lot).dump(),
             R"({"id":"7","lotId":"AL-20261215-0001","platform":"PELLORA","title":"Tool pallet","itemCount":3,)"
             R"("startingPrice":12,"bidCount":2,"status":"DRAFT","createdAt":"2024-02-29T12:00:00.123Z",)"
-            R"("updatedAt":"2026-12-15T14:30:00.001Z","photoCount":0})");
+            R"("updatedAt":"2026-12-15T14:30:00.001Z","photoCount":0,"listings":[]})");
 }
 
 TEST(JsonWriting, BidCarriesTheLotNumber) {
@@ -97,13 +113,13 @@ TEST(JsonWriting, StatsHoldEveryEnumerationKey) {
   stats.total_no_sale = 6;
   stats.total_revenue = 100000;
   stats.by_status[4] = 3;    // SOLD
-  stats.by_platform[1] = 4;  // HIBID
+  stats.by_platform[static_cast<std::size_t>(Platform::Hibid)] = 4;
   stats.recent_lots = {full_lot()};
   EXPECT_EQ(stats_json(stats).dump(),
             R"({"lotsCreatedToday":1,"bidsToday":2,"activeLots":3,"totalLots":4,"totalBids":5,"totalSold":3,)"
             R"("totalNoSale":6,"totalRevenue":1000,"averageSalePrice":333.33,)"
             R"("byStatus":{"DRAFT":0,"SCHEDULED":0,"LIVE":0,"ENDED":0,"SOLD":3,"NO_SALE":0},)"
-            R"("byPlatform":{"WHATNOT":0,"HIBID":4,"PROXIBID":0,"PELLORA":0,"OTHER":0},)"
+            R"("byPlatform":{"WHATNOT":0,"EBAY":0,"HIBID":4,"PROXIBID":0,"PELLORA":0,"OTHER":0},)"
             R"("recentLots":[)" + lot_json(full_lot()).dump() + R"(],"recentBids":[]})");
 }
 

@@ -127,13 +127,13 @@ TEST(LotImport, ListsEveryFaultByRowAndColumn) {
   const std::string csv =
       "title,platform,startingPrice,reservePrice,itemCount,scheduledAt,description,lotId\r\n"
       "Good,HIBID,1,,,,,AL-1\r\n"
-      "  ,EBAY,1.005,-1,0,tomorrow,,\r\n"
+      "  ,ETSY,1.005,-1,0,tomorrow,,\r\n"
       "Fine,WHATNOT,,,,2026-02-30T10:00,,\r\n"
       "Also fine,OTHER,2,,200000,,,\r\n"
       "Extra,OTHER,2,,,,,,surplus\r\n";
   const std::vector<ImportFault> expected = {
       {3, "title", "title", "must not be blank"},  // the domain's check, beside the cells' own faults
-      {3, "platform", "platform", "must be one of WHATNOT, HIBID, PROXIBID, PELLORA, OTHER"},
+      {3, "platform", "platform", "must be one of WHATNOT, EBAY, HIBID, PROXIBID, PELLORA, OTHER"},
       {3, "startingPrice", "startingPrice", "must have at most 2 decimal places"},
       {3, "reservePrice", "reservePrice", "must be from 0 to 1,000,000,000.00 dollars"},
       {3, "itemCount", "itemCount", "must be a whole number from 1 to 100,000"},
@@ -186,11 +186,11 @@ TEST(LotImport, HeaderFaults) {
 
 TEST(LotImport, BadQuotingIsAFaultBesideTheRowsBefore) {
   EXPECT_EQ(faults_of("title,platform,startingPrice\r\n"
-                      "Lamp,EBAY,1\r\n"
+                      "Lamp,ETSY,1\r\n"
                       "Rug,HIBID,\"2\"x\r\n"
                       "Vase,HIBID,3\r\n"),
             (std::vector<ImportFault>{
-                {2, "platform", "platform", "must be one of WHATNOT, HIBID, PROXIBID, PELLORA, OTHER"},
+                {2, "platform", "platform", "must be one of WHATNOT, EBAY, HIBID, PROXIBID, PELLORA, OTHER"},
                 {3, "startingPrice", "startingPrice",
                  "the file has a quote out of place: a quoted cell must start with its quote, end with one before "
                  "the next comma or line end, and double every quote inside"}}));
@@ -202,7 +202,7 @@ TEST(LotImport, BadQuotingIsAFaultBesideTheRowsBefore) {
 
 TEST(LotImport, ManyFaultsAreCountedAndTheFirstThousandListed) {
   std::string csv = "title,platform,startingPrice\r\n";
-  for (int i = 0; i < 1500; ++i) csv += "Lamp,EBAY,1\r\n";
+  for (int i = 0; i < 1500; ++i) csv += "Lamp,ETSY,1\r\n";
   const LotImport imported = read_lot_import(csv);
   EXPECT_EQ(imported.fault_count, 1500u);
   EXPECT_EQ(imported.faults.size(), kMaxImportFaults);

@@ -72,14 +72,14 @@ TEST(NewLotBody, ScheduledAtWithoutZoneIsLocalTime) {
 }
 
 TEST(NewLotBody, ReportsEveryOffendingFieldAtOnce) {
-  const auto lot = read(read_new_lot, R"({"title":"  ","description":5,"platform":"EBAY","startingPrice":"12.5",
+  const auto lot = read(read_new_lot, R"({"title":"  ","description":5,"platform":"ETSY","startingPrice":"12.5",
       "reservePrice":-1,"scheduledAt":"tomorrow","itemCount":2.5,"color":"red"})");
   ASSERT_FALSE(lot);
   EXPECT_EQ(lot.error().kind, ErrorKind::InvalidArgument);
   const std::vector<FieldError> expected = {
       {"title", "must not be blank"},
       {"description", "must be a string"},
-      {"platform", "must be one of WHATNOT, HIBID, PROXIBID, PELLORA, OTHER"},
+      {"platform", "must be one of WHATNOT, EBAY, HIBID, PROXIBID, PELLORA, OTHER"},
       {"startingPrice", "must be a number"},
       {"reservePrice", "must be from 0 to 1,000,000,000.00 dollars"},
       {"scheduledAt", "must be a date and time such as 2026-12-15T14:30 (local time) or 2026-12-15T14:30:00Z"},

@@ -135,7 +135,7 @@ TEST(LotFilter, NamesEachBadParameter) {
     std::vector<std::string> fields;
   } cases[] = {
       {"status=live", {"status"}},
-      {"status=NO+SALE&platform=EBAY", {"status", "platform"}},
+      {"status=NO+SALE&platform=ETSY", {"status", "platform"}},
       {"status=LIVE&status=SOLD", {"status"}},
       {"limit=0", {"limit"}},
       {"limit=1001&offset=-1", {"limit", "offset"}},

@@ -171,6 +171,48 @@ TEST(SqliteMigration, UpgradedFiguresKeepUpWithNewWrites) {
   expect_lots_agree_with_bids(*store);
 }
 
+// Schema 7 rebuilds the lots table, which bids, photos and the id sequence
+// hang on: none of them may be lost or reset by it.
+TEST(SqliteMigration, RebuildingTheLotsTableKeepsBidsPhotosAndTheIdHighMark) {
+  V1Store old;
+  {
+    auto connection = must(store::sqlite::Connection::open(old.path()));
+    must(store::sqlite::migrate(*connection, old.path(), 6));
+  }
+  RawSqlite raw(old.path());
+  ASSERT_EQ(raw.text("PRAGMA user_version"), "6");
+  raw.exec(
+      "INSERT INTO photos (id, lot_id, position, width, height, bytes, source_hash, created_at) "
+      "VALUES (40, 2, 1, 4, 3, 2, 'abc', 1796115700000);"
+      "INSERT INTO photo_files (photo_id, display, thumb) VALUES (40, x'FFD8', x'FFD9');"
+      // The newest lot is deleted: its id must never come back.
+      "DELETE FROM lots WHERE id = 6;");
+  ASSERT_EQ(raw.text("SELECT seq FROM sqlite_sequence WHERE name = 'lots'"), "6");
+
+  auto store = must(store::open_sqlite_store(old.path()));
+  EXPECT_EQ(must(store->schema_version()), 7);
+  EXPECT_EQ(must(store->list_lot_bids(2)).size(), 2u);
+  const auto photos = must(store->list_photos(2));
+  ASSERT_EQ(photos.size(), 1u);
+  EXPECT_EQ(must(store->photo_file(40, PhotoSize::Display)).bytes, (std::vector<std::uint8_t>{0xFF, 0xD8}));
+  EXPECT_EQ(must(store->get_lot(2)).cover_photo_id, 40);
+  EXPECT_TRUE(raw.rows("PRAGMA foreign_key_check").empty());
+
+  NewLot ebay = new_lot("Lens");
+  ebay.platform = Platform::Ebay;
+  const Lot created = must(store->create_lot(ebay, kDec1 + 1, "20261203"));
+  EXPECT_GT(created.id, 6);
+  const DayWindow day{kDec1, kDec1 + kDayMs};
+  const Stats stats = must(store->stats(day));
+  EXPECT_EQ(stats.by_platform[static_cast<std::size_t>(Platform::Ebay)], 1);
+  expect_same_stats(stats, recount(*store, day));
+
+  // Deleting a lot still takes its bids and photos: the foreign keys hold.
+  must(store->delete_lot(2));
+  EXPECT_EQ(raw.text("SELECT count(*) FROM bids WHERE lot_id = 2"), "0");
+  EXPECT_EQ(raw.text("SELECT count(*) FROM photo_files"), "0");
+}
+
 TEST(SqliteMigration, UpgradeGivesTheSchemaOfANewFile) {
   V1Store v1;
   TempDir fresh;

@@ -149,6 +149,7 @@ TEST_P(StoreContract, AnalyticsSumEachPeriodPartAndPlatform) {
 
   const std::array<PlatformTotals, kPlatforms.size()> platforms = {{
       {.lots_created = 1, .revenue = 10000},  // WHATNOT: F created; A sold
+      {.lots_created = 0, .revenue = 0},      // EBAY
       {.lots_created = 2, .revenue = 3250},   // HIBID: B and C
       {.lots_created = 0, .revenue = 0},      // PROXIBID: H came at the end
       {.lots_created = 1, .revenue = 0},      // PELLORA: D, sold in the next period

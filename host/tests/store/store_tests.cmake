@@ -7,6 +7,7 @@ add_library(gavelry_store_contract STATIC
   "${GAVELRY_STORE_TESTS_DIR}/store_checks.cpp"
   "${GAVELRY_STORE_TESTS_DIR}/store_contract_test.cpp"
   "${GAVELRY_STORE_TESTS_DIR}/store_photos_contract_test.cpp"
+  "${GAVELRY_STORE_TESTS_DIR}/store_listings_contract_test.cpp"
   "${GAVELRY_STORE_TESTS_DIR}/store_settings_contract_test.cpp"
   "${GAVELRY_STORE_TESTS_DIR}/store_stats_contract_test.cpp")
 target_include_directories(gavelry_store_contract PUBLIC "${GAVELRY_STORE_TESTS_DIR}")

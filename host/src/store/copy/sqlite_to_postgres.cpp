@@ -49,14 +49,15 @@ Result<void> copy_lots(lite::Connection& from, pg::Connection& to, CopySummary& 
   const std::string insert =
       "INSERT INTO lots (id, lot_number, platform, title, description, item_count, starting_price, reserve_price, "
       "current_bid, bid_count, status, scheduled_at, created_at, updated_at, winning_bid, winner_name, started_at, "
-      "ended_at) VALUES ($1::bigint, $2::text, $3::text, $4::text, $5::text, $6::bigint, $7::bigint, $8::bigint, "
-      "$9::bigint, $10::bigint, $11::text, gavelry_time($12::bigint), gavelry_time($13::bigint), "
-      "gavelry_time($14::bigint), $15::bigint, $16::text, gavelry_time($17::bigint), gavelry_time($18::bigint))";
+      "ended_at, listing_type, buy_now_price, quantity) VALUES ($1::bigint, $2::text, $3::text, $4::text, $5::text, "
+      "$6::bigint, $7::bigint, $8::bigint, $9::bigint, $10::bigint, $11::text, gavelry_time($12::bigint), "
+      "gavelry_time($13::bigint), gavelry_time($14::bigint), $15::bigint, $16::text, gavelry_time($17::bigint), "
+      "gavelry_time($18::bigint), $19::text, $20::bigint, $21::bigint)";
   return each_row(
       from,
       "SELECT id, lot_number, platform, title, description, item_count, starting_price, reserve_price, current_bid, "
-      "bid_count, status, scheduled_at, created_at, updated_at, winning_bid, winner_name, started_at, ended_at "
-      "FROM lots ORDER BY id",
+      "bid_count, status, scheduled_at, created_at, updated_at, winning_bid, winner_name, started_at, ended_at, "
+      "listing_type, buy_now_price, quantity FROM lots ORDER BY id",
       [&](const lite::Statement& row) -> Result<void> {
         pg::Params params;
         params.add(row.int64(0)).add(row.text(1)).add(row.text(2)).add(row.text(3)).add(row.optional_text(4));
@@ -64,6 +65,7 @@ Result<void> copy_lots(lite::Connection& from, pg::Connection& to, CopySummary& 
         params.add(row.int64(9)).add(row.text(10)).add(row.optional_int64(11)).add(row.int64(12));
         params.add(row.int64(13)).add(row.optional_int64(14)).add(row.optional_text(15));
         params.add(row.optional_int64(16)).add(row.optional_int64(17));
+        params.add(row.optional_text(18)).add(row.optional_int64(19)).add(row.optional_int64(20));
         auto inserted = to.query(insert, params);
         if (!inserted) return fail(std::move(inserted.error()));
         ++summary.lots;
@@ -114,6 +116,26 @@ Result<void> copy_photos(lite::Connection& from, pg::Connection& to, CopySummary
         ++summary.photos;
         return {};
       });
+}
+
+Result<void> copy_listings(lite::Connection& from, pg::Connection& to, CopySummary& summary) {
+  const std::string insert =
+      "INSERT INTO listings (lot_id, platform, lot_number, category, condition, shipping_profile, listing_id, "
+      "exported_at, export_hash) VALUES ($1::bigint, $2::text, $3::text, $4::text, $5::text, $6::text, $7::text, "
+      "gavelry_time($8::bigint), $9::text)";
+  return each_row(from,
+                  "SELECT lot_id, platform, lot_number, category, condition, shipping_profile, listing_id, "
+                  "exported_at, export_hash FROM listings ORDER BY lot_id, platform",
+                  [&](const lite::Statement& row) -> Result<void> {
+                    pg::Params params;
+                    params.add(row.int64(0)).add(row.text(1)).add(row.optional_text(2)).add(row.optional_text(3));
+                    params.add(row.optional_text(4)).add(row.optional_text(5)).add(row.optional_text(6));
+                    params.add(row.optional_int64(7)).add(row.optional_text(8));
+                    auto inserted = to.query(insert, params);
+                    if (!inserted) return fail(std::move(inserted.error()));
+                    ++summary.listings;
+                    return {};
+                  });
 }
 
 Result<void> copy_sequences(lite::Connection& from, pg::Connection& to, CopySummary& summary) {
@@ -198,6 +220,9 @@ Result<CopySummary> copy_sqlite_to_postgres(const std::string& sqlite_path, cons
   if (auto lots = copy_lots(**source, **target, summary); !lots) return fail(std::move(lots.error()));
   if (auto bids = copy_bids(**source, **target, summary); !bids) return fail(std::move(bids.error()));
   if (auto photos = copy_photos(**source, **target, summary); !photos) return fail(std::move(photos.error()));
+  if (auto listings = copy_listings(**source, **target, summary); !listings) {
+    return fail(std::move(listings.error()));
+  }
   if (auto days = copy_sequences(**source, **target, summary); !days) return fail(std::move(days.error()));
   if (auto settings = copy_settings(**source, **target); !settings) return fail(std::move(settings.error()));
   if (auto ids = continue_ids(**source, **target); !ids) return fail(std::move(ids.error()));

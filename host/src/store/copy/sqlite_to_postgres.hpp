@@ -13,6 +13,7 @@ struct CopySummary {
   std::int64_t lots = 0;
   std::int64_t bids = 0;
   std::int64_t photos = 0;
+  std::int64_t listings = 0;
   std::int64_t days = 0;  // per-day lot-number counters
 };
 

@@ -105,13 +105,23 @@ Result<std::int64_t> next_sequence(Connection& connection, std::string_view day)
                         Params().add(day));
 }
 
+namespace {
+
+std::optional<std::string> listing_type_text(const Lot& lot) {
+  if (!lot.listing_type) return std::nullopt;
+  return std::string(to_string(*lot.listing_type));
+}
+
+}  // namespace
+
 Result<RecordId> insert_lot(Connection& connection, const Lot& lot) {
   return single_integer(
       connection,
       "INSERT INTO lots (lot_number, platform, title, description, item_count, starting_price, reserve_price, "
-      "bid_count, status, scheduled_at, created_at, updated_at) "
+      "bid_count, status, scheduled_at, created_at, updated_at, listing_type, buy_now_price, quantity) "
       "VALUES ($1::text, $2::text, $3::text, $4::text, $5::bigint, $6::bigint, $7::bigint, 0, $8::text, "
-      "gavelry_time($9::bigint), gavelry_time($10::bigint), gavelry_time($11::bigint)) RETURNING id",
+      "gavelry_time($9::bigint), gavelry_time($10::bigint), gavelry_time($11::bigint), $12::text, $13::bigint, "
+      "$14::bigint) RETURNING id",
       Params()
           .add(lot.lot_number)
           .add(to_string(lot.platform))
@@ -123,7 +133,10 @@ Result<RecordId> insert_lot(Connection& connection, const Lot& lot) {
           .add(to_string(lot.status))
           .add(lot.scheduled_at)
           .add(lot.created_at)
-          .add(lot.updated_at));
+          .add(lot.updated_at)
+          .add(listing_type_text(lot))
+          .add(lot.buy_now_price)
+          .add(lot.quantity));
 }
 
 Result<void> write_lot(Connection& connection, const Lot& lot) {
@@ -132,7 +145,8 @@ Result<void> write_lot(Connection& connection, const Lot& lot) {
       "starting_price = $6::bigint, reserve_price = $7::bigint, current_bid = $8::bigint, bid_count = $9::bigint, "
       "status = $10::text, scheduled_at = gavelry_time($11::bigint), updated_at = gavelry_time($12::bigint), "
       "winning_bid = $13::bigint, winner_name = $14::text, started_at = gavelry_time($15::bigint), "
-      "ended_at = gavelry_time($16::bigint) WHERE id = $1::bigint",
+      "ended_at = gavelry_time($16::bigint), listing_type = $17::text, buy_now_price = $18::bigint, "
+      "quantity = $19::bigint WHERE id = $1::bigint",
       Params()
           .add(lot.id)
           .add(to_string(lot.platform))
@@ -149,7 +163,10 @@ Result<void> write_lot(Connection& connection, const Lot& lot) {
           .add(lot.winning_bid)
           .add(lot.winner_name)
           .add(lot.started_at)
-          .add(lot.ended_at));
+          .add(lot.ended_at)
+          .add(listing_type_text(lot))
+          .add(lot.buy_now_price)
+          .add(lot.quantity));
   if (!rows) return fail(std::move(rows.error()));
   if (rows->affected() != 1) return fail(ErrorKind::Internal, "the lot " + std::to_string(lot.id) + " was not written");
   return {};
@@ -302,6 +319,39 @@ Result<void> write_settings_document(Connection& connection, const std::string& 
       Params().add(document).add(now));
   if (!rows) return fail(std::move(rows.error()));
   return {};
+}
+
+Result<void> write_listing(Connection& connection, RecordId lot_id, const Listing& listing) {
+  auto rows = connection.query(
+      "INSERT INTO listings (lot_id, platform, lot_number, category, condition, shipping_profile, listing_id, "
+      "exported_at, export_hash) VALUES ($1::bigint, $2::text, $3::text, $4::text, $5::text, $6::text, $7::text, "
+      "gavelry_time($8::bigint), $9::text) "
+      "ON CONFLICT (lot_id, platform) DO UPDATE SET lot_number = excluded.lot_number, "
+      "category = excluded.category, condition = excluded.condition, shipping_profile = excluded.shipping_profile, "
+      "listing_id = excluded.listing_id, exported_at = excluded.exported_at, export_hash = excluded.export_hash",
+      Params()
+          .add(lot_id)
+          .add(to_string(listing.platform))
+          .add(listing.lot_number)
+          .add(listing.category)
+          .add(listing.condition)
+          .add(listing.shipping_profile)
+          .add(listing.listing_id)
+          .add(listing.exported_at)
+          .add(listing.export_hash));
+  if (!rows) return fail(std::move(rows.error()));
+  return {};
+}
+
+Result<std::optional<RecordId>> find_listing_owner(Connection& connection, Platform platform,
+                                                  std::string_view lot_number) {
+  auto rows = connection.query("SELECT lot_id FROM listings WHERE platform = $1::text AND lot_number = $2::text",
+                               Params().add(to_string(platform)).add(lot_number));
+  if (!rows) return fail(std::move(rows.error()));
+  if (rows->size() == 0) return std::optional<RecordId>();
+  auto id = rows->int64(0, 0);
+  if (!id) return fail(std::move(id.error()));
+  return std::optional<RecordId>(*id);
 }
 
 }  // namespace gavelry::store::postgres

@@ -56,6 +56,9 @@ Result<void> delete_photo_row(Connection& connection, domain::RecordId photo_id)
 Result<PhotoFile> read_photo_file(Connection& connection, domain::RecordId photo_id, domain::PhotoSize size);
 
 // The one settings document, or nothing before the first save.
+Result<void> write_listing(Connection& connection, domain::RecordId lot_id, const domain::Listing& listing);
+Result<std::optional<domain::RecordId>> find_listing_owner(Connection& connection, domain::Platform platform,
+                                                          std::string_view lot_number);
 Result<std::optional<std::string>> read_settings_document(Connection& connection);
 Result<void> write_settings_document(Connection& connection, const std::string& document, domain::TimeMs now);
 

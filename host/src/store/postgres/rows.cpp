@@ -1,5 +1,7 @@
 #include "store/postgres/rows.hpp"
 
+#include "store/listing_rows.hpp"
+
 namespace gavelry::store::postgres {
 namespace {
 
@@ -67,7 +69,17 @@ Result<domain::Lot> read_lot(const Rows& rows, int row) {
   read.optional_int64(17, lot.ended_at);
   read.int64(18, lot.photo_count);
   read.optional_int64(19, lot.cover_photo_id);
+  if (const auto type = rows.optional_text(row, 20)) {
+    const auto parsed_type = domain::parse_listing_type(*type);
+    if (!parsed_type) return fail(ErrorKind::Internal, "the store holds an unknown listing type '" + *type + "'");
+    lot.listing_type = *parsed_type;
+  }
+  read.optional_int64(21, lot.buy_now_price);
+  read.optional_int64(22, lot.quantity);
   if (auto verdict = std::move(read).verdict(); !verdict) return fail(std::move(verdict.error()));
+  auto listings = read_listings_json(rows.text(row, 23));
+  if (!listings) return fail(std::move(listings.error()));
+  lot.listings = std::move(*listings);
   return lot;
 }
 

@@ -20,7 +20,11 @@ namespace gavelry::store::postgres {
   "gavelry_ms(lots.scheduled_at), gavelry_ms(lots.created_at), gavelry_ms(lots.updated_at), lots.winning_bid, " \
   "lots.winner_name, gavelry_ms(lots.started_at), gavelry_ms(lots.ended_at), "                                \
   "(SELECT count(*) FROM photos WHERE photos.lot_id = lots.id), "                                               \
-  "(SELECT photos.id FROM photos WHERE photos.lot_id = lots.id ORDER BY photos.position LIMIT 1) FROM lots"
+  "(SELECT photos.id FROM photos WHERE photos.lot_id = lots.id ORDER BY photos.position LIMIT 1), "           \
+  "lots.listing_type, lots.buy_now_price, lots.quantity, "                                                      \
+  "(SELECT coalesce(json_agg(json_build_array(platform, lot_number, category, condition, shipping_profile, "   \
+  "listing_id, gavelry_ms(exported_at), export_hash)), '[]') FROM listings WHERE listings.lot_id = lots.id) "   \
+  "FROM lots"
 
 // The same for read_bid().
 #define GAVELRY_SELECT_BID                                                                                     \

@@ -171,9 +171,39 @@ CREATE TABLE settings (
 );
 )sql";
 
+// Version 4: what the platforms' files need. eBay joins the platforms; the
+// lot's listing type, buy-now price and quantity; each lot's listing per
+// platform, its number there unique per platform.
+constexpr std::string_view kVersion4 = R"sql(
+ALTER TABLE lots DROP CONSTRAINT lots_platform_check;
+ALTER TABLE lots ADD CONSTRAINT lots_platform_check
+  CHECK (platform IN ('WHATNOT', 'EBAY', 'HIBID', 'PROXIBID', 'PELLORA', 'OTHER'));
+ALTER TABLE lots ADD COLUMN listing_type text CHECK (listing_type IN ('AUCTION', 'BUY_NOW'));
+ALTER TABLE lots ADD COLUMN buy_now_price bigint;
+ALTER TABLE lots ADD COLUMN quantity bigint;
+INSERT INTO lot_counts (status, platform)
+  SELECT s, 'EBAY' FROM unnest(ARRAY['DRAFT', 'SCHEDULED', 'LIVE', 'ENDED', 'SOLD', 'NO_SALE']) AS s;
+
+CREATE TABLE listings (
+  lot_id           bigint NOT NULL REFERENCES lots (id) ON DELETE CASCADE,
+  platform         text   NOT NULL CHECK (platform IN ('WHATNOT', 'EBAY', 'HIBID', 'PROXIBID')),
+  lot_number       text,
+  category         text,
+  condition        text,
+  shipping_profile text,
+  listing_id       text,
+  exported_at      timestamptz,
+  export_hash      text,
+  PRIMARY KEY (lot_id, platform)
+);
+CREATE UNIQUE INDEX listings_by_number ON listings (platform, lot_number) WHERE lot_number IS NOT NULL;
+CREATE TRIGGER generation_listings AFTER INSERT OR UPDATE OR DELETE ON listings
+  FOR EACH STATEMENT EXECUTE FUNCTION gavelry_bump_generation();
+)sql";
+
 // Step i takes a database from version i to version i + 1. Append only: a
 // step that has shipped is never edited, since databases out there have had it.
-constexpr std::array<std::string_view, 3> kSteps = {kVersion1, kVersion2, kVersion3};
+constexpr std::array<std::string_view, 4> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4};
 
 // Taken by every migrating transaction, so that one process at a time looks
 // at the version and applies what is missing.

@@ -62,6 +62,11 @@ Result<std::int64_t> single_integer(Connection& connection, std::string_view sql
   return first_integer(*statement, "a count returned no row");
 }
 
+std::optional<std::string> listing_type_text(const Lot& lot) {
+  if (!lot.listing_type) return std::nullopt;
+  return std::string(to_string(*lot.listing_type));
+}
+
 }  // namespace
 
 Result<Lot> find_lot(Connection& connection, RecordId id) {
@@ -78,7 +83,8 @@ Result<void> write_lot(Connection& connection, const Lot& lot) {
   auto statement = connection.prepare(
       "UPDATE lots SET platform = ?2, title = ?3, description = ?4, item_count = ?5, starting_price = ?6, "
       "reserve_price = ?7, current_bid = ?8, bid_count = ?9, status = ?10, scheduled_at = ?11, updated_at = ?12, "
-      "winning_bid = ?13, winner_name = ?14, started_at = ?15, ended_at = ?16 WHERE id = ?1");
+      "winning_bid = ?13, winner_name = ?14, started_at = ?15, ended_at = ?16, listing_type = ?17, "
+      "buy_now_price = ?18, quantity = ?19 WHERE id = ?1");
   if (!statement) return fail(std::move(statement.error()));
   statement->bind(1, lot.id)
       .bind(2, to_string(lot.platform))
@@ -95,7 +101,10 @@ Result<void> write_lot(Connection& connection, const Lot& lot) {
       .bind(13, lot.winning_bid)
       .bind(14, lot.winner_name)
       .bind(15, lot.started_at)
-      .bind(16, lot.ended_at);
+      .bind(16, lot.ended_at)
+      .bind(17, listing_type_text(lot))
+      .bind(18, lot.buy_now_price)
+      .bind(19, lot.quantity);
   return statement->run();
 }
 
@@ -111,8 +120,8 @@ Result<std::int64_t> next_sequence(Connection& connection, std::string_view day)
 Result<RecordId> insert_lot(Connection& connection, const Lot& lot) {
   auto statement = connection.prepare(
       "INSERT INTO lots (lot_number, platform, title, description, item_count, starting_price, reserve_price, "
-      "bid_count, status, scheduled_at, created_at, updated_at) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8, ?9, ?10, ?11) RETURNING id");
+      "bid_count, status, scheduled_at, created_at, updated_at, listing_type, buy_now_price, quantity) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8, ?9, ?10, ?11, ?12, ?13, ?14) RETURNING id");
   if (!statement) return fail(std::move(statement.error()));
   statement->bind(1, lot.lot_number)
       .bind(2, to_string(lot.platform))
@@ -124,7 +133,10 @@ Result<RecordId> insert_lot(Connection& connection, const Lot& lot) {
       .bind(8, to_string(lot.status))
       .bind(9, lot.scheduled_at)
       .bind(10, lot.created_at)
-      .bind(11, lot.updated_at);
+      .bind(11, lot.updated_at)
+      .bind(12, listing_type_text(lot))
+      .bind(13, lot.buy_now_price)
+      .bind(14, lot.quantity);
   return first_integer(*statement, "inserting a lot returned no id");
 }
 
@@ -318,6 +330,37 @@ Result<void> write_settings_document(Connection& connection, const std::string& 
   if (!statement) return fail(std::move(statement.error()));
   statement->bind(1, document).bind(2, now);
   return statement->run();
+}
+
+Result<void> write_listing(Connection& connection, RecordId lot_id, const Listing& listing) {
+  auto statement = connection.prepare(
+      "INSERT INTO listings (lot_id, platform, lot_number, category, condition, shipping_profile, listing_id, "
+      "exported_at, export_hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+      "ON CONFLICT (lot_id, platform) DO UPDATE SET lot_number = excluded.lot_number, "
+      "category = excluded.category, condition = excluded.condition, shipping_profile = excluded.shipping_profile, "
+      "listing_id = excluded.listing_id, exported_at = excluded.exported_at, export_hash = excluded.export_hash");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, lot_id)
+      .bind(2, to_string(listing.platform))
+      .bind(3, listing.lot_number)
+      .bind(4, listing.category)
+      .bind(5, listing.condition)
+      .bind(6, listing.shipping_profile)
+      .bind(7, listing.listing_id)
+      .bind(8, listing.exported_at)
+      .bind(9, listing.export_hash);
+  return statement->run();
+}
+
+Result<std::optional<RecordId>> find_listing_owner(Connection& connection, Platform platform,
+                                                  std::string_view lot_number) {
+  auto statement = connection.prepare("SELECT lot_id FROM listings WHERE platform = ?1 AND lot_number = ?2");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, to_string(platform)).bind(2, lot_number);
+  auto row = statement->step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return std::optional<RecordId>();
+  return std::optional<RecordId>(statement->int64(0));
 }
 
 }  // namespace gavelry::store::sqlite

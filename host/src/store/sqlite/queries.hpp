@@ -54,6 +54,12 @@ Result<void> delete_photo_row(Connection& connection, domain::RecordId photo_id)
 Result<PhotoFile> read_photo_file(Connection& connection, domain::RecordId photo_id, domain::PhotoSize size);
 
 // The one settings document, or nothing before the first save.
+// A lot's listing on one platform, added or replaced whole.
+Result<void> write_listing(Connection& connection, domain::RecordId lot_id, const domain::Listing& listing);
+// The lot whose listing on `platform` goes under `lot_number`, if any.
+Result<std::optional<domain::RecordId>> find_listing_owner(Connection& connection, domain::Platform platform,
+                                                          std::string_view lot_number);
+
 Result<std::optional<std::string>> read_settings_document(Connection& connection);
 Result<void> write_settings_document(Connection& connection, const std::string& document, domain::TimeMs now);
 

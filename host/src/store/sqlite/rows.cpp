@@ -1,5 +1,7 @@
 #include "store/sqlite/rows.hpp"
 
+#include "store/listing_rows.hpp"
+
 namespace gavelry::store::sqlite {
 namespace {
 
@@ -38,6 +40,16 @@ Result<domain::Lot> read_lot(const Statement& row) {
   lot.ended_at = row.optional_int64(17);
   lot.photo_count = row.int64(18);
   lot.cover_photo_id = row.optional_int64(19);
+  if (const auto type = row.optional_text(20)) {
+    const auto parsed = domain::parse_listing_type(*type);
+    if (!parsed) return fail(ErrorKind::Internal, "the store holds an unknown listing type '" + *type + "'");
+    lot.listing_type = *parsed;
+  }
+  lot.buy_now_price = row.optional_int64(21);
+  lot.quantity = row.optional_int64(22);
+  auto listings = read_listings_json(row.text(23));
+  if (!listings) return fail(std::move(listings.error()));
+  lot.listings = std::move(*listings);
   return lot;
 }
 

@@ -18,7 +18,10 @@ namespace gavelry::store::sqlite {
   "SELECT id, lot_number, platform, title, description, item_count, starting_price, reserve_price, current_bid, " \
   "bid_count, status, scheduled_at, created_at, updated_at, winning_bid, winner_name, started_at, ended_at, "    \
   "(SELECT count(*) FROM photos WHERE photos.lot_id = lots.id), "                                               \
-  "(SELECT photos.id FROM photos WHERE photos.lot_id = lots.id ORDER BY photos.position LIMIT 1) FROM lots"
+  "(SELECT photos.id FROM photos WHERE photos.lot_id = lots.id ORDER BY photos.position LIMIT 1), "           \
+  "listing_type, buy_now_price, quantity, "                                                                    \
+  "(SELECT json_group_array(json_array(platform, lot_number, category, condition, shipping_profile, "          \
+  "listing_id, exported_at, export_hash)) FROM listings WHERE listings.lot_id = lots.id) FROM lots"
 
 // The same for read_bid(). CROSS JOIN keeps bids the outer loop, so "newest
 // first" walks the bid_at index instead of sorting every bid.

@@ -1,6 +1,9 @@
 #include "store/sqlite/schema.hpp"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 #include <string_view>
 
 #include "store/sqlite/transaction.hpp"
@@ -185,14 +188,117 @@ CREATE TABLE settings (
 );
 )sql";
 
+// Version 7: what the platforms' files need. eBay joins the platforms, which
+// a CHECK constraint names, so the lots table is rebuilt (SQLite cannot alter
+// a constraint) with the lot's listing type, buy-now price and quantity; its
+// indexes and triggers come back as they were, and the id sequence keeps
+// its high mark so no deleted lot's id is ever handed out again. Then each
+// lot's listing per platform, with its number there unique per platform.
+// Runs with foreign keys off (see migrate), so dropping the old table takes
+// no bids or photos with it.
+constexpr std::string_view kVersion7 = R"sql(
+CREATE TABLE lots_new (
+  id             INTEGER PRIMARY KEY AUTOINCREMENT,
+  lot_number     TEXT    NOT NULL UNIQUE,
+  platform       TEXT    NOT NULL
+                 CHECK (platform IN ('WHATNOT', 'EBAY', 'HIBID', 'PROXIBID', 'PELLORA', 'OTHER')),
+  title          TEXT    NOT NULL,
+  description    TEXT,
+  item_count     INTEGER NOT NULL,
+  starting_price INTEGER NOT NULL,
+  reserve_price  INTEGER,
+  current_bid    INTEGER,
+  bid_count      INTEGER NOT NULL DEFAULT 0,
+  status         TEXT    NOT NULL CHECK (status IN ('DRAFT', 'SCHEDULED', 'LIVE', 'ENDED', 'SOLD', 'NO_SALE')),
+  scheduled_at   INTEGER,
+  created_at     INTEGER NOT NULL,
+  updated_at     INTEGER NOT NULL,
+  winning_bid    INTEGER,
+  winner_name    TEXT,
+  ended_at       INTEGER,
+  started_at     INTEGER,
+  listing_type   TEXT    CHECK (listing_type IN ('AUCTION', 'BUY_NOW')),
+  buy_now_price  INTEGER,
+  quantity       INTEGER
+);
+INSERT INTO lots_new (id, lot_number, platform, title, description, item_count, starting_price, reserve_price,
+                      current_bid, bid_count, status, scheduled_at, created_at, updated_at, winning_bid,
+                      winner_name, ended_at, started_at)
+  SELECT id, lot_number, platform, title, description, item_count, starting_price, reserve_price, current_bid,
+         bid_count, status, scheduled_at, created_at, updated_at, winning_bid, winner_name, ended_at, started_at
+  FROM lots;
+DELETE FROM sqlite_sequence WHERE name = 'lots_new';
+INSERT INTO sqlite_sequence (name, seq) SELECT 'lots_new', seq FROM sqlite_sequence WHERE name = 'lots';
+DROP TABLE lots;
+ALTER TABLE lots_new RENAME TO lots;
+
+CREATE INDEX lots_by_created ON lots (created_at, id);
+CREATE INDEX lots_by_status ON lots (status, created_at, id);
+CREATE INDEX lots_by_platform ON lots (platform, created_at, id);
+CREATE INDEX lots_by_end ON lots (ended_at, platform, status, winning_bid, started_at) WHERE ended_at IS NOT NULL;
+
+CREATE TRIGGER lot_counts_insert AFTER INSERT ON lots BEGIN
+  UPDATE lot_counts
+     SET lots = lots + 1,
+         revenue = revenue + CASE WHEN NEW.status = 'SOLD' THEN coalesce(NEW.winning_bid, 0) ELSE 0 END
+   WHERE status = NEW.status AND platform = NEW.platform;
+END;
+CREATE TRIGGER lot_counts_delete AFTER DELETE ON lots BEGIN
+  UPDATE lot_counts
+     SET lots = lots - 1,
+         revenue = revenue - CASE WHEN OLD.status = 'SOLD' THEN coalesce(OLD.winning_bid, 0) ELSE 0 END
+   WHERE status = OLD.status AND platform = OLD.platform;
+END;
+CREATE TRIGGER lot_counts_update AFTER UPDATE OF status, platform, winning_bid ON lots
+  WHEN OLD.status IS NOT NEW.status OR OLD.platform IS NOT NEW.platform OR OLD.winning_bid IS NOT NEW.winning_bid
+BEGIN
+  UPDATE lot_counts
+     SET lots = lots - 1,
+         revenue = revenue - CASE WHEN OLD.status = 'SOLD' THEN coalesce(OLD.winning_bid, 0) ELSE 0 END
+   WHERE status = OLD.status AND platform = OLD.platform;
+  UPDATE lot_counts
+     SET lots = lots + 1,
+         revenue = revenue + CASE WHEN NEW.status = 'SOLD' THEN coalesce(NEW.winning_bid, 0) ELSE 0 END
+   WHERE status = NEW.status AND platform = NEW.platform;
+END;
+CREATE TRIGGER generation_lot_insert AFTER INSERT ON lots BEGIN UPDATE store_generation SET value = value + 1; END;
+CREATE TRIGGER generation_lot_update AFTER UPDATE ON lots BEGIN UPDATE store_generation SET value = value + 1; END;
+CREATE TRIGGER generation_lot_delete AFTER DELETE ON lots BEGIN UPDATE store_generation SET value = value + 1; END;
+
+WITH statuses (s) AS (VALUES ('DRAFT'), ('SCHEDULED'), ('LIVE'), ('ENDED'), ('SOLD'), ('NO_SALE'))
+INSERT INTO lot_counts (status, platform, lots, revenue) SELECT s, 'EBAY', 0, 0 FROM statuses;
+
+CREATE TABLE listings (
+  lot_id           INTEGER NOT NULL REFERENCES lots (id) ON DELETE CASCADE,
+  platform         TEXT    NOT NULL CHECK (platform IN ('WHATNOT', 'EBAY', 'HIBID', 'PROXIBID')),
+  lot_number       TEXT,
+  category         TEXT,
+  condition        TEXT,
+  shipping_profile TEXT,
+  listing_id       TEXT,
+  exported_at      INTEGER,
+  export_hash      TEXT,
+  PRIMARY KEY (lot_id, platform)
+) WITHOUT ROWID;
+CREATE UNIQUE INDEX listings_by_number ON listings (platform, lot_number) WHERE lot_number IS NOT NULL;
+CREATE TRIGGER generation_listing_insert AFTER INSERT ON listings BEGIN UPDATE store_generation SET value = value + 1; END;
+CREATE TRIGGER generation_listing_update AFTER UPDATE ON listings BEGIN UPDATE store_generation SET value = value + 1; END;
+CREATE TRIGGER generation_listing_delete AFTER DELETE ON listings BEGIN UPDATE store_generation SET value = value + 1; END;
+)sql";
+
 // Step i takes a file from version i to version i + 1. Append only: a step
 // that has shipped is never edited, since files out there have had it.
-constexpr std::array<std::string_view, 6> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6};
+constexpr std::array<std::string_view, 7> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4,
+                                                    kVersion5, kVersion6, kVersion7};
+// The steps that rebuild a table other tables refer to: they run with foreign
+// keys off, which SQLite allows only outside a transaction, and are checked
+// against them before they commit.
+constexpr std::array<bool, kSteps.size()> kRebuilds = {false, false, false, false, false, false, true};
 // What records each step as done: a pragma takes no parameters, so one
 // literal per version.
 constexpr std::array<std::string_view, kSteps.size()> kStamps = {
     "PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3", "PRAGMA user_version = 4",
-    "PRAGMA user_version = 5", "PRAGMA user_version = 6"};
+    "PRAGMA user_version = 5", "PRAGMA user_version = 6", "PRAGMA user_version = 7"};
 
 // A file at version 0 is new and empty, unless it is some other program's
 // SQLite database, which must not be filled with our tables.
@@ -268,15 +374,60 @@ Result<int> inspect_schema(Connection& connection, const std::string& path) {
   return version;
 }
 
-Result<void> migrate(Connection& connection, const std::string& path) {
+namespace {
+
+// Foreign keys off for as long as it lives, then on again, whatever happens.
+class ForeignKeysOff {
+ public:
+  static Result<ForeignKeysOff> begin(Connection& connection) {
+    if (auto off = connection.exec("PRAGMA foreign_keys = OFF"); !off) return fail(std::move(off.error()));
+    return ForeignKeysOff(connection);
+  }
+  ForeignKeysOff(ForeignKeysOff&& other) noexcept : connection_(std::exchange(other.connection_, nullptr)) {}
+  ForeignKeysOff(const ForeignKeysOff&) = delete;
+  ForeignKeysOff& operator=(const ForeignKeysOff&) = delete;
+  ForeignKeysOff& operator=(ForeignKeysOff&&) = delete;
+  ~ForeignKeysOff() {
+    if (connection_ != nullptr) (void)connection_->exec("PRAGMA foreign_keys = ON");
+  }
+
+ private:
+  explicit ForeignKeysOff(Connection& connection) : connection_(&connection) {}
+  Connection* connection_;
+};
+
+// Fails when a row refers to one that is not there.
+Result<void> check_foreign_keys(Connection& connection) {
+  auto check = connection.prepare("PRAGMA foreign_key_check");
+  if (!check) return fail(std::move(check.error()));
+  auto row = check->step();
+  if (!row) return fail(std::move(row.error()));
+  if (*row) return fail(ErrorKind::Internal, "a row of the table '" + check->text(0) + "' refers to a missing row");
+  return {};
+}
+
+}  // namespace
+
+Result<void> migrate(Connection& connection, const std::string& path, int up_to) {
   for (;;) {
+    // A look before the lock, only to know whether the next step rebuilds a
+    // table; the version is read again under the lock.
+    std::optional<ForeignKeysOff> keys_off;
+    auto peek = read_schema_version(connection);
+    if (!peek) return fail(std::move(peek.error()));
+    if (*peek >= 0 && *peek < std::min(up_to, current_schema_version()) &&
+        kRebuilds[static_cast<std::size_t>(*peek)]) {
+      auto off = ForeignKeysOff::begin(connection);
+      if (!off) return fail(std::move(off.error()));
+      keys_off.emplace(std::move(*off));
+    }
     auto transaction = Transaction::write(connection);
     if (!transaction) return fail(std::move(transaction.error()));
     // Read under the write lock: another process may have upgraded meanwhile.
     auto version = read_schema_version(connection);
     if (!version) return fail(std::move(version.error()));
     if (auto usable = check_usable(connection, *version, path); !usable) return usable;
-    if (*version == current_schema_version()) {
+    if (*version >= std::min(up_to, current_schema_version())) {
       // Marked as a Gavelry store: new, upgraded, or made before the mark.
       auto application_id = read_application_id(connection);
       if (!application_id) return fail(std::move(application_id.error()));
@@ -289,11 +440,15 @@ Result<void> migrate(Connection& connection, const std::string& path) {
     }
 
     const int next = *version + 1;
+    if (kRebuilds[static_cast<std::size_t>(*version)] && !keys_off) continue;  // upgraded meanwhile: look again
     if (auto stepped = connection.exec(kSteps[static_cast<std::size_t>(*version)]); !stepped) {
       Error error = std::move(stepped.error());
       error.message =
           "cannot upgrade the store '" + path + "' to schema " + std::to_string(next) + ": " + error.message;
       return fail(std::move(error));
+    }
+    if (keys_off) {
+      if (auto checked = check_foreign_keys(connection); !checked) return checked;
     }
     if (auto stamped = connection.exec(kStamps[static_cast<std::size_t>(*version)]); !stamped) return stamped;
     if (auto committed = transaction->commit(); !committed) return committed;

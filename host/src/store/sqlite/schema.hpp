@@ -31,7 +31,8 @@ Result<int> read_schema_version(Connection& connection);
 // file in the message.
 Result<int> inspect_schema(Connection& connection, const std::string& path);
 
-// Brings the file up to current_schema_version().
-Result<void> migrate(Connection& connection, const std::string& path);
+// Brings the file up to current_schema_version(), or to `up_to` when that is
+// lower (for tests that need a file of an older version).
+Result<void> migrate(Connection& connection, const std::string& path, int up_to = current_schema_version());
 
 }  // namespace gavelry::store::sqlite

@@ -1,0 +1,50 @@
+#include "store/listing_rows.hpp"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+namespace gavelry::store {
+namespace {
+
+using Json = nlohmann::json;
+
+std::optional<std::string> optional_text(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  return std::nullopt;
+}
+
+std::size_t rank(domain::Platform platform) {
+  const auto& order = domain::kListingPlatforms;
+  return static_cast<std::size_t>(std::find(order.begin(), order.end(), platform) - order.begin());
+}
+
+}  // namespace
+
+Result<std::vector<domain::Listing>> read_listings_json(std::string_view text) {
+  const Json rows = Json::parse(text, nullptr, false);
+  if (!rows.is_array()) return fail(ErrorKind::Internal, "the store's listings of a lot are not a JSON array");
+  std::vector<domain::Listing> listings;
+  listings.reserve(rows.size());
+  for (const Json& row : rows) {
+    if (!row.is_array() || row.size() != 8 || !row[0].is_string()) {
+      return fail(ErrorKind::Internal, "the store holds a listing row of an unknown shape");
+    }
+    const auto platform = domain::parse_platform(row[0].get<std::string>());
+    if (!platform) return fail(ErrorKind::Internal, "the store holds a listing on an unknown platform");
+    domain::Listing listing{.platform = *platform};
+    listing.lot_number = optional_text(row[1]);
+    listing.category = optional_text(row[2]);
+    listing.condition = optional_text(row[3]);
+    listing.shipping_profile = optional_text(row[4]);
+    listing.listing_id = optional_text(row[5]);
+    if (row[6].is_number_integer()) listing.exported_at = row[6].get<std::int64_t>();
+    listing.export_hash = optional_text(row[7]);
+    listings.push_back(std::move(listing));
+  }
+  std::sort(listings.begin(), listings.end(),
+            [](const auto& a, const auto& b) { return rank(a.platform) < rank(b.platform); });
+  return listings;
+}
+
+}  // namespace gavelry::store
