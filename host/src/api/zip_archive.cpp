@@ -2,9 +2,11 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,13 +18,9 @@
 namespace gavelry::api {
 namespace {
 
-struct SourceRelease {
-  void operator()(zip_source_t* source) const { zip_source_free(source); }  // drops one reference
-};
 struct ArchiveDiscard {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
-using SourcePtr = std::unique_ptr<zip_source_t, SourceRelease>;
 using ArchivePtr = std::unique_ptr<zip_t, ArchiveDiscard>;
 
 Error libzip_failure(std::string_view what, zip_error_t* error) {
@@ -97,25 +95,99 @@ Result<void> add_entry(zip_t* archive, const ZipEntry& entry, std::time_t modifi
   return {};
 }
 
-// The bytes libzip wrote into the archive's buffer source, in one piece.
-Result<std::vector<std::uint8_t>> written_bytes(zip_source_t* source) {
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_source_stat(source, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 || zip_source_open(source) != 0) {
-    return fail(libzip_failure("reading the archive", zip_source_error(source)));
-  }
-  std::vector<std::uint8_t> bytes(stat.size);
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const zip_int64_t n = zip_source_read(source, bytes.data() + filled, bytes.size() - filled);
-    if (n <= 0) {
-      zip_source_close(source);
-      return fail(libzip_failure("reading the archive", zip_source_error(source)));
+// Where libzip writes the archive: straight into the vector handed back,
+// reserved to the size a stored archive will have, so that each entry's bytes
+// are copied once (libzip's own buffer source would need a second copy to
+// bring its fragments together). libzip seeks back over each local header to
+// fill in the CRC, so a write may land inside what is already written.
+class VectorSink {
+ public:
+  explicit VectorSink(std::size_t expected_size) : expected_(expected_size) { zip_error_init(&error_); }
+  ~VectorSink() { zip_error_fini(&error_); }
+  VectorSink(const VectorSink&) = delete;
+  VectorSink& operator=(const VectorSink&) = delete;
+
+  static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    // No exception may cross libzip's C frames: running out of memory is its own error.
+    try {
+      return static_cast<VectorSink*>(state)->handle(data, length, command);
+    } catch (const std::bad_alloc&) {
+      zip_error_set(&static_cast<VectorSink*>(state)->error_, ZIP_ER_MEMORY, 0);
+      return -1;
     }
-    filled += static_cast<std::size_t>(n);
   }
-  zip_source_close(source);
-  return bytes;
+
+  std::vector<std::uint8_t> take() { return std::move(written_); }
+
+ private:
+  zip_int64_t handle(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_WRITABLE;
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, length);
+      case ZIP_SOURCE_STAT: {
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+        if (stat == nullptr) return -1;
+        zip_stat_init(stat);
+        stat->size = written_.size();
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_FREE: return 0;  // the sink lives on the caller's stack
+      // Reading what was committed: libzip asks for it only of an archive it opens without truncating.
+      case ZIP_SOURCE_OPEN: read_at_ = 0; return 0;
+      case ZIP_SOURCE_CLOSE: return 0;
+      case ZIP_SOURCE_READ: {
+        const std::size_t n = std::min<std::size_t>(length, written_.size() - read_at_);
+        std::copy_n(written_.begin() + static_cast<std::ptrdiff_t>(read_at_), n, static_cast<std::uint8_t*>(data));
+        read_at_ += n;
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_SEEK: return seek(read_at_, written_.size(), data, length);
+      case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(read_at_);
+      case ZIP_SOURCE_BEGIN_WRITE:
+        pending_.clear();
+        pending_.reserve(expected_);
+        write_at_ = 0;
+        return 0;
+      case ZIP_SOURCE_WRITE: return write(static_cast<const std::uint8_t*>(data), length);
+      case ZIP_SOURCE_SEEK_WRITE: return seek(write_at_, pending_.size(), data, length);
+      case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(write_at_);
+      case ZIP_SOURCE_COMMIT_WRITE: written_ = std::move(pending_); return 0;
+      case ZIP_SOURCE_ROLLBACK_WRITE: pending_ = {}; return 0;
+      case ZIP_SOURCE_REMOVE: written_ = {}; return 0;
+      default: zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+  }
+
+  zip_int64_t seek(std::size_t& at, std::size_t size, void* data, zip_uint64_t length) {
+    const zip_int64_t to = zip_source_seek_compute_offset(at, size, data, length, &error_);
+    if (to < 0) return -1;
+    at = static_cast<std::size_t>(to);
+    return 0;
+  }
+
+  // Over what is written where libzip went back, appended past its end.
+  zip_int64_t write(const std::uint8_t* bytes, zip_uint64_t length) {
+    const std::size_t over = std::min<std::size_t>(length, pending_.size() - write_at_);
+    std::copy_n(bytes, over, pending_.begin() + static_cast<std::ptrdiff_t>(write_at_));
+    pending_.insert(pending_.end(), bytes + over, bytes + length);
+    write_at_ += length;
+    return static_cast<zip_int64_t>(length);
+  }
+
+  std::size_t expected_;
+  std::vector<std::uint8_t> pending_, written_;
+  std::size_t write_at_ = 0, read_at_ = 0;
+  zip_error_t error_;
+};
+
+// A stored archive's size without extra fields: each entry's local header,
+// name and bytes, its central directory record with the name again, and the
+// end record.
+std::size_t stored_size(std::span<const ZipEntry> entries) {
+  std::size_t size = 22;
+  for (const ZipEntry& entry : entries) size += 30 + 46 + 2 * entry.name.size() + entry.bytes.size();
+  return size;
 }
 
 }  // namespace
@@ -124,30 +196,31 @@ Result<std::vector<std::uint8_t>> stored_zip(std::span<const ZipEntry> entries, 
   if (Result<void> names = check_names(entries); !names) return fail(std::move(names).error());
   if (entries.empty()) return empty_archive();
 
+  VectorSink sink(stored_size(entries));
   zip_error_t error;
   zip_error_init(&error);
-  SourcePtr target(zip_source_buffer_create(nullptr, 0, 0, &error));
-  if (!target) {
+  zip_source_t* target = zip_source_function_create(&VectorSink::callback, &sink, &error);
+  if (target == nullptr) {
     Error failure = libzip_failure("a buffer", &error);
     zip_error_fini(&error);
     return fail(std::move(failure));
   }
-  ArchivePtr archive(zip_open_from_source(target.get(), ZIP_TRUNCATE, &error));
+  ArchivePtr archive(zip_open_from_source(target, ZIP_TRUNCATE, &error));
   if (!archive) {
+    zip_source_free(target);  // the archive owns it only once opened
     Error failure = libzip_failure("opening", &error);
     zip_error_fini(&error);
     return fail(std::move(failure));
   }
   zip_error_fini(&error);
-  zip_source_keep(target.get());  // the archive holds one reference, `target` the other
 
   const auto seconds = static_cast<std::time_t>(modified >= 0 ? modified / 1000 : (modified - 999) / 1000);
   for (const ZipEntry& entry : entries) {
     if (Result<void> added = add_entry(archive.get(), entry, seconds); !added) return fail(std::move(added).error());
   }
   if (zip_close(archive.get()) != 0) return fail(libzip_failure("writing", archive.get()));
-  archive.release();  // zip_close freed it
-  return written_bytes(target.get());
+  archive.release();  // zip_close freed it, and the sink's source with it
+  return sink.take();
 }
 
 }  // namespace gavelry::api

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,12 +23,14 @@ int main(int argc, char** argv) {
   contents.reserve(static_cast<std::size_t>(argc - 3) / 2);
   std::vector<gavelry::api::ZipEntry> entries;
   for (int i = 3; i < argc; i += 2) {
-    std::ifstream in(argv[i + 1], std::ios::binary);
+    std::ifstream in(argv[i + 1], std::ios::binary | std::ios::ate);
+    std::vector<std::uint8_t>& bytes = contents.emplace_back(in ? static_cast<std::size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!in) {
       std::cerr << "cannot read " << argv[i + 1] << "\n";
       return 66;
     }
-    contents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     entries.push_back({argv[i], contents.back()});
   }
   const auto archive = gavelry::api::stored_zip(entries, std::strtoll(argv[2], nullptr, 10));
