@@ -3,6 +3,7 @@
 #include "api/csv_writer.hpp"
 #include "api/date_time.hpp"
 #include "api/decimal.hpp"
+#include "domain/text.hpp"
 
 namespace gavelry::api {
 namespace {
@@ -60,6 +61,10 @@ std::string bids_csv(const std::vector<domain::Bid>& bids) {
 
 std::string export_file_name(std::string_view what, domain::TimeMs now) {
   return "gavelry-" + std::string(what) + "-" + local_day(now) + ".csv";
+}
+
+std::string export_file_name(std::string_view platform, domain::TimeMs now, bool zip) {
+  return "gavelry-" + domain::ascii_lower(platform) + "-" + local_stamp(now) + (zip ? ".zip" : ".csv");
 }
 
 }  // namespace gavelry::api

@@ -18,4 +18,9 @@ std::string bids_csv(const std::vector<domain::Bid>& bids);
 // "gavelry-lots-20261215.csv" for what = "lots", by the local day of `now`.
 std::string export_file_name(std::string_view what, domain::TimeMs now);
 
+// A platform's listing file, "gavelry-whatnot-20261217-153000.zip" for the
+// platform "WHATNOT" by the local time of `now` to the second (two exports a
+// day keep apart); ".csv" when the CSV goes alone, without photos.
+std::string export_file_name(std::string_view platform, domain::TimeMs now, bool zip);
+
 }  // namespace gavelry::api

@@ -23,6 +23,9 @@ Result<domain::TimeMs> parse_date_time(std::string_view text);
 // The local calendar day of `time` as "YYYYMMDD" (the day in a lot number).
 std::string local_day(domain::TimeMs time);
 
+// The local date and time of `time` to the second as "YYYYMMDD-HHMMSS".
+std::string local_stamp(domain::TimeMs time);
+
 // [start, end) of the local day holding `time`; 23 or 25 hours long on the
 // days the clocks change.
 domain::DayWindow local_day_window(domain::TimeMs time);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api/body_limits.hpp"
+#include "api/csv_export.hpp"
 #include "api/date_time.hpp"
 #include "api_fixture.hpp"
 #include "time_zone.hpp"
@@ -25,6 +26,14 @@ constexpr const char* kCsv = "text/csv";
 std::string header_of(const serve::Response& response, std::string_view name) {
   const std::string* value = response.header(name);
   return value ? *value : "(none)";
+}
+
+TEST(ExportFileName, AListingFileNamesItsPlatformAndTheLocalSecond) {
+  testing::TimeZone zone("America/New_York");
+  const domain::TimeMs now = *parse_date_time("2026-12-17T20:30:00.400Z");  // 15:30 in New York
+  EXPECT_EQ(export_file_name("WHATNOT", now, true), "gavelry-whatnot-20261217-153000.zip");
+  EXPECT_EQ(export_file_name("EBAY", now, false), "gavelry-ebay-20261217-153000.csv");
+  EXPECT_EQ(export_file_name("PROXIBID", now + 1'000, false), "gavelry-proxibid-20261217-153001.csv");
 }
 
 TEST_F(ApiTest, ExportsAreCsvFilesNamedForTheLocalDay) {

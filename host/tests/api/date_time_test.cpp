@@ -125,6 +125,22 @@ TEST(DateTime, UtcTextReadsBackToTheSameInstant) {
   }
 }
 
+TEST(DateTime, LocalStampIsTheLocalTimeToTheSecond) {
+  const struct {
+    const char* zone;
+    std::string_view instant;
+    std::string_view stamp;
+  } cases[] = {
+      {kNewYork, "2026-12-17T20:30:00.999Z", "20261217-153000"},
+      {kKolkata, "2026-12-31T19:00:00Z", "20270101-003000"},  // already the next year there
+      {"UTC", "1969-12-31T23:59:59.999Z", "19691231-235959"},  // before the epoch rounds down too
+  };
+  for (const auto& c : cases) {
+    TimeZone zone(c.zone);
+    EXPECT_EQ(local_stamp(*parse_date_time(c.instant)), c.stamp) << c.instant;
+  }
+}
+
 struct DayCase {
   const char* zone;
   std::string_view instant;      // UTC
