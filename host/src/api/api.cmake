@@ -20,6 +20,8 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/csv_writer.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/date_time.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/decimal.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/export_answer.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/export_plan.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/field_values.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/formula_guard.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/import_json.cpp"

@@ -12,6 +12,8 @@
 #include "api/body_limits.hpp"
 #include "api/csv_export.hpp"
 #include "api/date_time.hpp"
+#include "api/export_answer.hpp"
+#include "api/export_plan.hpp"
 #include "api/import_json.hpp"
 #include "api/json_object.hpp"
 #include "api/json_writing.hpp"
@@ -27,20 +29,6 @@ namespace gavelry::api {
 namespace {
 
 using nlohmann::ordered_json;
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// `type` ("application/json"), with or without parameters such as "; charset=utf-8".
-bool has_content_type(const serve::Request& request, std::string_view type) {
-  const std::string* header = request.header("Content-Type");
-  if (header == nullptr) return false;
-  const std::string_view value = *header;
-  return serve::equals_ignoring_case(trimmed(value.substr(0, value.find(';'))), type);
-}
 
 serve::Response csv_file(const std::string& text, const std::string& file_name) {
   return {.status = 200,
@@ -90,7 +78,7 @@ BodyOr<T> read_body(const serve::Request& request, Read read) {
   if (request.body.size() > kMaxJsonBody) {
     return Refusal(problem(413, "The body is larger than " + std::to_string(kMaxJsonBody) + " bytes."));
   }
-  if (!has_content_type(request, "application/json")) {
+  if (!has_media_type(request, "application/json")) {
     return Refusal(problem(415, "The body must be sent as application/json."));
   }
   const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
@@ -268,6 +256,13 @@ serve::Response Api::route(const serve::Request& request) const {
       if (method != "POST") break;
       return import_lots(request, target.query);
 
+    case Resource::PlatformExport: {
+      if (method != "POST") break;
+      const auto platform = export_target(name);
+      if (!platform) break;  // match_route names only the four
+      return export_answer(store_, request, *platform, clock_.now());
+    }
+
     case Resource::Backups:
       if (method == "GET") return answer(store_.list_backups(), 200, backup_list_json);
       if (method == "POST") return answer(store_.back_up_now(), 201, backup_json);
@@ -325,7 +320,7 @@ serve::Response Api::save_settings(const serve::Request& request) const {
   if (request.body.size() > kMaxJsonBody) {
     return problem(413, "The body is larger than " + std::to_string(kMaxJsonBody) + " bytes.");
   }
-  if (!has_content_type(request, "application/json")) return problem(415, "The body must be sent as application/json.");
+  if (!has_media_type(request, "application/json")) return problem(415, "The body must be sent as application/json.");
   auto settings = read_settings({reinterpret_cast<const char*>(request.body.data()), request.body.size()});
   if (!settings) {
     Error& error = settings.error();
@@ -354,7 +349,7 @@ serve::Response Api::import_lots(const serve::Request& request, std::string_view
   if (request.body.size() > kMaxCsvBody) {
     return problem(413, "The file is larger than " + std::to_string(kMaxCsvBody) + " bytes.");
   }
-  if (!has_content_type(request, "text/csv")) return problem(415, "The file must be sent as text/csv.");
+  if (!has_media_type(request, "text/csv")) return problem(415, "The file must be sent as text/csv.");
   const auto dry_run = read_dry_run(parse_query(query));
   if (!dry_run) return problem_for(dry_run.error());
 

@@ -283,6 +283,8 @@ std::string percent_encoded(std::string_view text) {
 
 }  // namespace
 
+std::string_view format_name(Target target) { return format_of(target).name; }
+
 std::string propose_lot_number(Target target, std::string_view lot_id) {
   if (target == Target::Whatnot || target == Target::Ebay) return std::string(lot_id);
   std::string digits;
@@ -302,6 +304,15 @@ std::vector<Fault> check(Target target, const std::vector<ExportLot>& lots, cons
     return a.lot.value_or(0) + (a.lot ? 1 : 0) < b.lot.value_or(0) + (b.lot ? 1 : 0);
   });
   return list;
+}
+
+std::vector<Fault> notices(Target target, const std::vector<ExportLot>& lots, const ExportSettings& settings) {
+  const Format& format = format_of(target);
+  const bool photos = std::any_of(lots.begin(), lots.end(), [](const ExportLot& lot) { return lot.photo_count > 0; });
+  if (!format.links_photos || format.needs_photos || !photos || !blank(settings.photo_base_url)) return {};
+  return {{std::nullopt, "photoBaseUrl",
+           "is not set, so the file's image columns stay empty: set the https:// address the photo files go to in "
+           "Settings, or add the photos on " + std::string(format.name)}};
 }
 
 std::string file(Target target, const std::vector<ExportLot>& lots, const ExportSettings& settings) {

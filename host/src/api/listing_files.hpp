@@ -64,6 +64,9 @@ struct Fault {
   bool operator==(const Fault&) const = default;
 };
 
+// The platform's name as messages spell it: "Whatnot", "eBay", ...
+std::string_view format_name(Target target);
+
 // The platform's lot number for a lot that has none yet: Whatnot and eBay
 // keep the lot's own number; Proxibid (letters and digits only) and HiBid
 // (image names split on "-") take its digits, "AL-20261215-0007" ->
@@ -73,6 +76,11 @@ std::string propose_lot_number(Target target, std::string_view lot_id);
 // Every fault of the settings, then of each lot in order; empty when the
 // platform would take the file.
 std::vector<Fault> check(Target target, const std::vector<ExportLot>& lots, const ExportSettings& settings);
+
+// What the user should know that does not stop the file: a file that links
+// its photos while the settings have no base URL for them, so its image
+// columns stay empty.
+std::vector<Fault> notices(Target target, const std::vector<ExportLot>& lots, const ExportSettings& settings);
 
 // The file to upload: a header (eBay: an Info row, then the header), then one
 // row per lot in order. Call only when check() found no fault: a lot that

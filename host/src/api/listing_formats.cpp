@@ -197,11 +197,14 @@ constexpr Column kHibidColumns[] = {
     {"Reserve", hibid_reserve},            // the whole lot's
 };
 
-constexpr Format kWhatnot{"Whatnot", {}, kWhatnotColumns, 80, 0, 8, true};
-constexpr Format kEbay{"eBay", kEbayPreamble, kEbayColumns, 80, 0, 24, true};
+// Whatnot makes every row a draft, so a lot may go without photos and have
+// them added there (notices() says when the image columns stay empty).
+constexpr Format kWhatnot{"Whatnot", {}, kWhatnotColumns, 80, 0, 8, false, true};
+constexpr Format kEbay{"eBay", kEbayPreamble, kEbayColumns, 80, 0, 24, true, true};
 // Proxibid's images go up separately, at most 100 a lot.
-constexpr Format kProxibid{"Proxibid", {}, kProxibidColumns, 100, 5000, 100, false};
-constexpr Format kHibid{"HiBid", {}, kHibidColumns, 50, 0, 0, false};
+constexpr Format kProxibid{"Proxibid", {}, kProxibidColumns, 100, 5000, 100, false, false};
+// HiBid matches the photo files to lots by their names.
+constexpr Format kHibid{"HiBid", {}, kHibidColumns, 50, 0, 0, false, false};
 
 }  // namespace
 

@@ -33,6 +33,7 @@ struct Format {
   std::size_t max_description;  // code points; 0 when no limit is known
   std::size_t max_photos;       // the photos the file carries; 0 for every one
   bool needs_photos;            // at least one, at a public URL in the file
+  bool links_photos;            // the file names each photo's public URL
 };
 
 const Format& format_of(Target target);

@@ -17,16 +17,6 @@ using nlohmann::ordered_json;
 
 constexpr std::string_view kImageCacheControl = "private, max-age=31536000, immutable";
 
-std::string_view media_type(const serve::Request& request) {
-  const std::string* header = request.header("Content-Type");
-  if (header == nullptr) return {};
-  std::string_view value = *header;
-  value = value.substr(0, value.find(';'));
-  const auto first = value.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return value.substr(first, value.find_last_not_of(" \t") - first + 1);
-}
-
 // The declared type may be vague (a browser sends application/octet-stream
 // for a file it cannot name, or nothing); the bytes decide. A type that says
 // it is something else is refused before the bytes are looked at.

@@ -101,6 +101,9 @@ std::optional<Route> match_route(std::string_view path) {
   if (s.size() == 2 && s[0] == "export") {
     if (s[1] == "lots.csv") return Route{Resource::ExportLots};
     if (s[1] == "bids.csv") return Route{Resource::ExportBids};
+    if (s[1] == "whatnot" || s[1] == "ebay" || s[1] == "proxibid" || s[1] == "hibid") {
+      return Route{Resource::PlatformExport, 0, std::string(s[1])};
+    }
     return std::nullopt;
   }
   if (s.size() == 2 && s[0] == "import" && s[1] == "lots") return Route{Resource::ImportLots};
@@ -130,6 +133,7 @@ std::string_view allowed_methods(Resource resource) {
     case Resource::ExportLots:
     case Resource::ExportBids: return "GET";
     case Resource::ImportLots:
+    case Resource::PlatformExport:
     case Resource::BackupRestore: return "POST";
     case Resource::Backups: return "GET, POST";
     case Resource::Lots:

@@ -47,12 +47,13 @@ enum class Resource {
   Photo,        // photos/{id}: the display copy; DELETE removes the photo
   PhotoThumb,   // photos/{id}/thumb
   Settings,     // the settings; PUT replaces them
+  PlatformExport,  // export/{whatnot|ebay|proxibid|hibid}: a platform's listing file of chosen lots
 };
 
 struct Route {
   Resource resource;
   domain::RecordId id = 0;  // for the lot's own resources, or the photo's
-  std::string name = {};     // a backup's file name, for its restore
+  std::string name = {};     // a backup's file name, for its restore; the platform of an export
   bool operator==(const Route&) const = default;
 };
 

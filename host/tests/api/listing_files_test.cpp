@@ -435,11 +435,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"ebay_dispatch_31_days", Target::Ebay, [](L&, S& s) { s.ebay.dispatch_time_max = 31; },
                  "ebay.dispatchTimeMax", true, "30"},
         // Photos.
-        RuleCase{"whatnot_no_photo", Target::Whatnot, [](L& l, S&) { l.photo_count = 0; }, "photos"},
+        // Whatnot makes every row a draft, which takes its photos there.
+        RuleCase{"whatnot_no_photo", Target::Whatnot, [](L& l, S&) { l.photo_count = 0; }, ""},
         RuleCase{"whatnot_twelve_photos", Target::Whatnot, [](L& l, S&) { l.photo_count = 12; }, ""},
         RuleCase{"ebay_no_photo", Target::Ebay, [](L& l, S&) { l.photo_count = 0; }, "photos"},
-        RuleCase{"whatnot_no_base_url", Target::Whatnot, [](L&, S& s) { s.photo_base_url.reset(); },
-                 "photoBaseUrl", true},
+        RuleCase{"whatnot_no_base_url", Target::Whatnot, [](L&, S& s) { s.photo_base_url.reset(); }, ""},
+        RuleCase{"ebay_no_base_url", Target::Ebay, [](L&, S& s) { s.photo_base_url.reset(); }, "photoBaseUrl",
+                 true},
         RuleCase{"ebay_http_base_url", Target::Ebay, [](L&, S& s) { s.photo_base_url = "http://x.example/"; },
                  "photoBaseUrl", true, "https://"},
         RuleCase{"hibid_needs_no_photo", Target::Hibid,
@@ -449,6 +451,23 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  ""}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
+
+// A file that would link its photos without a base URL says so, and only then.
+TEST(ListingNotices, AnEmptyImageColumnIsNoticedNotRefused) {
+  ExportSettings no_base = settings();
+  no_base.photo_base_url.reset();
+  ExportLot with_photos = lot_for(Target::Whatnot);
+  ExportLot without = with_photos;
+  without.photo_count = 0;
+  const auto noticed = notices(Target::Whatnot, {without, with_photos}, no_base);
+  ASSERT_EQ(noticed.size(), 1u);
+  EXPECT_EQ(noticed[0].field, "photoBaseUrl");
+  EXPECT_FALSE(noticed[0].lot.has_value());
+  EXPECT_TRUE(notices(Target::Whatnot, {without}, no_base).empty()) << "no photo to lose";
+  EXPECT_TRUE(notices(Target::Whatnot, {with_photos}, settings()).empty()) << "a base URL links them";
+  EXPECT_TRUE(notices(Target::Hibid, {lot_for(Target::Hibid)}, no_base).empty()) << "HiBid takes the files by name";
+  EXPECT_TRUE(notices(Target::Ebay, {lot_for(Target::Ebay)}, no_base).empty()) << "for eBay it is a fault";
+}
 
 TEST(ListingCheckAll, ALotEveryPlatformTakes) {
   for (const Target target : kTargets) {
