@@ -107,7 +107,8 @@ serve::Response export_answer(store::Store& store, const serve::Request& request
   auto wanted = read_export_request({reinterpret_cast<const char*>(request.body.data()), request.body.size()});
   if (!wanted) {
     Error& error = wanted.error();
-    return problem(error.fields.empty() ? 400 : 422, std::move(error.message), std::move(error.fields));
+    const int status = error.fields.empty() ? 400 : 422;  // unreadable JSON, or fields at fault
+    return problem(status, std::move(error.message), std::move(error.fields));
   }
 
   auto lots = chosen_lots(store, *wanted);

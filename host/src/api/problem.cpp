@@ -44,7 +44,7 @@ serve::Response problem_for(const Error& error) {
   switch (error.kind) {
     case ErrorKind::InvalidArgument: return problem(422, error.message, error.fields);
     case ErrorKind::NotFound: return problem(404, error.message);
-    case ErrorKind::Conflict: return problem(409, error.message);
+    case ErrorKind::Conflict: return problem(409, error.message, error.fields);
     case ErrorKind::Unavailable:
       response = problem(503, "The store is busy or unreachable; try again shortly.");
       break;

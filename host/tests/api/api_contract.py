@@ -281,9 +281,10 @@ class Contract(unittest.TestCase):
         _, lot = self.create(startingPrice=50)
         path = "/api/lots/" + lot["id"]
         self.call("POST", path + "/status", {"status": "LIVE"})
-        self.assertProblem(self.call("POST", path + "/bids", {"bidderId": "x", "amount": 49.99}), 409)
+        self.assertProblem(self.call("POST", path + "/bids", {"bidderId": "x", "amount": 49.99}), 409,
+                           ("amount",))
         self.assertEqual(self.call("POST", path + "/bids", {"bidderId": "x", "amount": 50})[0], 201)
-        self.assertProblem(self.call("POST", path + "/bids", {"bidderId": "y", "amount": 50}), 409)
+        self.assertProblem(self.call("POST", path + "/bids", {"bidderId": "y", "amount": 50}), 409, ("amount",))
         self.assertEqual(self.call("GET", path)[2]["bidCount"], 1)
 
     # ---- another site must not reach the store through the browser ---------------

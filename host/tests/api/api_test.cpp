@@ -326,7 +326,9 @@ TEST_F(ApiTest, StoreErrorsMapToStatuses) {
       EXPECT_EQ(response.status, c.status);
       const json problem = body_of(response);
       EXPECT_EQ(problem["detail"] == "sqlite3_step: database disk image is malformed", c.detail_is_the_stores);
-      EXPECT_EQ(problem["errors"].size(), c.kind == ErrorKind::InvalidArgument ? 1u : 0u);
+      // A refusal names the fields behind it; a failure of the server's own never shows its internals.
+      const bool names_fields = c.kind == ErrorKind::InvalidArgument || c.kind == ErrorKind::Conflict;
+      EXPECT_EQ(problem["errors"].size(), names_fields ? 1u : 0u);
     }
   }
 }

@@ -1,0 +1,328 @@
+#!/usr/bin/env python3
+"""The platforms' listing files through HTTP, against gavelry-server --data:
+a lot's listing fields and listings, the checks of a dry run, each platform's
+file (CSV bytes read back with the csv module, ZIP files with zipfile, photos
+made by ImageMagick), the export recorded on its lots, and the warning before
+a second export makes duplicate listings.
+
+usage: export_api.py PATH/TO/gavelry-server [--store postgresql://...]
+"""
+import csv
+import hashlib
+import io
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from store_server import StoreServer  # noqa: E402
+
+SERVER = None
+STORE = None
+
+HEADERS = {
+    "whatnot": ["Category,Sub Category,Title,Description,Quantity,Type,Price,Shipping Profile,Offerable,Hazmat,"
+                "Condition,Cost Per Item,SKU,Image URL 1,Image URL 2,Image URL 3,Image URL 4,Image URL 5,"
+                "Image URL 6,Image URL 7,Image URL 8"],
+    "ebay": ["Info,Version=1.0.0,Template=fx_category_template_EBAY_US",
+             "*Action(SiteID=US|Country=US|Currency=USD|Version=1193|CC=UTF-8),CustomLabel,*Category,*Title,"
+             "*ConditionID,PicURL,*Description,*Format,*Duration,*StartPrice,BuyItNowPrice,*Quantity,*Location,"
+             "*DispatchTimeMax,ShippingProfileName,ReturnProfileName,PaymentProfileName"],
+    "proxibid": ["Lot Number,Lot Title,Lot Description,Quantity,Lot Type"],
+    "hibid": ["Lot Number,Lead,Description,Quantity,Category,Condition,Low Estimate,High Estimate,Starting Bid,"
+              "Reserve"],
+}
+SETTINGS = {"photoBaseUrl": "https://cdn.example.com/lots/",
+            "platforms": {"WHATNOT": {"shippingProfile": "1-2 lbs"},
+                          "EBAY": {"location": "Dayton, OH", "returnProfile": "30 days"}}}
+TRICKY = 'Lamp, brass "Art Déco"\nsecond line'
+
+
+def make_jpeg(path, fill):
+    subprocess.run(["convert", "-size", "320x240", fill, path], check=True, capture_output=True)
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def records(text):
+    return list(csv.reader(io.StringIO(text, newline="")))
+
+
+class Export(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        data = STORE or os.path.join(cls.tmp.name, "store.db")
+        cls.server = StoreServer(SERVER, data)
+        cls.jpegs = [make_jpeg(os.path.join(cls.tmp.name, "p%d.jpg" % i), fill)
+                     for i, fill in enumerate(["xc:red", "gradient:blue-white"])]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls.tmp.cleanup()
+
+    def setUp(self):
+        status, _, _ = self.server.call("PUT", "/api/settings", SETTINGS)
+        self.assertEqual(status, 200)
+
+    def call(self, method, path, body=None, **kw):
+        return self.server.call(method, path, body, **kw)
+
+    def create(self, **fields):
+        body = {"title": "Lot", "platform": "EBAY", "startingPrice": 25, "description": "Works."}
+        body.update(fields)
+        status, _, lot = self.call("POST", "/api/lots", body)
+        self.assertEqual(status, 201, lot)
+        return lot
+
+    def ready_lot(self, **fields):
+        """A lot every platform takes, with one photo."""
+        listings = [{"platform": "WHATNOT", "category": "Home > Lamps"},
+                    {"platform": "EBAY", "category": "15230", "condition": "3000"}]
+        lot = self.create(listings=listings, **fields)
+        self.add_photo(lot, 0)
+        return self.lot(lot["id"])
+
+    def add_photo(self, lot, which):
+        status, _, photo = self.call("POST", "/api/lots/%s/photos" % lot["id"], self.jpegs[which],
+                                     headers={"Content-Type": "image/jpeg"})
+        self.assertIn(status, (200, 201), photo)
+        return photo
+
+    def lot(self, lot_id):
+        status, _, lot = self.call("GET", "/api/lots/%s" % lot_id)
+        self.assertEqual(status, 200)
+        return lot
+
+    def listing(self, lot, platform):
+        return next((l for l in self.lot(lot["id"])["listings"] if l["platform"] == platform), None)
+
+    def export(self, platform, body, dry_run=False):
+        path = "/api/export/%s%s" % (platform, "?dryRun=true" if dry_run else "")
+        return self.server.raw("POST", path, json.dumps(body).encode(),
+                               headers={"Content-Type": "application/json"})
+
+    def export_json(self, platform, body, dry_run=True):
+        return self.call("POST", "/api/export/%s%s" % (platform, "?dryRun=true" if dry_run else ""), body)
+
+    def assertProblem(self, answer, status, *fields):
+        got, headers, body = answer
+        self.assertEqual(got, status, body)
+        self.assertEqual(headers["content-type"], "application/problem+json")
+        self.assertEqual([e["field"] for e in body["errors"]], list(fields), body)
+        return body
+
+    # ---- the lot's fields --------------------------------------------------------------
+
+    def test_listing_fields_are_kept_merged_and_checked(self):
+        lot = self.create(listingType="BUY_NOW", buyNowPrice=49.5, quantity=2,
+                          listings=[{"platform": "HIBID", "category": " Lighting ", "lotNumber": "L00127"}])
+        self.assertEqual((lot["listingType"], lot["buyNowPrice"], lot["quantity"]), ("BUY_NOW", 49.5, 2))
+        self.assertEqual(lot["listings"], [{"platform": "HIBID", "lotNumber": "L00127", "category": "Lighting"}])
+
+        status, _, edited = self.call("PATCH", "/api/lots/%s" % lot["id"], {
+            "buyNowPrice": None,
+            "listings": [{"platform": "HIBID", "category": None, "condition": "Used"},
+                         {"platform": "WHATNOT", "shippingProfile": "0-1 oz"}]})
+        self.assertEqual(status, 200, edited)
+        self.assertNotIn("buyNowPrice", edited)
+        self.assertEqual(edited["listings"], [{"platform": "WHATNOT", "shippingProfile": "0-1 oz"},
+                                              {"platform": "HIBID", "lotNumber": "L00127", "condition": "Used"}])
+        self.assertEqual(self.lot(lot["id"]), edited)
+
+        refusals = [
+            ({"listings": [{"platform": "PELLORA"}]}, 422, ["listings[0].platform"]),
+            ({"listings": [{"platform": "EBAY", "exportedAt": "2026-12-01T00:00:00Z"}]}, 422,
+             ["listings[0].exportedAt"]),
+            ({"listings": [{"platform": "EBAY", "category": 15230, "colour": "red"}]}, 422,
+             ["listings[0].category", "listings[0].colour"]),
+            ({"listings": [{"platform": "EBAY", "lotNumber": "x" * 51}]}, 422, ["listings[0].lotNumber"]),
+            ({"listings": [{"platform": "EBAY"}, {"platform": "EBAY"}]}, 422, ["listings[1].platform"]),
+            ({"listings": {"platform": "EBAY"}}, 422, ["listings"]),
+            ({"listingType": "RAFFLE", "quantity": 0}, 422, ["listingType", "quantity"]),
+        ]
+        for body, status, fields in refusals:
+            with self.subTest(body=body):
+                self.assertProblem(self.call("PATCH", "/api/lots/%s" % lot["id"], body), status, *fields)
+        self.assertEqual(self.lot(lot["id"]), edited, "a refused edit changes nothing")
+
+        other = self.create()
+        problem = self.assertProblem(self.call("PATCH", "/api/lots/%s" % other["id"], {
+            "listings": [{"platform": "HIBID", "lotNumber": "L00127"}]}), 409, "listings[0].lotNumber")
+        self.assertIn(lot["lotId"], problem["errors"][0]["message"])
+
+    # ---- checks -------------------------------------------------------------------------
+
+    def test_a_dry_run_lists_every_fault_and_records_nothing(self):
+        good = self.ready_lot(title="Good lamp")
+        bad = self.create(title="T" * 81, startingPrice=10.5)  # no category, no photo
+        status, _, report = self.export_json("ebay", {"ids": [good["id"], bad["id"]]})
+        self.assertEqual(status, 200, report)
+        self.assertEqual((report["platform"], report["lotCount"], report["readyCount"]), ("EBAY", 2, 1))
+        self.assertTrue(report["fileName"].startswith("gavelry-ebay-") and report["fileName"].endswith(".zip"))
+        self.assertEqual([l["id"] for l in report["lots"]], [good["id"], bad["id"]])
+        self.assertEqual(report["lots"][0]["faults"], [])
+        self.assertEqual(report["lots"][0]["lotNumber"], good["lotId"])
+        self.assertTrue(report["lots"][0]["lotNumberProposed"])
+        fields = [f["field"] for f in report["lots"][1]["faults"]]
+        self.assertEqual(fields, ["title", "category", "condition", "photos"], report["lots"][1])
+        self.assertIn("80", report["lots"][1]["faults"][0]["message"])
+        self.assertIsNone(self.listing(good, "EBAY").get("exportedAt"), "a dry run records nothing")
+
+        # The real export refuses the same lots with the same faults, naming the lot.
+        problem = self.assertProblem(self.export_json("ebay", {"ids": [good["id"], bad["id"]]}, dry_run=False),
+                                     422, "title", "category", "condition", "photos")
+        self.assertEqual({e["lot"] for e in problem["errors"]}, {bad["id"]})
+        self.assertIsNone(self.listing(good, "EBAY").get("exportedAt"), "a refused export records nothing")
+
+        # A fault of the settings holds back every lot.
+        status, _, _ = self.call("PUT", "/api/settings", dict(SETTINGS, platforms={"EBAY": {}}))
+        self.assertEqual(status, 200)
+        status, _, report = self.export_json("ebay", {"ids": [good["id"]]})
+        self.assertEqual([f["field"] for f in report["settingsFaults"]], ["ebay.location"])
+        self.assertProblem(self.export_json("ebay", {"ids": [good["id"]]}, dry_run=False), 422, "ebay.location")
+
+    def test_refused_requests(self):
+        lot = self.create()
+        cases = [
+            ({}, 422, ["ids"]),
+            ({"ids": []}, 422, ["ids"]),
+            ({"ids": [lot["id"]], "filter": {}}, 422, ["ids"]),
+            ({"ids": ["0", lot["id"], lot["id"]]}, 422, ["ids[0]", "ids[2]"]),
+            ({"ids": ["999999"]}, 422, ["ids"]),
+            ({"filter": {"status": "OPEN", "colour": "red"}}, 422, ["filter.colour", "filter.status"]),
+            ({"filter": {"q": "no lot has this title"}}, 422, ["filter"]),
+            ({"ids": [lot["id"]], "allowDuplicates": "yes"}, 422, ["allowDuplicates"]),
+        ]
+        for body, status, fields in cases:
+            with self.subTest(body=body):
+                self.assertProblem(self.export_json("proxibid", body, dry_run=False), status, *fields)
+        self.assertEqual(self.call("POST", "/api/export/etsy", {"ids": [lot["id"]]})[0], 404)
+        status, headers, _ = self.call("GET", "/api/export/whatnot")
+        self.assertEqual((status, headers["allow"]), (405, "POST"))
+        status, _, _ = self.server.raw("POST", "/api/export/whatnot", b"ids=1",
+                                       headers={"Content-Type": "application/x-www-form-urlencoded"})
+        self.assertEqual(status, 415)
+
+    # ---- the files -----------------------------------------------------------------------
+
+    def test_each_platform_writes_its_header_and_tricky_values_round_trip(self):
+        lot = self.create(title="=SUM(A1) lamp, \"brass\"", description=TRICKY, startingPrice=30,
+                          platform="HIBID", listings=[{"platform": "HIBID", "lotNumber": "00127"},
+                                                      {"platform": "WHATNOT", "category": "Home > Lamps"},
+                                                      {"platform": "EBAY", "category": "15230",
+                                                       "condition": "3000"}])
+        for platform, title_column in [("whatnot", 2), ("proxibid", 1), ("hibid", 1)]:
+            with self.subTest(platform=platform):
+                status, headers, body = self.export(platform, {"ids": [lot["id"]], "allowDuplicates": True})
+                self.assertEqual(status, 200, body)
+                self.assertEqual(headers["content-type"], "text/csv; charset=utf-8")
+                self.assertRegex(headers["content-disposition"],
+                                 r'^attachment; filename="gavelry-%s-\d{8}-\d{6}\.csv"$' % platform)
+                self.assertEqual(headers["gavelry-export-hash"], hashlib.sha256(body).hexdigest())
+                self.assertFalse(body.startswith(b"\xef\xbb\xbf"), "no BOM")
+                text = body.decode("utf-8")
+                self.assertEqual(text.split("\r\n")[:len(HEADERS[platform])], HEADERS[platform])
+                rows = records(text)[len(HEADERS[platform]):]
+                self.assertEqual(len(rows), 1)
+                self.assertEqual(rows[0][title_column], "'=SUM(A1) lamp, \"brass\"", "a formula is neutralised")
+                self.assertIn("Art Déco\"\nsecond line", "".join(rows[0]))
+        hibid = records(self.export("hibid", {"ids": [lot["id"]], "allowDuplicates": True})[2].decode())[1]
+        self.assertEqual((hibid[0], hibid[8]), ("00127", "30.00"), "the leading zeros stay")
+        proxibid = records(self.export("proxibid", {"ids": [lot["id"]], "allowDuplicates": True})[2].decode())[1]
+        self.assertEqual(proxibid[0], lot["lotId"].replace("AL-", "").replace("-", ""), "Proxibid takes digits")
+        # eBay wants a photo for every lot.
+        self.assertProblem(self.export_json("ebay", {"ids": [lot["id"]]}, dry_run=False), 422, "photos")
+
+    def test_photos_go_in_a_zip_stored_under_the_names_the_file_links(self):
+        lot = self.ready_lot(title="Camera")
+        second = self.add_photo(lot, 1)
+        status, headers, body = self.export("ebay", {"ids": [lot["id"]]})
+        self.assertEqual(status, 200, body)
+        self.assertEqual(headers["content-type"], "application/zip")
+        self.assertTrue(headers["content-disposition"].endswith('.zip"'))
+        archive = zipfile.ZipFile(io.BytesIO(body))
+        self.assertIsNone(archive.testzip())
+        names = [i.filename for i in archive.infolist()]
+        number = lot["lotId"]
+        self.assertEqual(names, ["ebay-listings.csv", "photos/%s-1.jpg" % number, "photos/%s-2.jpg" % number])
+        self.assertTrue(all(i.compress_type == zipfile.ZIP_STORED for i in archive.infolist()))
+        photos = self.call("GET", "/api/lots/%s/photos" % lot["id"])[2]
+        for n, photo in enumerate(photos, start=1):
+            self.assertEqual(archive.read("photos/%s-%d.jpg" % (number, n)),
+                             self.server.raw("GET", "/api/photos/%s" % photo["id"])[2])
+        self.assertEqual(photos[1]["id"], second["id"])
+        row = records(archive.read("ebay-listings.csv").decode())[2]
+        self.assertEqual(row[5], "|".join("https://cdn.example.com/lots/%s-%d.jpg" % (number, n) for n in (1, 2)))
+
+        listing = self.listing(lot, "EBAY")
+        self.assertEqual(listing["lotNumber"], number, "the proposed number is kept")
+        self.assertEqual(listing["exportHash"], hashlib.sha256(body).hexdigest())
+        self.assertIn("exportedAt", listing)
+
+    def test_without_a_base_url_whatnot_still_exports_and_says_so(self):
+        lot = self.ready_lot()
+        self.call("PUT", "/api/settings", dict(SETTINGS, photoBaseUrl=None))
+        status, _, report = self.export_json("whatnot", {"ids": [lot["id"]]})
+        self.assertEqual(report["readyCount"], 1, report)
+        self.assertEqual([n["field"] for n in report["notices"]], ["photoBaseUrl"])
+        status, _, body = self.export("whatnot", {"ids": [lot["id"]]})
+        self.assertEqual(status, 200, body)
+        row = records(zipfile.ZipFile(io.BytesIO(body)).read("whatnot-listings.csv").decode())[1]
+        self.assertEqual(row[13:], [""] * 8, "the image columns stay empty")
+
+    # ---- recording -----------------------------------------------------------------------
+
+    def test_a_second_export_warns_of_duplicates_and_the_passing_lots_go_alone(self):
+        first = self.ready_lot(title="First")
+        second = self.ready_lot(title="Second")
+        failing = self.create(title="No category", platform="WHATNOT")
+        ids = [first["id"], second["id"], failing["id"]]
+        status, _, report = self.export_json("proxibid", {"ids": ids})
+        self.assertEqual(report["readyCount"], 3)
+        status, headers, body = self.export("proxibid", {"ids": [first["id"]]})
+        self.assertEqual((status, headers["gavelry-export-lots"]), (200, "1"))
+
+        status, _, report = self.export_json("proxibid", {"ids": ids})
+        self.assertEqual(report["duplicateCount"], 1)
+        self.assertIn("exportedAt", report["lots"][0])
+        self.assertNotIn("exportedAt", report["lots"][1])
+        problem = self.assertProblem(self.export_json("proxibid", {"ids": ids}, dry_run=False), 409,
+                                     "allowDuplicates")
+        self.assertEqual(problem["errors"][0]["lot"], first["id"])
+        self.assertIsNone(self.listing(second, "PROXIBID"), "a refused export records nothing")
+        status, headers, body = self.export("proxibid", {"ids": ids, "allowDuplicates": True})
+        self.assertEqual(status, 200, body)
+        # Proxibid takes its photos separately: they come beside the file.
+        self.assertEqual(headers["content-type"], "application/zip")
+        archive = zipfile.ZipFile(io.BytesIO(body))
+        self.assertEqual(len(records(archive.read("proxibid-lots.csv").decode())), 4)
+        self.assertEqual(len(archive.namelist()), 1 + 2)
+
+        # Whatnot: the lot without a category fails; the two that pass go alone.
+        status, _, report = self.export_json("whatnot", {"ids": ids})
+        passing = [l["id"] for l in report["lots"] if not l["faults"]]
+        self.assertEqual(passing, [first["id"], second["id"]])
+        self.assertEqual(self.export("whatnot", {"ids": passing})[0], 200)
+        self.assertIsNone(self.listing(failing, "WHATNOT"))
+
+    def test_a_filter_exports_every_lot_it_keeps_newest_first(self):
+        lots = [self.create(title="Filter lot %d" % i, platform="PELLORA") for i in range(3)]
+        status, _, body = self.export("hibid", {"filter": {"platform": "PELLORA", "q": "filter lot"}})
+        self.assertEqual(status, 200, body)
+        rows = records(body.decode())[1:]
+        self.assertEqual([r[1] for r in rows], ["Filter lot 2", "Filter lot 1", "Filter lot 0"])
+        self.assertTrue(all(self.listing(lot, "HIBID")["exportedAt"] for lot in lots))
+
+
+if __name__ == "__main__":
+    SERVER = sys.argv.pop(1)
+    if len(sys.argv) > 2 and sys.argv[1] == "--store":
+        STORE = sys.argv.pop(2)
+        sys.argv.pop(1)
+    unittest.main(verbosity=2)
