@@ -24,9 +24,9 @@ ALLOWED = {
     # A database's backend: its SQL, rows, connections and transactions under
     # the store's backend interface; never the other database's.
     "store/sqlite": {"core", "domain", "store/backend.hpp", "store/connection_queries.hpp", "store/store.hpp",
-                     "store/store_logic.hpp"},
+                     "store/store_logic.hpp", "store/listing_rows.hpp"},
     "store/postgres": {"core", "domain", "store/backend.hpp", "store/connection_queries.hpp", "store/store.hpp",
-                     "store/store_logic.hpp"},
+                     "store/store_logic.hpp", "store/listing_rows.hpp"},
     "log": {"core"},
     "photo": {"core"},
     "api": {"core", "domain", "log", "photo", "store/store.hpp", "serve/http_types.hpp", "serve/text_decoding.hpp"},
