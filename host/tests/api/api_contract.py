@@ -19,7 +19,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from store_server import StoreServer  # noqa: E402
+from store_server import StoreServer, take_server_args  # noqa: E402
 
 ZONE = "Asia/Kolkata"  # UTC+05:30, no daylight saving
 SERVER = None
@@ -312,8 +312,5 @@ class Contract(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    SERVER = sys.argv.pop(1)
-    if len(sys.argv) > 2 and sys.argv[1] == "--store":
-        STORE = sys.argv.pop(2)
-        sys.argv.pop(1)
+    SERVER, STORE = take_server_args(sys.argv)
     unittest.main(verbosity=2)

@@ -19,7 +19,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from store_server import StoreServer  # noqa: E402
+from store_server import StoreServer, take_server_args  # noqa: E402
 
 SERVER = None
 STORE = None
@@ -321,8 +321,5 @@ class Export(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    SERVER = sys.argv.pop(1)
-    if len(sys.argv) > 2 and sys.argv[1] == "--store":
-        STORE = sys.argv.pop(2)
-        sys.argv.pop(1)
+    SERVER, STORE = take_server_args(sys.argv)
     unittest.main(verbosity=2)

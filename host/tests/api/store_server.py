@@ -6,6 +6,18 @@ import os
 import subprocess
 
 
+def take_server_args(argv):
+    """(the gavelry-server binary, a PostgreSQL store or None) taken off a test
+    script's command line, `PATH/TO/gavelry-server [--store URI]`, leaving
+    the rest for unittest."""
+    server = argv.pop(1)
+    store = None
+    if len(argv) > 2 and argv[1] == "--store":
+        store = argv.pop(2)
+        argv.pop(1)
+    return server, store
+
+
 class StoreServer:
     def __init__(self, binary, data, env=None, extra_args=()):
         self.binary = binary
