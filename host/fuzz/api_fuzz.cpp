@@ -332,6 +332,10 @@ void fuzz_request(std::string_view input) {
     check(response.status == 304 || (type && *type == "image/jpeg"), "a photo's copy is a JPEG");
     return;
   }
+  if (type && *type == "application/zip") {
+    check(response.status == 200 && response.body.size() >= 22, "a platform's ZIP is whole");
+    return;
+  }
   if (type && *type == "text/csv; charset=utf-8") {
     check(response.status == 200, "only an export is CSV");
     check(!api::read_csv({reinterpret_cast<const char*>(response.body.data()), response.body.size()}).fault,
