@@ -12,6 +12,7 @@ usage: postgres_store_server.py PATH/TO/gavelry-server
 import collections
 import hashlib
 import itertools
+import json
 import os
 import subprocess
 import sys
@@ -181,7 +182,9 @@ class CopyFromSqlite(unittest.TestCase):
         and id must stay used)."""
         sold = create_lot(server, title="Sold lamp", description="brass", reservePrice=5, itemCount=2)
         live = create_lot(server, title="Live clock", platform="WHATNOT", startingPrice=3.5)
-        create_lot(server, title="Later", scheduledAt="2031-01-02T03:04")
+        create_lot(server, title="Later", scheduledAt="2031-01-02T03:04", platform="EBAY", listingType="BUY_NOW",
+                   buyNowPrice=19.5, quantity=3, listings=[{"platform": "EBAY", "category": "15230",
+                                                            "condition": "3000", "listingId": "110012345678"}])
         gone = create_lot(server, title="Deleted")
         for lot in (sold, live):
             self.assertEqual(server.call("POST", "/api/lots/%s/status" % lot["id"], {"status": "LIVE"})[0], 200)
@@ -200,6 +203,10 @@ class CopyFromSqlite(unittest.TestCase):
                 status = server.raw("POST", "/api/lots/%s/photos" % lot["id"], image,
                                     {"Content-Type": "image/jpeg"})[0]
                 self.assertEqual(status, 201)
+        # Exported to HiBid: the listing keeps its number, time and the file's hash.
+        exported = server.raw("POST", "/api/export/hibid", json.dumps({"ids": [sold["id"], gone["id"]]}).encode(),
+                              {"Content-Type": "application/json"})
+        self.assertEqual(exported[0], 200, exported[2])
         self.assertEqual(server.call("DELETE", "/api/lots/%s" % gone["id"])[0], 204)
         settings = {"photoBaseUrl": "https://photos.example.com/", "notifications": {"emailDigest": True},
                     "platforms": {"EBAY": {"location": "Dayton, OH", "returnProfile": "30 days"}}}
