@@ -9,7 +9,9 @@ display of its own), wrk against gavelry-server on loopback, and store mode's
 figures (store_figures.py: a seeded store under wrk beside json-server, and
 the statistics beside the sqlite3 shell), and photos (photo_figures.py) beside the
 vipsthumbnail command (gavelry_photo_ingest_bench), and the lots page with
-photos beside it without (gavelry_lots_page_bench). Not a test:
+photos beside it without (gavelry_lots_page_bench), and the platforms' listing
+exports (export_figures.py: CSV files of 10,000 lots, and a ZIP of 4,000
+photos beside cp of the same files). Not a test:
 figures depend on the machine; it prints them and says which goals are met.
 """
 import json
@@ -19,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 
+import export_figures
 import photo_figures
 import postgres_figures
 import store_figures
@@ -182,6 +185,7 @@ def main(build):
     rows.extend(postgres_figures.rows(build))
     rows.extend(photo_figures.rows(build))
     rows.extend(photo_figures.photo_page_rows(build))
+    rows.extend(export_figures.rows(build))
 
     widths = [max(len(str(r[i])) for r in rows + [("figure", "Gavelry", "against", "ratio", "goal")])
               for i in range(5)]

@@ -1,5 +1,6 @@
 #include "api/zip_archive.hpp"
 
+#include <sys/mman.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -95,6 +96,20 @@ Result<void> add_entry(zip_t* archive, const ZipEntry& entry, std::time_t modifi
   return {};
 }
 
+// A hint that a large archive's buffer be backed by 2 MiB pages where the
+// kernel gives them on request (transparent huge pages in "madvise" mode,
+// Debian's default): filling 1 GB of fresh 4 KiB pages costs a page fault
+// each, 1.2 s on a small VM, against 0.4 s in huge pages. It only advises:
+// when refused, nothing changes.
+void prefer_huge_pages(const std::vector<std::uint8_t>& buffer) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  if (buffer.capacity() < 8 * kHuge) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+  const std::uintptr_t first = (start + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t end = (start + buffer.capacity()) & ~(kHuge - 1);
+  if (end > first) static_cast<void>(madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE));
+}
+
 // Where libzip writes the archive: straight into the vector handed back,
 // reserved to the size a stored archive will have, so that each entry's bytes
 // are copied once (libzip's own buffer source would need a second copy to
@@ -147,6 +162,7 @@ class VectorSink {
       case ZIP_SOURCE_BEGIN_WRITE:
         pending_.clear();
         pending_.reserve(expected_);
+        prefer_huge_pages(pending_);
         write_at_ = 0;
         return 0;
       case ZIP_SOURCE_WRITE: return write(static_cast<const std::uint8_t*>(data), length);

@@ -155,8 +155,9 @@ TEST_F(ZipArchive, AUtf8NameCarriesTheFlagInItsLocalHeader) {
   EXPECT_EQ(std::string(archive->begin() + 30, archive->begin() + 30 + 6), "é.csv");
 }
 
+// Large enough for the buffer to ask for huge pages.
 TEST_F(ZipArchive, ALargeEntryRoundTripsWithoutZip64) {
-  const std::vector<Input> inputs = {{"photos/big-1.jpg", noise(6 << 20, 11)}, {"ebay-listings.csv", bytes_of("x\r\n")}};
+  const std::vector<Input> inputs = {{"photos/big-1.jpg", noise(24 << 20, 11)}, {"ebay-listings.csv", bytes_of("x\r\n")}};
   const Result<Bytes> archive = stored_zip(entries_of(inputs), *parse_date_time("2026-12-17T15:30:00Z"));
   ASSERT_TRUE(archive) << archive.error().message;
   EXPECT_EQ(archive->size(), plain_layout_size(inputs)) << "an extra field or a ZIP64 record was written";
