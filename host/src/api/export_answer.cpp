@@ -76,12 +76,16 @@ Result<PhotoFiles> photo_files(store::Store& store, const ExportPlan& plan) {
   return files;
 }
 
-Result<std::vector<std::uint8_t>> file_bytes(store::Store& store, const ExportPlan& plan, domain::TimeMs now) {
-  std::vector<domain::Lot> lots;
+std::string listing_csv(const ExportPlan& plan) {
   std::vector<listing::ExportLot> rows;
   rows.reserve(plan.lots.size());
   for (const PlannedLot& planned : plan.lots) rows.push_back(planned.row);
-  const std::string csv = listing::file(plan.target, rows, plan.settings);
+  return listing::file(plan.target, rows, plan.settings);
+}
+
+// The CSV alone, or the ZIP of it and the photos.
+Result<std::vector<std::uint8_t>> file_bytes(store::Store& store, const ExportPlan& plan, const std::string& csv,
+                                             domain::TimeMs now) {
   if (!plan.zip) return std::vector<std::uint8_t>(csv.begin(), csv.end());
 
   auto photos = photo_files(store, plan);
@@ -127,9 +131,14 @@ serve::Response export_answer(store::Store& store, const serve::Request& request
   if (!plan.sound()) return export_faults_problem(plan);
   if (plan.duplicates() > 0 && !wanted->allow_duplicates) return export_duplicates_problem(plan);
 
-  auto bytes = file_bytes(store, plan, now);
+  const std::string csv = listing_csv(plan);
+  // The listing file's hash names the export: the photos beside it are the
+  // store's own copies, and hashing a gigabyte of them would cost more than
+  // making the archive.
+  const std::string hash =
+      photo::content_hash({reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()});
+  auto bytes = file_bytes(store, plan, csv, now);
   if (!bytes) return problem_for(bytes.error());
-  const std::string hash = photo::content_hash(*bytes);
 
   std::vector<domain::ExportedLot> exported;
   exported.reserve(plan.lots.size());

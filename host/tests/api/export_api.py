@@ -224,7 +224,7 @@ class Export(unittest.TestCase):
                 self.assertEqual(headers["content-type"], "text/csv; charset=utf-8")
                 self.assertRegex(headers["content-disposition"],
                                  r'^attachment; filename="gavelry-%s-\d{8}-\d{6}\.csv"$' % platform)
-                self.assertEqual(headers["gavelry-export-hash"], hashlib.sha256(body).hexdigest())
+                self.assertEqual(headers["gavelry-export-hash"], hashlib.sha256(body).hexdigest(), "the CSV's own")
                 self.assertFalse(body.startswith(b"\xef\xbb\xbf"), "no BOM")
                 text = body.decode("utf-8")
                 self.assertEqual(text.split("\r\n")[:len(HEADERS[platform])], HEADERS[platform])
@@ -262,7 +262,9 @@ class Export(unittest.TestCase):
 
         listing = self.listing(lot, "EBAY")
         self.assertEqual(listing["lotNumber"], number, "the proposed number is kept")
-        self.assertEqual(listing["exportHash"], hashlib.sha256(body).hexdigest())
+        self.assertEqual(listing["exportHash"], hashlib.sha256(archive.read("ebay-listings.csv")).hexdigest(),
+                         "the listing file's hash")
+        self.assertEqual(headers["gavelry-export-hash"], listing["exportHash"])
         self.assertIn("exportedAt", listing)
 
     def test_without_a_base_url_whatnot_still_exports_and_says_so(self):
