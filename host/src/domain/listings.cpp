@@ -72,13 +72,4 @@ const Listing* listing_on(const Lot& lot, Platform platform) {
   return nullptr;
 }
 
-Listing exported_listing(const Lot& lot, Platform platform, std::string lot_number, TimeMs now, std::string hash) {
-  const Listing* before = listing_on(lot, platform);
-  Listing listing = before ? *before : Listing{.platform = platform};
-  listing.lot_number = std::move(lot_number);
-  listing.exported_at = now;
-  listing.export_hash = std::move(hash);
-  return listing;
-}
-
 }  // namespace gavelry::domain

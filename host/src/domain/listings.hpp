@@ -1,6 +1,6 @@
 #pragma once
-// A lot's listings on the platforms that take bulk files: how an edit merges
-// into them, and what an export leaves on them. Pure.
+// A lot's listings on the platforms that take bulk files, and how an edit
+// merges into them. Pure.
 
 #include <string>
 #include <vector>
@@ -19,9 +19,5 @@ std::vector<Listing> merge_listings(std::vector<Listing> current, const std::vec
 
 // The listing a lot has on `platform`, or nullptr.
 const Listing* listing_on(const Lot& lot, Platform platform);
-
-// The lot's listing on `platform` after an export at `now` of a file whose
-// SHA-256 is `hash`, written under `lot_number` (kept as the listing's number).
-Listing exported_listing(const Lot& lot, Platform platform, std::string lot_number, TimeMs now, std::string hash);
 
 }  // namespace gavelry::domain

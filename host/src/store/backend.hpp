@@ -69,6 +69,11 @@ class Queries {
 
   // A lot's listing on one platform, added or replaced whole.
   virtual Result<void> save_listing(domain::RecordId lot_id, const domain::Listing& listing) = 0;
+  // The lot's listing on `platform` marked as exported under `lot_number` at
+  // `at` in a file whose hash is `hash`, made when there is none; its other
+  // fields stay. False when there is no such lot.
+  virtual Result<bool> mark_exported(domain::RecordId lot_id, domain::Platform platform, std::string_view lot_number,
+                                     domain::TimeMs at, std::string_view hash) = 0;
   // The lot whose listing on `platform` goes under `lot_number`, if any.
   virtual Result<std::optional<domain::RecordId>> listing_owner(domain::Platform platform,
                                                                 std::string_view lot_number) = 0;

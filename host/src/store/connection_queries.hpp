@@ -47,6 +47,10 @@ class ConnectionQueries final : public Queries {
   Result<void> save_listing(domain::RecordId lot_id, const domain::Listing& listing) override {
     return write_listing(c_, lot_id, listing);
   }
+  Result<bool> mark_exported(domain::RecordId lot_id, domain::Platform platform, std::string_view lot_number,
+                             domain::TimeMs at, std::string_view hash) override {
+    return write_export_mark(c_, lot_id, platform, lot_number, at, hash);
+  }
   Result<std::optional<domain::RecordId>> listing_owner(domain::Platform platform,
                                                         std::string_view lot_number) override {
     return find_listing_owner(c_, platform, lot_number);

@@ -175,19 +175,19 @@ class LogicStore final : public Store {
     }
     return backend_->write([&](Queries& q) -> Result<void> {
       for (const ExportedLot& exported : lots) {
-        auto lot = q.locked_lot(exported.lot_id);
-        if (!lot) return fail(std::move(lot.error()));
-        const Listing listing = exported_listing(*lot, platform, exported.lot_number, now, hash);
-        const Listing* before = listing_on(*lot, platform);
-        if (!before || before->lot_number != listing.lot_number) {
-          if (auto free = check_number_free(q, lot->id, listing, 0); !free) {
-            Error error = std::move(free.error());
-            error.message = lot->lot_number + ": " + error.message;
-            error.fields.clear();
-            return fail(std::move(error));
-          }
+        // Proposed numbers come from the lots' own, which are unique; one the
+        // user gave may still be another lot's by now.
+        auto owner = q.listing_owner(platform, exported.lot_number);
+        if (!owner) return fail(std::move(owner.error()));
+        if (*owner && **owner != exported.lot_id) {
+          auto other = q.lot(**owner);
+          return fail(ErrorKind::Conflict, "The lot number " + exported.lot_number + " is already the number of " +
+                                               (other ? other->lot_number : std::string("another lot")) + " on " +
+                                               std::string(to_string(platform)) + ".");
         }
-        if (auto saved = q.save_listing(lot->id, listing); !saved) return saved;
+        auto marked = q.mark_exported(exported.lot_id, platform, exported.lot_number, now, hash);
+        if (!marked) return fail(std::move(marked.error()));
+        if (!*marked) return no_lot(exported.lot_id);
       }
       return {};
     });

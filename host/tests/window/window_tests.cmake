@@ -50,6 +50,7 @@ target_sources(gavelry_window_tests PRIVATE
   "${GAVELRY_WINDOW_TEST_DIR}/lots_fields_test.cpp"
   "${GAVELRY_WINDOW_TEST_DIR}/store_mode_test.cpp"
   "${GAVELRY_WINDOW_TEST_DIR}/downloads_test.cpp"
+  "${GAVELRY_WINDOW_TEST_DIR}/export_test.cpp"
   "${GAVELRY_WINDOW_TEST_DIR}/save_dialog.cpp")
 
 # A lot's photos: chosen in the file chooser, and dropped from another

@@ -343,6 +343,18 @@ Result<void> write_listing(Connection& connection, RecordId lot_id, const Listin
   return {};
 }
 
+Result<bool> write_export_mark(Connection& connection, RecordId lot_id, Platform platform, std::string_view lot_number,
+                               TimeMs at, std::string_view hash) {
+  auto rows = connection.query(
+      "INSERT INTO listings (lot_id, platform, lot_number, exported_at, export_hash) "
+      "SELECT id, $2::text, $3::text, gavelry_time($4::bigint), $5::text FROM lots WHERE id = $1::bigint "
+      "ON CONFLICT (lot_id, platform) DO UPDATE SET lot_number = excluded.lot_number, "
+      "exported_at = excluded.exported_at, export_hash = excluded.export_hash RETURNING lot_id",
+      Params().add(lot_id).add(to_string(platform)).add(lot_number).add(at).add(hash));
+  if (!rows) return fail(std::move(rows.error()));
+  return rows->size() > 0;
+}
+
 Result<std::optional<RecordId>> find_listing_owner(Connection& connection, Platform platform,
                                                   std::string_view lot_number) {
   auto rows = connection.query("SELECT lot_id FROM listings WHERE platform = $1::text AND lot_number = $2::text",

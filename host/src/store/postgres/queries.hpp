@@ -57,6 +57,8 @@ Result<PhotoFile> read_photo_file(Connection& connection, domain::RecordId photo
 
 // The one settings document, or nothing before the first save.
 Result<void> write_listing(Connection& connection, domain::RecordId lot_id, const domain::Listing& listing);
+Result<bool> write_export_mark(Connection& connection, domain::RecordId lot_id, domain::Platform platform,
+                               std::string_view lot_number, domain::TimeMs at, std::string_view hash);
 Result<std::optional<domain::RecordId>> find_listing_owner(Connection& connection, domain::Platform platform,
                                                           std::string_view lot_number);
 Result<std::optional<std::string>> read_settings_document(Connection& connection);

@@ -352,6 +352,24 @@ Result<void> write_listing(Connection& connection, RecordId lot_id, const Listin
   return statement->run();
 }
 
+Result<bool> write_export_mark(Connection& connection, RecordId lot_id, Platform platform, std::string_view lot_number,
+                               TimeMs at, std::string_view hash) {
+  // One statement: the lot's existence, a new listing or the old one's
+  // other fields kept.
+  auto statement = connection.prepare(
+      "INSERT INTO listings (lot_id, platform, lot_number, exported_at, export_hash) "
+      "SELECT id, ?2, ?3, ?4, ?5 FROM lots WHERE id = ?1 "
+      "ON CONFLICT (lot_id, platform) DO UPDATE SET lot_number = excluded.lot_number, "
+      "exported_at = excluded.exported_at, export_hash = excluded.export_hash RETURNING lot_id");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, lot_id).bind(2, to_string(platform)).bind(3, lot_number).bind(4, at).bind(5, hash);
+  auto row = statement->step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return false;
+  if (auto rest = statement->run(); !rest) return fail(std::move(rest.error()));
+  return true;
+}
+
 Result<std::optional<RecordId>> find_listing_owner(Connection& connection, Platform platform,
                                                   std::string_view lot_number) {
   auto statement = connection.prepare("SELECT lot_id FROM listings WHERE platform = ?1 AND lot_number = ?2");

@@ -57,6 +57,8 @@ Result<PhotoFile> read_photo_file(Connection& connection, domain::RecordId photo
 // A lot's listing on one platform, added or replaced whole.
 Result<void> write_listing(Connection& connection, domain::RecordId lot_id, const domain::Listing& listing);
 // The lot whose listing on `platform` goes under `lot_number`, if any.
+Result<bool> write_export_mark(Connection& connection, domain::RecordId lot_id, domain::Platform platform,
+                               std::string_view lot_number, domain::TimeMs at, std::string_view hash);
 Result<std::optional<domain::RecordId>> find_listing_owner(Connection& connection, domain::Platform platform,
                                                           std::string_view lot_number);
 
