@@ -82,7 +82,7 @@ describe("exporting a listing file from the lots page", () => {
     expect(within(lotEntry("Cards")).getByText("Photos are required by eBay: at least one")).toBeInTheDocument();
     expect(within(dialog()).getByText("Photo base URL is set: eBay fetches each photo from it")).toBeInTheDocument();
 
-    await user.click(within(dialog()).getByRole("button", { name: "Export only the 1 that pass" }));
+    await user.click(within(dialog()).getByRole("button", { name: "Export only the 1 that passes" }));
     expect(await within(dialog()).findByText("Exported 1 lot for eBay: gavelry-ebay-20261217-153000.csv")).toBeInTheDocument();
     expect(bodiesOf(sent, "POST /api/export/ebay")).toEqual([{ ids: ["1"] }]);
     expect(downloads.map((download) => download.fileName)).toEqual(["gavelry-ebay-20261217-153000.csv"]);
@@ -116,7 +116,7 @@ describe("exporting a listing file from the lots page", () => {
       /^Could not export the lots for Whatnot: 1 of these lots were exported to Whatnot before: .* Nothing was changed\. Request id: req-409/,
     );
     expect(within(lotEntry("Stamps")).getByText(/^Exported to Whatnot on Dec 16, 2026, .*: exporting again makes a duplicate listing$/)).toBeInTheDocument();
-    const button = within(dialog()).getByRole("button", { name: "Export 2 lots, 1 of them again" });
+    const button = within(dialog()).getByRole("button", { name: "Export 2 lots (1 exported before)" });
     expect(button).toBeDisabled();
     await user.click(within(dialog()).getByLabelText("Export again anyway"));
     expect(button).toBeEnabled();

@@ -35,9 +35,9 @@ describe("export plan", () => {
     ["some fail: only those that pass go", review([reviewed("1"), reviewed("2", { faults: [CATEGORY] }), reviewed("3")]), ["1", "3"], 0, "Export only the 2 that pass"],
     ["none passes: nothing can go", review([reviewed("1", { faults: [CATEGORY] })]), [], 0, null],
     ["a settings fault blocks every lot", review([reviewed("1")], { settingsFaults: [{ field: "ebay.location", message: "is required by eBay" }] }), [], 0, null],
-    ["a duplicate among those that go", review([reviewed("1", { exportedAt: BEFORE }), reviewed("2")]), ["1", "2"], 1, "Export 2 lots, 1 of them again"],
-    ["every lot a duplicate", review([reviewed("1", { exportedAt: BEFORE })]), ["1"], 1, "Export 1 lot, all again"],
-    ["a duplicate that fails does not count", review([reviewed("1", { exportedAt: BEFORE, faults: [CATEGORY] }), reviewed("2")]), ["2"], 0, "Export only the 1 that pass"],
+    ["a duplicate among those that go", review([reviewed("1", { exportedAt: BEFORE }), reviewed("2")]), ["1", "2"], 1, "Export 2 lots (1 exported before)"],
+    ["every lot a duplicate", review([reviewed("1", { exportedAt: BEFORE })]), ["1"], 1, "Export 1 lot (1 exported before)"],
+    ["a duplicate that fails does not count", review([reviewed("1", { exportedAt: BEFORE, faults: [CATEGORY] }), reviewed("2")]), ["2"], 0, "Export only the 1 that passes"],
   ])("%s", (_case, given, ids, duplicates, buttonText) => {
     expect(planExport(given)).toEqual({ ids, duplicates, buttonText });
   });
@@ -81,7 +81,7 @@ describe("export plan", () => {
     ]);
     const after = applyRefusal(before, ["1", "2"], conflict);
     expect(after.lots.map((lot) => lot.exportedAt)).toEqual([undefined, BEFORE]);
-    expect(planExport(after)).toMatchObject({ duplicates: 1, buttonText: "Export 2 lots, 1 of them again" });
+    expect(planExport(after)).toMatchObject({ duplicates: 1, buttonText: "Export 2 lots (1 exported before)" });
     expect(applyRefusal(before, ["1"], storeFailure("export", "down", 500))).toBe(before);
   });
 });

@@ -51,9 +51,9 @@ export function planExport(review: ExportReview): ExportPlan {
   const ids = ready.map((lot) => String(lot.id));
   const duplicates = ready.filter((lot) => lot.exportedAt).length;
   if (review.settingsFaults.length > 0 || ready.length === 0) return { ids: [], duplicates: 0, buttonText: null };
-  const what = ready.length === review.lots.length ? `Export ${lots(ready.length)}` : `Export only the ${ready.length} that pass`;
-  const again = duplicates === 0 ? "" : duplicates === ready.length ? ", all again" : `, ${duplicates} of them again`;
-  return { ids, duplicates, buttonText: what + again };
+  const what =
+    ready.length === review.lots.length ? `Export ${lots(ready.length)}` : `Export only the ${ready.length} that ${ready.length === 1 ? "passes" : "pass"}`;
+  return { ids, duplicates, buttonText: duplicates === 0 ? what : `${what} (${duplicates} exported before)` };
 }
 
 /** Duplicates go only once the user has agreed to them. */
