@@ -1,7 +1,6 @@
 import { act, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import type { ExportLotReview, ExportReview } from "../../../data/store";
 import { catchDownloads } from "../../../testing/catchDownloads";
 import { renderInStore } from "../../../testing/renderInStore";
 import { json, type Answer } from "../../../testing/stubFetch";
@@ -18,7 +17,15 @@ const downloads = catchDownloads();
 const LOTS = [storeLot("1", { title: "Coins" }), storeLot("2", { title: "Stamps" }), storeLot("3", { title: "Cards" })];
 const BEFORE = "2026-12-16T10:00:00.000Z";
 
-const reviewed = (id: string, changes: Partial<ExportLotReview> = {}): ExportLotReview => ({
+// The answers are plain JSON here: a test that reaches the store's data stack may not also
+// reach the demo's, and LotsPage reaches both.
+interface Reviewed {
+  id: string;
+  faults: { field: string; message: string }[];
+  exportedAt?: string;
+}
+
+const reviewed = (id: string, changes: Partial<Reviewed> = {}) => ({
   id,
   lotId: `AL-20261215-000${id}`,
   title: LOTS[Number(id) - 1].title,
@@ -29,7 +36,7 @@ const reviewed = (id: string, changes: Partial<ExportLotReview> = {}): ExportLot
   ...changes,
 });
 
-const review = (platform: string, lots: ExportLotReview[], changes: Partial<ExportReview> = {}): Answer =>
+const review = (platform: string, lots: Reviewed[], changes: object = {}): Answer =>
   json({
     platform,
     fileName: `gavelry-${platform.toLowerCase()}-20261217-153000.csv`,
