@@ -9,8 +9,8 @@ export interface ExportBarProps {
   platform: ListingPlatform;
   onPlatformChange: (platform: ListingPlatform) => void;
   onExport: () => void;
-  /** What the export takes, in words (see exportScope). */
-  scope: string;
+  /** What the export takes, in words (see exportScope); null when it would take no lot. */
+  scope: string | null;
 }
 
 /** Above the cards: the selection's tools and count, the platform to export for, and the button. */
@@ -42,13 +42,13 @@ export function ExportBar({ selectedCount, onSelectAllShown, onClearSelection, p
               </option>
             ))}
           </select>
-          <Button variant="primary" size="sm" onClick={onExport}>
+          <Button variant="primary" size="sm" onClick={onExport} disabled={scope === null}>
             <Download className="h-4 w-4" />
             Export for {STORE_PLATFORM_LABELS[platform]}
           </Button>
         </div>
       </div>
-      <p className="text-text-muted text-xs mt-3">{scope}</p>
+      <p className="text-text-muted text-xs mt-3">{scope ?? "Nothing selected, and no lot in this filter to export."}</p>
     </div>
   );
 }
