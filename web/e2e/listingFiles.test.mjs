@@ -144,7 +144,7 @@ describe("listing files", () => {
       for (const lot of lots) {
         const listing = listingOf(lot, platform);
         assert.ok(listing?.exportedAt, `${lot.title} is recorded as exported to ${label}`);
-        assert.equal(listing.exportHash, createHash("sha256").update(bytes).digest("hex"), `${label}: the hash is the saved file's`);
+        assert.equal(listing.exportHash, createHash("sha256").update(entries[csv]).digest("hex"), `${label}: the hash is the listing file's`);
         assert.ok(entries[`photos/${listing.lotNumber}-1.jpg`], `${label}: the photo of ${lot.title}`);
       }
       const coins = lots.find((lot) => lot.title === COINS);
@@ -167,6 +167,7 @@ describe("listing files", () => {
     const { bytes } = await exportFile("Whatnot", "Export 2 lots (2 exported before)", { again: true });
     const again = listingOf(await byTitle(COINS), "WHATNOT");
     assert.notEqual(again.exportedAt, before);
-    assert.equal(again.exportHash, createHash("sha256").update(bytes).digest("hex"));
+    const listingFile = unzipSync(new Uint8Array(bytes))["whatnot-listings.csv"];
+    assert.equal(again.exportHash, createHash("sha256").update(listingFile).digest("hex"));
   });
 });
