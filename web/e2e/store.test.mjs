@@ -357,7 +357,11 @@ describe("backups", () => {
   it("Back up now lists a new backup; Restore asks, brings it back and keeps the store it replaced", async () => {
     await suite.open("/settings", "Settings");
     await main().getByRole("button", { name: "Back up now" }).click();
-    const made = (await api.call("GET", "/api/backups", { status: 200 })).body.backups.find((b) => b.kind === "manual");
+    // The click answers at once; the checked copy takes its time on a busy machine.
+    let made;
+    for (const deadline = Date.now() + 20_000; !made && Date.now() < deadline; await new Promise((r) => setTimeout(r, 200))) {
+      made = (await api.call("GET", "/api/backups", { status: 200 })).body.backups.find((b) => b.kind === "manual");
+    }
     assert.ok(made, "a manual backup is listed by the API");
     await main().getByText(made.name).waitFor();
     const lotsThen = (await api.lots()).length;
