@@ -80,28 +80,26 @@ Result<PhotoEntries> photo_entries(store::Store& store, const ExportPlan& plan) 
   return entries;
 }
 
-// The CSV first, then each photo read from the store as its turn comes: a
-// photo deleted or changed since it was listed fails the archive there. The
-// store must outlive the stream.
+// The CSV first, then each photo read from the store as its turn comes (on
+// the stream's reader thread): a photo deleted or changed since it was
+// listed fails the archive there. The store must outlive the stream.
 class ExportContents final : public ZipContents {
  public:
   ExportContents(store::Store& store, std::string csv, std::vector<domain::RecordId> photo_ids)
       : store_(store), csv_(std::move(csv)), photo_ids_(std::move(photo_ids)) {}
 
-  Result<std::span<const std::uint8_t>> bytes(std::size_t index) override {
-    if (index == 0) return std::span(reinterpret_cast<const std::uint8_t*>(csv_.data()), csv_.size());
-    photo_ = {};
+  Result<EntryBytes> bytes(std::size_t index) override {
+    if (index == 0) return EntryBytes{nullptr, {reinterpret_cast<const std::uint8_t*>(csv_.data()), csv_.size()}};
     auto file = store_.photo_file(photo_ids_.at(index - 1), domain::PhotoSize::Display);
     if (!file) return fail(std::move(file.error()));
-    photo_ = std::move(file->bytes);
-    return std::span<const std::uint8_t>(photo_);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(file->bytes));
+    return EntryBytes{bytes, *bytes};
   }
 
  private:
   store::Store& store_;
   std::string csv_;
   std::vector<domain::RecordId> photo_ids_;
-  std::vector<std::uint8_t> photo_;
 };
 
 std::string listing_csv(const ExportPlan& plan) {

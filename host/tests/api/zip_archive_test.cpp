@@ -107,9 +107,7 @@ struct Input {
 class HeldContents final : public ZipContents {
  public:
   explicit HeldContents(std::vector<Bytes> bytes) : bytes_(std::move(bytes)) {}
-  Result<std::span<const std::uint8_t>> bytes(std::size_t index) override {
-    return std::span<const std::uint8_t>(bytes_.at(index));
-  }
+  Result<EntryBytes> bytes(std::size_t index) override { return EntryBytes{nullptr, bytes_.at(index)}; }
 
  private:
   std::vector<Bytes> bytes_;
@@ -440,10 +438,10 @@ class FaultyContents final : public ZipContents {
  public:
   FaultyContents(std::vector<Bytes> bytes, std::size_t faulty, std::optional<Bytes> instead)
       : bytes_(std::move(bytes)), faulty_(faulty), instead_(std::move(instead)) {}
-  Result<std::span<const std::uint8_t>> bytes(std::size_t index) override {
-    if (index != faulty_) return std::span<const std::uint8_t>(bytes_.at(index));
+  Result<EntryBytes> bytes(std::size_t index) override {
+    if (index != faulty_) return EntryBytes{nullptr, bytes_.at(index)};
     if (!instead_) return fail(ErrorKind::NotFound, "there is no photo with id 9");
-    return std::span<const std::uint8_t>(*instead_);
+    return EntryBytes{nullptr, *instead_};
   }
 
  private:

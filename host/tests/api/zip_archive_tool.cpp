@@ -39,21 +39,31 @@ class FileContents final : public api::ZipContents {
  public:
   explicit FileContents(std::vector<Source> sources) : sources_(std::move(sources)) {}
 
-  Result<std::span<const std::uint8_t>> bytes(std::size_t index) override {
+  Result<api::EntryBytes> bytes(std::size_t index) override {
     const Source& source = sources_[index];
     if (source.path.empty()) {
-      if (zeros_.size() < source.size) zeros_ = std::vector<std::uint8_t>(source.size);
-      return std::span<const std::uint8_t>(zeros_.data(), source.size);
+      if (zeros_size_ < source.size) {
+        // calloc hands over fresh pages without writing them.
+        zeros_.reset(static_cast<std::uint8_t*>(std::calloc(source.size, 1)));
+        if (!zeros_) return fail(ErrorKind::System, "out of memory");
+        zeros_size_ = source.size;
+      }
+      return api::EntryBytes{nullptr, {zeros_.get(), source.size}};
     }
     std::ifstream in(source.path, std::ios::binary);
-    held_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto held = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                            std::istreambuf_iterator<char>());
     if (!in && !in.eof()) return fail(ErrorKind::System, "cannot read " + source.path);
-    return std::span<const std::uint8_t>(held_);
+    return api::EntryBytes{held, *held};
   }
 
  private:
   std::vector<Source> sources_;
-  std::vector<std::uint8_t> zeros_, held_;
+  struct Free {
+    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<std::uint8_t, Free> zeros_;
+  std::uint64_t zeros_size_ = 0;
 };
 
 }  // namespace
