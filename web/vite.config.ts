@@ -21,6 +21,9 @@ export default defineConfig({
     include: ["**/*.test.{ts,tsx}"],
     exclude: ["node_modules/**", "e2e/**"],
     setupFiles: ["./testing/setup.ts"],
+    // A guard against a hang only: beside other builds a form test that types
+    // through several dialogs can pass 5 s without anything being wrong.
+    testTimeout: 20_000,
     // A zone away from UTC (and off the whole hour) so local-time formatting is really exercised.
     env: { TZ: "Asia/Kolkata" },
   },

@@ -90,10 +90,11 @@ def in_parallel(work, items):
 
 def seeded_server(build, directory, lots):
     """gavelry-server on a new store of `lots` lots from seed_store.py (ids 1..lots),
-    without bids, with the export settings saved."""
+    without bids or reserves (only HiBid's file carries a reserve), with the
+    export settings saved."""
     store = os.path.join(directory, "store-%d.db" % lots)
     subprocess.run(["python3", os.path.join(HERE, "seed_store.py"), os.path.join(build, "gavelry-server"), store,
-                    "--lots", str(lots), "--bids", "0"], check=True, stdout=subprocess.DEVNULL)
+                    "--lots", str(lots), "--bids", "0", "--no-reserves"], check=True, stdout=subprocess.DEVNULL)
     server = store_figures.Process([os.path.join(build, "gavelry-server"), "--data", store, "--port", "0"],
                                    lambda line: line.startswith("http://"))
     api = Api(server.first_line.rstrip("/"))

@@ -151,11 +151,16 @@ def main():
     parser.add_argument("--bids", type=int, default=50_000)
     parser.add_argument("--json", help="also write the records as a json-server database")
     parser.add_argument("--seed", type=int, default=7)
+    parser.add_argument("--no-reserves", action="store_true",
+                        help="no lot has a reserve price (as for a file only HiBid's format carries reserves in)")
     args = parser.parse_args()
     if os.path.exists(args.store):
         raise SystemExit("%s exists; the seed goes into a new store" % args.store)
     create_schema(args.server, args.store)
     lots, bids, sequences = generate(args.lots, args.bids, args.seed)
+    if args.no_reserves:
+        for lot in lots:
+            lot["reserve_price"] = None
     write_store(args.store, lots, bids, sequences)
     if args.json:
         with open(args.json, "w") as out:

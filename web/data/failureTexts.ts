@@ -26,4 +26,6 @@ export const FAILURE_TEXTS = {
   deletePhoto: "Failed to delete photo:",
   settings: "Failed to fetch settings:",
   saveSettings: "Failed to save settings:",
+  reviewListingFile: "Failed to check the listing file:",
+  exportListingFile: "Failed to export the listing file:",
 } as const;

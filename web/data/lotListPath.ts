@@ -1,4 +1,4 @@
-import { ALL, type FilterChoice, type LotStatus, type Platform } from "../domain";
+import { ALL, type FilterChoice, type LotStatus, type StorePlatform } from "../domain";
 import { API_BASE } from "./apiBase";
 
 /**
@@ -6,7 +6,7 @@ import { API_BASE } from "./apiBase";
  * typed) in form-URL encoding; a filter at "ALL" and an empty search are left
  * out, so no filters give ".../lots?" with an empty query.
  */
-export function lotListPath(status: FilterChoice<LotStatus>, platform: FilterChoice<Platform>, search = ""): string {
+export function lotListPath(status: FilterChoice<LotStatus>, platform: FilterChoice<StorePlatform>, search = ""): string {
   const query = new URLSearchParams();
   if (status !== ALL) query.append("status", status);
   if (platform !== ALL) query.append("platform", platform);

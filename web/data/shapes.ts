@@ -34,7 +34,8 @@ export const isKey: Guard<string | number> = (value): value is string | number =
 const isCountMap: Guard<Record<string, number>> = (value): value is Record<string, number> =>
   isRecord(value) && Object.values(value).every(isNumber);
 
-export const isLot: Guard<Lot> = shaped<Lot>({
+/** What the pages read of a lot, in either mode; a store's lot adds its own members. */
+export const LOT_GUARDS = {
   id: isKey,
   lotId: isText,
   title: isText,
@@ -53,9 +54,11 @@ export const isLot: Guard<Lot> = shaped<Lot>({
   winnerName: optional(isText),
   photoCount: optional(isNumber),
   coverPhotoId: optional(isKey),
-});
+} as const;
 
-export const isBid: Guard<Bid> = shaped<Bid>({
+export const isLot: Guard<Lot> = shaped<Lot>(LOT_GUARDS);
+
+export const BID_GUARDS = {
   id: isKey,
   lotId: isText,
   bidderId: isText,
@@ -65,12 +68,15 @@ export const isBid: Guard<Bid> = shaped<Bid>({
   bidAt: optional(isText),
   isWinning: optional(isFlag),
   isAutoBid: optional(isFlag),
-});
+} as const;
+
+export const isBid: Guard<Bid> = shaped<Bid>(BID_GUARDS);
 
 export const isLotList = arrayOf(isLot);
 export const isBidList = arrayOf(isBid);
 
-export const isAuctionStats: Guard<AuctionStats> = shaped<AuctionStats>({
+/** The statistics' figures; their recent lots and bids are checked by each mode's own guards. */
+export const STATS_GUARDS = {
   lotsCreatedToday: isNumber,
   bidsToday: isNumber,
   activeLots: isNumber,
@@ -82,9 +88,9 @@ export const isAuctionStats: Guard<AuctionStats> = shaped<AuctionStats>({
   averageSalePrice: isNumber,
   byStatus: isCountMap,
   byPlatform: isCountMap,
-  recentLots: isLotList,
-  recentBids: isBidList,
-});
+} as const;
+
+export const isAuctionStats: Guard<AuctionStats> = shaped<AuctionStats>({ ...STATS_GUARDS, recentLots: isLotList, recentBids: isBidList });
 
 /** Thrown into the log when a 2xx answer is JSON of another shape than the page needs. */
 export class WrongShapeError extends Error {

@@ -53,20 +53,27 @@ const CONTROL = /[\u0000-\u001f\u007f]/;
 const CONTROL_IN_PROSE = /[\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f]/;
 
 // The store trims ASCII blanks only: a no-break space is part of a title.
-const trimAscii = (text: string) => text.replace(/^[ \t\n\v\f\r]+|[ \t\n\v\f\r]+$/g, "");
+export const trimAscii = (text: string) => text.replace(/^[ \t\n\v\f\r]+|[ \t\n\v\f\r]+$/g, "");
 
 const isNumberField = (field: TextField | NumberField): field is NumberField => "decimals" in FIELD_LIMITS[field];
 
 /** Why the store would refuse `text` for a text field, or null when it would not. */
 export function checkText(field: TextField, text: string): string | null {
-  const limit = FIELD_LIMITS[field];
-  // Required values are stored trimmed; the store keeps a line break of a description as one LF.
-  const prose = field === "description";
-  const value = prose ? text.replace(/\r\n?/g, "\n") : limit.required ? trimAscii(text) : text;
+  // The store keeps a line break of a description as one LF.
+  return field === "description" ? checkProse(FIELD_LIMITS[field], text.replace(/\r\n?/g, "\n")) : checkLine(FIELD_LIMITS[field], text);
+}
+
+/** As `checkText`, for a one-line field of any limit; required values are stored trimmed. */
+export function checkLine(limit: TextLimit, text: string): string | null {
+  const value = limit.required ? trimAscii(text) : text;
   if (limit.required && value === "") return BLANK_MESSAGE;
-  if ((prose ? CONTROL_IN_PROSE : CONTROL).test(value)) return CONTROL_MESSAGE;
-  if ([...value].length > limit.maxLength) return limit.message;
-  return null;
+  if (CONTROL.test(value)) return CONTROL_MESSAGE;
+  return [...value].length > limit.maxLength ? limit.message : null;
+}
+
+function checkProse(limit: TextLimit, value: string): string | null {
+  if (CONTROL_IN_PROSE.test(value)) return CONTROL_MESSAGE;
+  return [...value].length > limit.maxLength ? limit.message : null;
 }
 
 const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)(?:[eE]([+-]?\d+))?$/;
@@ -86,7 +93,11 @@ function decimalsOf(text: string): number {
  * its browser asks for one.
  */
 export function checkNumber(field: NumberField, text: string): string | null {
-  const limit = FIELD_LIMITS[field];
+  return checkAmount(FIELD_LIMITS[field], text);
+}
+
+/** As `checkNumber`, against any number limit. */
+export function checkAmount(limit: NumberLimit, text: string): string | null {
   const value = text.trim();
   if (value === "") return null;
   if (!DECIMAL.test(value) || decimalsOf(value) > limit.decimals) return limit.message;

@@ -1,4 +1,5 @@
 export * from "./platform";
+export * from "./storePlatform";
 export * from "./lotStatus";
 export * from "./filter";
 export type * from "./records";
@@ -7,3 +8,4 @@ export * from "./badgeClasses";
 export * from "./formatCurrency";
 export * from "./formatDateTime";
 export * from "./fieldLimits";
+export * from "./listingLimits";

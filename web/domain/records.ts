@@ -3,10 +3,11 @@ import type { Platform } from "./platform";
 
 // Money is a plain number of US dollars; points in time are ISO 8601 strings.
 
-export interface Lot {
+/** `P` is the platforms the mode knows: the demo's five, or a store's (StorePlatform). */
+export interface Lot<P extends string = Platform> {
   id: string;
   lotId: string;
-  platform: Platform;
+  platform: P;
   title: string;
   description?: string;
   itemCount: number;
@@ -26,20 +27,20 @@ export interface Lot {
   coverPhotoId?: string;
 }
 
-export interface Bid {
+export interface Bid<P extends string = Platform> {
   id: string;
   /** The lot number (`Lot.lotId`), not the lot's record key. */
   lotId: string;
   bidderId: string;
   bidderName?: string;
-  platform: Platform;
+  platform: P;
   amount: number;
   bidAt: string;
   isWinning: boolean;
   isAutoBid: boolean;
 }
 
-export interface AuctionStats {
+export interface AuctionStats<P extends string = Platform> {
   lotsCreatedToday: number;
   bidsToday: number;
   activeLots: number;
@@ -51,7 +52,7 @@ export interface AuctionStats {
   averageSalePrice: number;
   /** Missing keys read as 0; keys outside LotStatus still count towards the total. */
   byStatus: Partial<Record<LotStatus, number>> & Record<string, number>;
-  byPlatform: Partial<Record<Platform, number>> & Record<string, number>;
-  recentLots: Lot[];
-  recentBids: Bid[];
+  byPlatform: Partial<Record<P, number>> & Record<string, number>;
+  recentLots: Lot<P>[];
+  recentBids: Bid<P>[];
 }

@@ -1,8 +1,40 @@
 import type { LotStatus } from "./lotStatus";
-import type { Platform } from "./platform";
+import type { AuctionStats, Bid, Lot } from "./records";
+import type { ListingPlatform, StorePlatform } from "./storePlatform";
 
-// Records only a store answers with: the analytics of a period, the
-// review of an imported file and a lot's photos.
+// Records only a store answers with: its lots with their listings, the
+// analytics of a period, the review of an imported file and a lot's photos.
+
+export type ListingType = "AUCTION" | "BUY_NOW";
+
+/** What a lot is on one platform; every member is absent until it is set. */
+export interface Listing {
+  platform: ListingPlatform;
+  lotNumber?: string;
+  category?: string;
+  condition?: string;
+  shippingProfile?: string;
+  listingId?: string;
+  /** When it last went into a listing file for the platform; set by the export only. */
+  exportedAt?: string;
+  exportHash?: string;
+}
+
+/** The listing members a person types; the others are the export's. */
+export type ListingText = "lotNumber" | "category" | "condition" | "shippingProfile" | "listingId";
+
+export interface StoreLot extends Lot<StorePlatform> {
+  listingType?: ListingType;
+  /** The price of one unit, in US dollars. */
+  buyNowPrice?: number;
+  /** Units sold separately; a lot sold as one has 1. */
+  quantity?: number;
+  /** One per listing platform the lot has one for, in LISTING_PLATFORMS order. */
+  listings?: Listing[];
+}
+
+export type StoreBid = Bid<StorePlatform>;
+export type StoreStats = AuctionStats<StorePlatform>;
 
 /** The figures of one period [from, to). Money in US dollars. */
 export interface AnalyticsPeriod {
@@ -25,7 +57,7 @@ export interface RevenueBucket {
 }
 
 export interface PlatformAnalytics {
-  platform: Platform;
+  platform: StorePlatform;
   lots: number;
   revenue: number;
 }
@@ -39,7 +71,7 @@ export interface AnalyticsReport {
   previous: AnalyticsPeriod;
   /** Four equal buckets of the current period, oldest first. */
   trend: RevenueBucket[];
-  /** Every platform, in platform order. */
+  /** Every platform, in STORE_PLATFORM_ORDER. */
   platforms: PlatformAnalytics[];
 }
 
@@ -48,7 +80,7 @@ export interface ImportedLot {
   /** The file's record number, the header being row 1. */
   row: number;
   title: string;
-  platform: Platform;
+  platform: StorePlatform;
   startingPrice: number;
   status: LotStatus;
   /** The lot number the file carried; never kept. */

@@ -1,8 +1,8 @@
-import type { AuctionStats, Bid, Lot } from "../domain";
+import type { StoreBid, StoreLot, StoreStats } from "../domain";
 
 // Records as a store answers them, for the store-mode tests.
 
-export const storeLot = (id: string, changes: Partial<Lot> = {}): Lot => ({
+export const storeLot = (id: string, changes: Partial<StoreLot> = {}): StoreLot => ({
   id,
   lotId: `AL-20261215-000${id}`,
   platform: "HIBID",
@@ -16,7 +16,7 @@ export const storeLot = (id: string, changes: Partial<Lot> = {}): Lot => ({
   ...changes,
 });
 
-export const storeBid = (id: string, changes: Partial<Bid> = {}): Bid => ({
+export const storeBid = (id: string, changes: Partial<StoreBid> = {}): StoreBid => ({
   id,
   lotId: "AL-20261215-0001",
   bidderId: `bidder${id}`,
@@ -28,7 +28,7 @@ export const storeBid = (id: string, changes: Partial<Bid> = {}): Bid => ({
   ...changes,
 });
 
-export const EMPTY_STORE_STATS: AuctionStats = {
+export const EMPTY_STORE_STATS: StoreStats = {
   lotsCreatedToday: 0,
   bidsToday: 0,
   activeLots: 0,
@@ -39,7 +39,7 @@ export const EMPTY_STORE_STATS: AuctionStats = {
   totalRevenue: 0,
   averageSalePrice: 0,
   byStatus: { DRAFT: 0, SCHEDULED: 0, LIVE: 0, ENDED: 0, SOLD: 0, NO_SALE: 0 },
-  byPlatform: { WHATNOT: 0, HIBID: 0, PROXIBID: 0, PELLORA: 0, OTHER: 0 },
+  byPlatform: { WHATNOT: 0, EBAY: 0, HIBID: 0, PROXIBID: 0, PELLORA: 0, OTHER: 0 },
   recentLots: [],
   recentBids: [],
 };

@@ -142,6 +142,13 @@ void check_money(Target target, std::size_t i, const ExportLot& lot, const Forma
   if (lot.buy_now_price && *lot.buy_now_price < 0) faults.lot(i, "buyNowPrice", "must not be negative");
   if (lot.starting_price < 0 || lot.quantity < 1) return;
 
+  // Only HiBid's file has a reserve column: elsewhere the reserve would be
+  // dropped without a word and the lot could sell below it.
+  if (lot.reserve_price && *lot.reserve_price > 0 && target != Target::Hibid) {
+    faults.lot(i, "reservePrice", "has no column in the " + name + " file: clear it here, or upload the lot and set "
+                                  "the reserve on " + name + " itself");
+  }
+
   switch (target) {
     case Target::Whatnot:
       if (!auction) {

@@ -434,6 +434,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "ebay.duration", true, "Days_7"},
         RuleCase{"ebay_dispatch_31_days", Target::Ebay, [](L&, S& s) { s.ebay.dispatch_time_max = 31; },
                  "ebay.dispatchTimeMax", true, "30"},
+        // A reserve only HiBid's file carries.
+        RuleCase{"whatnot_reserve", Target::Whatnot, [](L& l, S&) { l.reserve_price = 5000; }, "reservePrice"},
+        RuleCase{"ebay_reserve", Target::Ebay, [](L& l, S&) { l.reserve_price = 5000; }, "reservePrice", false,
+                 "set the reserve on eBay"},
+        RuleCase{"proxibid_reserve", Target::Proxibid, [](L& l, S&) { l.reserve_price = 5000; }, "reservePrice"},
+        RuleCase{"hibid_reserve", Target::Hibid, [](L& l, S&) { l.reserve_price = 5000; }, ""},
+        RuleCase{"whatnot_zero_reserve", Target::Whatnot, [](L& l, S&) { l.reserve_price = 0; }, ""},
         // Photos.
         // Whatnot makes every row a draft, which takes its photos there.
         RuleCase{"whatnot_no_photo", Target::Whatnot, [](L& l, S&) { l.photo_count = 0; }, ""},

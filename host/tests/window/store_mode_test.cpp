@@ -44,6 +44,10 @@ TEST(StoreMode, ALotCreatedInTheFormIsListedAfterARestart) {
     driver.wait_until_still();
     fill(driver, "Title", kTitle);
     fill(driver, "Starting Price", "42.50");
+    // The store's form is taller than the dialog: its button is scrolled into sight, as a user scrolls to it.
+    driver.js("[...document.querySelectorAll('form button[type=submit]')].pop().scrollIntoView({block: 'center'});"
+              "return true;");
+    driver.wait_until_still();
     driver.click("[...document.querySelectorAll('form button[type=submit]')].pop()", "the form's Create Lot button");
     EXPECT_TRUE(driver.eventually("journey.mainText().includes(" + quoted(kTitle) + ")"))
         << "the created lot is not listed";

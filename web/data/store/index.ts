@@ -1,6 +1,6 @@
 // Store mode: real records only, and every failure said on screen.
 export { messagesByField, type FieldError, type Problem } from "./problem";
-export type { LotChanges, NewBidRequest, StatusChangeRequest } from "./lotChanges";
+export { serializeStoreCreateLotRequest, type ListingChange, type LotChanges, type NewBidRequest, type StatusChangeRequest, type StoreCreateLotRequest } from "./lotChanges";
 export { failureMessage, storeFailure, type StoreFailure, type StoreOutcome } from "./storeOutcome";
 export { callStore, callStoreFile, callStoreListPage, type StoreFile } from "./storeCall";
 export { downloadFileName } from "./contentDisposition";
@@ -16,3 +16,4 @@ export { useStoreSave, type StoreSave } from "./useStoreSave";
 export { callStoreUpload, type SendProgress, type StoreUpload, type UploadAnswer } from "./callStoreUpload";
 export * from "./photos";
 export * from "./settings";
+export * from "./listingFiles";

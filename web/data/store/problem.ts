@@ -1,11 +1,15 @@
 import { arrayOf, isNumber, isText, optional, shaped } from "../shapes";
 
-/** One fault the backend names: a JSON field, or a cell of an imported file. */
+/** One fault the backend names: a JSON field, a cell of an imported file, or a lot of an export. */
 export interface FieldError {
   field?: string;
   message: string;
   row?: number;
   column?: string;
+  /** The export's lot at fault: its id, its lot number, and when it went out before (a duplicate). */
+  lot?: string;
+  lotId?: string;
+  exportedAt?: string;
 }
 
 /** The body of a failure answer (application/problem+json); every member may be missing. */
@@ -24,6 +28,9 @@ const isFieldError = shaped<FieldError>({
   message: isText,
   row: optional(isNumber),
   column: optional(isText),
+  lot: optional(isText),
+  lotId: optional(isText),
+  exportedAt: optional(isText),
 });
 
 export const isProblem = shaped<Problem>({

@@ -1,6 +1,6 @@
 import { motion } from "../../ui/motion/elements";
 import { SLIDE_IN_FROM_LEFT, barGrowth, mergeClasses, withDelay } from "../../ui";
-import { PLATFORM_LABELS, formatCurrency, platformBadgeClasses, type Platform } from "../../domain";
+import { platformLabel, formatCurrency, platformBadgeClasses, type Platform } from "../../domain";
 import { scaleMaximum, shareOf } from "./chartScale";
 
 export interface PlatformFigures {
@@ -18,7 +18,7 @@ export function PlatformPerformanceBars({ data }: { data: Readonly<Partial<Recor
           <div className="flex items-center justify-between mb-2">
             <div className="flex items-center gap-2">
               <div className={mergeClasses("w-3 h-3 rounded-full", platformBadgeClasses(platform))} />
-              <span className="text-text-primary font-medium">{PLATFORM_LABELS[platform] ?? ""}</span>
+              <span className="text-text-primary font-medium">{platformLabel(platform) ?? ""}</span>
             </div>
             <div className="text-right">
               <span className="text-nv-yellow font-medium">{formatCurrency(figures.revenue)}</span>

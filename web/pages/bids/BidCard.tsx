@@ -1,10 +1,10 @@
 import { TiltCardBody, TiltCardContainer, TiltCardItem } from "../../ui";
-import { formatCurrency, formatDateTime, type Bid } from "../../domain";
+import { formatCurrency, formatDateTime, type Bid, type StorePlatform } from "../../domain";
 import { Clock } from "../../ui/icons";
 import { AutoTag, BidAvatar, BidPlatformBadge, WinningMark } from "./bidMarks";
 import { bidderDisplayName } from "./bidFilter";
 
-export function BidCard({ bid }: { bid: Bid }) {
+export function BidCard({ bid }: { bid: Bid<StorePlatform> }) {
   return (
     // The tilting box would shrink to its content; the card fills its column.
     <TiltCardContainer containerClassName="py-2 w-full" className="w-full">

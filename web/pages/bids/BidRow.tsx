@@ -1,7 +1,7 @@
 import type { Ref } from "react";
 import { motion } from "../../ui/motion/elements";
 import { SMALL_RISE_IN } from "../../ui";
-import { formatCurrency, formatDateTime, type Bid } from "../../domain";
+import { formatCurrency, formatDateTime, type Bid, type StorePlatform } from "../../domain";
 import { Clock } from "../../ui/icons";
 import { AutoTag, BidAvatar, BidPlatformBadge, WinningMark } from "./bidMarks";
 import { bidderDisplayName } from "./bidFilter";
@@ -11,7 +11,7 @@ const CELL = "py-4 px-4";
 // Rows rise in but leave at once: filtering should not linger.
 const { initial, animate } = SMALL_RISE_IN;
 
-export function BidRow({ bid, ref }: { bid: Bid; ref?: Ref<HTMLTableRowElement> }) {
+export function BidRow({ bid, ref }: { bid: Bid<StorePlatform>; ref?: Ref<HTMLTableRowElement> }) {
   return (
     <motion.tr
       ref={ref}

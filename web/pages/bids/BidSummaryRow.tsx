@@ -1,10 +1,10 @@
-import { formatCurrency, type Bid } from "../../domain";
+import { formatCurrency, type Bid, type StorePlatform } from "../../domain";
 import { ArrowUpRight, DollarSign, TrendingUp, Trophy } from "../../ui/icons";
 import { BidSummaryCard } from "./BidSummaryCard";
 import { summarizeBids } from "./bidFilter";
 
 /** Figures over every bid of the source list, whatever the filters show. */
-export function BidSummaryRow({ bids }: { bids: readonly Bid[] }) {
+export function BidSummaryRow({ bids }: { bids: readonly Bid<StorePlatform>[] }) {
   const summary = summarizeBids(bids);
   return (
     <div className="grid grid-cols-2 md:grid-cols-4 gap-4 mb-6">

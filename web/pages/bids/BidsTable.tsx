@@ -1,10 +1,10 @@
 import { AnimatePresence } from "motion/react-sync";
-import type { Bid } from "../../domain";
+import type { Bid, StorePlatform } from "../../domain";
 import { BidRow } from "./BidRow";
 
 const COLUMNS = ["Bidder", "Lot ID", "Platform", "Amount", "Status", "Time"];
 
-export function BidsTable({ bids }: { bids: readonly Bid[] }) {
+export function BidsTable({ bids }: { bids: readonly Bid<StorePlatform>[] }) {
   return (
     <div className="bg-bg-card border border-border rounded-xl overflow-hidden">
       <div className="overflow-x-auto">

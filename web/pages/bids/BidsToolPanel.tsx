@@ -1,21 +1,23 @@
 import { motion } from "../../ui/motion/elements";
 import { AnimatePresence } from "motion/react-sync";
 import { FADE_IN, FiltersButton, FilterSelect, PANEL_COLLAPSE, SearchField } from "../../ui";
-import { PLATFORM_LABELS, PLATFORM_ORDER, type FilterChoice, type Platform } from "../../domain";
+import { STORE_PLATFORM_LABELS, type FilterChoice, type StorePlatform } from "../../domain";
 import { ViewModeSwitch, type BidsViewMode } from "./ViewModeSwitch";
 
-export interface BidsToolPanelProps {
+export interface BidsToolPanelProps<P extends StorePlatform> {
   search: string;
   onSearchChange: (search: string) => void;
-  platform: FilterChoice<Platform>;
-  onPlatformChange: (platform: FilterChoice<Platform>) => void;
+  platform: FilterChoice<P>;
+  /** The platforms the mode knows, in its order. */
+  platformOrder: readonly P[];
+  onPlatformChange: (platform: FilterChoice<P>) => void;
   filtersOpen: boolean;
   onToggleFilters: () => void;
   viewMode: BidsViewMode;
   onViewModeChange: (mode: BidsViewMode) => void;
 }
 
-export function BidsToolPanel(props: BidsToolPanelProps) {
+export function BidsToolPanel<P extends StorePlatform>(props: BidsToolPanelProps<P>) {
   return (
     <motion.div {...FADE_IN} className="bg-bg-card border border-border rounded-xl p-4 mb-6">
       <div className="flex flex-col md:flex-row gap-4">
@@ -32,8 +34,8 @@ export function BidsToolPanel(props: BidsToolPanelProps) {
               <FilterSelect
                 label="Platform"
                 allLabel="All Platforms"
-                order={PLATFORM_ORDER}
-                labels={PLATFORM_LABELS}
+                order={props.platformOrder}
+                labels={STORE_PLATFORM_LABELS}
                 value={props.platform}
                 onChange={props.onPlatformChange}
               />

@@ -1,6 +1,6 @@
 import { useState, type ReactNode } from "react";
 import { EmptyState } from "../../ui";
-import { ALL, type Bid, type FilterChoice, type Platform } from "../../domain";
+import { ALL, type Bid, type FilterChoice, type StorePlatform } from "../../domain";
 import { DollarSign } from "../../ui/icons";
 import { BidCardGrid } from "./BidCardGrid";
 import { BidSummaryRow } from "./BidSummaryRow";
@@ -9,9 +9,11 @@ import { BidsToolPanel } from "./BidsToolPanel";
 import type { BidsViewMode } from "./ViewModeSwitch";
 import { filterBids } from "./bidFilter";
 
-export interface BidsViewProps {
+export interface BidsViewProps<P extends StorePlatform> {
   /** The bids the summary counts and the filters narrow. */
-  source: readonly Bid[];
+  source: readonly Bid<P>[];
+  /** The platforms the mode knows, in its order, for the platform filter. */
+  platformOrder: readonly P[];
   /** Holds back the empty state while the first answer is out. */
   loading: boolean;
   /** What stands in place of the empty state when there are no bids at all. */
@@ -21,9 +23,9 @@ export interface BidsViewProps {
 }
 
 /** The summary figures, the search and filter tools, and the bids as a table or as cards. */
-export function BidsView({ source, loading, noBids, summaryNote }: BidsViewProps) {
+export function BidsView<P extends StorePlatform>({ source, platformOrder, loading, noBids, summaryNote }: BidsViewProps<P>) {
   const [search, setSearch] = useState("");
-  const [platform, setPlatform] = useState<FilterChoice<Platform>>(ALL);
+  const [platform, setPlatform] = useState<FilterChoice<P>>(ALL);
   const [filtersOpen, setFiltersOpen] = useState(false);
   const [viewMode, setViewMode] = useState<BidsViewMode>("table");
   const shown = filterBids(source, { search, platform });
@@ -37,6 +39,7 @@ export function BidsView({ source, loading, noBids, summaryNote }: BidsViewProps
         search={search}
         onSearchChange={setSearch}
         platform={platform}
+        platformOrder={platformOrder}
         onPlatformChange={setPlatform}
         filtersOpen={filtersOpen}
         onToggleFilters={() => setFiltersOpen((open) => !open)}

@@ -1,3 +1,4 @@
+import { PLATFORM_ORDER } from "../../domain";
 import { listOrSamples, useBidList } from "../../data/demo";
 import { BidsView } from "./BidsView";
 import { buildSampleBids } from "./sampleBids";
@@ -7,5 +8,5 @@ export function DemoBids() {
   const { bids, loading } = useBidList();
   // Rebuilt at every render so the sample times stay relative to now.
   const SAMPLE_BIDS = buildSampleBids(Date.now());
-  return <BidsView source={listOrSamples(bids, SAMPLE_BIDS)} loading={loading} />;
+  return <BidsView source={listOrSamples(bids, SAMPLE_BIDS)} platformOrder={PLATFORM_ORDER} loading={loading} />;
 }

@@ -1,4 +1,5 @@
 import { ButtonLink, EmptyState, LoadMore, StoreAnswerView } from "../../ui";
+import { STORE_PLATFORM_ORDER } from "../../domain";
 import { useStoreBids } from "../../data/store";
 import { DollarSign, Gavel } from "../../ui/icons";
 import { BidsView } from "./BidsView";
@@ -13,6 +14,7 @@ export function StoreBids() {
         <>
           <BidsView
             source={bids}
+            platformOrder={STORE_PLATFORM_ORDER}
             loading={false}
             summaryNote={hasMore ? `Figures over the ${bids.length} latest bids loaded; Load more for older ones.` : undefined}
             noBids={

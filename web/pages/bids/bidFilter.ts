@@ -1,17 +1,17 @@
-import { ALL, type Bid, type FilterChoice, type Platform } from "../../domain";
+import { ALL, type Bid, type FilterChoice, type StorePlatform } from "../../domain";
 
-export interface BidFilter {
+export interface BidFilter<P extends StorePlatform = StorePlatform> {
   /** As typed: neither trimmed nor otherwise cleaned. */
   search: string;
-  platform: FilterChoice<Platform>;
+  platform: FilterChoice<P>;
 }
 
 /** The name to show: the bidder's id stands in for an absent or empty name. */
-export function bidderDisplayName(bid: Bid): string {
+export function bidderDisplayName(bid: Bid<StorePlatform>): string {
   return bid.bidderName ? bid.bidderName : bid.bidderId;
 }
 
-function matchesSearch(bid: Bid, search: string): boolean {
+function matchesSearch(bid: Bid<StorePlatform>, search: string): boolean {
   const needle = search.toLowerCase();
   const haystacks = [bid.bidderId, bid.lotId];
   if (bid.bidderName) haystacks.push(bid.bidderName);
@@ -19,7 +19,7 @@ function matchesSearch(bid: Bid, search: string): boolean {
 }
 
 /** The bids that pass both the search text and the platform filter, in source order. */
-export function filterBids(bids: readonly Bid[], filter: BidFilter): Bid[] {
+export function filterBids<B extends Bid<StorePlatform>>(bids: readonly B[], filter: BidFilter): B[] {
   return bids.filter(
     (bid) => matchesSearch(bid, filter.search) && (filter.platform === ALL || bid.platform === filter.platform),
   );
@@ -34,7 +34,7 @@ export interface BidSummary {
 }
 
 /** The four summary figures; always taken over the whole source list, not the filtered rows. */
-export function summarizeBids(bids: readonly Bid[]): BidSummary {
+export function summarizeBids(bids: readonly Bid<StorePlatform>[]): BidSummary {
   return {
     total: bids.length,
     winning: bids.filter((bid) => bid.isWinning).length,

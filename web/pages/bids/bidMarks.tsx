@@ -1,10 +1,10 @@
 import { mergeClasses } from "../../ui";
-import { PLATFORM_LABELS, platformBadgeClasses, type Bid } from "../../domain";
+import { platformLabel, platformBadgeClasses, type Bid, type StorePlatform } from "../../domain";
 import { Trophy, User } from "../../ui/icons";
 
 // The small marks that the table row and the card share.
 
-export function BidAvatar({ bid }: { bid: Bid }) {
+export function BidAvatar({ bid }: { bid: Bid<StorePlatform> }) {
   return (
     <div
       className={mergeClasses(
@@ -18,12 +18,12 @@ export function BidAvatar({ bid }: { bid: Bid }) {
 }
 
 /** The platform's own text colour wins over the white default. */
-export function BidPlatformBadge({ bid }: { bid: Bid }) {
+export function BidPlatformBadge({ bid }: { bid: Bid<StorePlatform> }) {
   return (
     <span
       className={mergeClasses("px-2 py-1 rounded text-xs font-medium text-white", platformBadgeClasses(bid.platform))}
     >
-      {PLATFORM_LABELS[bid.platform] ?? ""}
+      {platformLabel(bid.platform) ?? ""}
     </span>
   );
 }

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 import { Card } from "../../ui";
-import type { AuctionStats } from "../../domain";
+import type { AuctionStats, StorePlatform } from "../../domain";
 import { Clock, DollarSign, Gavel, Package, Users } from "../../ui/icons";
 import { EmptyListPlaceholder } from "./EmptyListPlaceholder";
 import { PanelTitle } from "./PanelTitle";
@@ -11,14 +11,16 @@ import { StatRow } from "./StatRow";
 import { StatusBreakdown } from "./StatusBreakdown";
 import { TotalsStrip } from "./TotalsStrip";
 
-export interface DashboardFiguresProps {
-  stats: AuctionStats;
+export interface DashboardFiguresProps<P extends StorePlatform> {
+  stats: AuctionStats<P>;
+  /** The platforms the mode knows, in its order, for the by-platform bars. */
+  platformOrder: readonly P[];
   /** Shown under "No recent lots": the way to the first lot. */
   firstLotAction?: ReactNode;
 }
 
 /** Every figure, list and bar of the dashboard, from one statistics record. */
-export function DashboardFigures({ stats, firstLotAction }: DashboardFiguresProps) {
+export function DashboardFigures<P extends StorePlatform>({ stats, platformOrder, firstLotAction }: DashboardFiguresProps<P>) {
   return (
     <>
       <StatRow stats={stats} />
@@ -43,7 +45,7 @@ export function DashboardFigures({ stats, firstLotAction }: DashboardFiguresProp
       <div className="grid grid-cols-1 lg:grid-cols-3 gap-6 mb-8">
         <Card className="p-6">
           <PanelTitle icon={Users} heading="Platforms" line="Distribution by platform" />
-          <PlatformBreakdown byPlatform={stats.byPlatform} />
+          <PlatformBreakdown byPlatform={stats.byPlatform} order={platformOrder} />
         </Card>
         <Card className="lg:col-span-2 p-6">
           <PanelTitle icon={DollarSign} heading="Recent Bids" line="Latest bidding activity" />

@@ -1,9 +1,9 @@
 import { motion } from "../../ui/motion/elements";
 import { SLIDE_IN_FROM_LEFT, mergeClasses } from "../../ui";
-import { formatCurrency, formatDateTime, type Bid } from "../../domain";
+import { formatCurrency, formatDateTime, type Bid, type StorePlatform } from "../../domain";
 
 export interface RecentBidRowProps {
-  bid: Bid;
+  bid: Bid<StorePlatform>;
 }
 
 export function RecentBidRow({ bid }: RecentBidRowProps) {

@@ -1,18 +1,19 @@
 import { motion } from "../../ui/motion/elements";
 import { SLIDE_IN_FROM_LEFT, mergeClasses } from "../../ui";
 import {
-  PLATFORM_LABELS,
+  platformLabel,
   STATUS_LABELS,
   formatCurrency,
   platformBadgeClasses,
   statusBadgeClasses,
   type Lot,
+  type StorePlatform,
 } from "../../domain";
 
 const BADGE = "px-2 py-0.5 rounded text-xs";
 
 export interface RecentLotRowProps {
-  lot: Lot;
+  lot: Lot<StorePlatform>;
 }
 
 export function RecentLotRow({ lot }: RecentLotRowProps) {
@@ -38,7 +39,7 @@ export function RecentLotRow({ lot }: RecentLotRowProps) {
             {STATUS_LABELS[lot.status]}
           </span>
           <span className={mergeClasses(BADGE, platformBadgeClasses(lot.platform), "text-white")}>
-            {PLATFORM_LABELS[lot.platform]}
+            {platformLabel(lot.platform)}
           </span>
         </div>
       </div>

@@ -1,9 +1,9 @@
-import { formatCurrency, type AuctionStats } from "../../domain";
+import { formatCurrency, type AuctionStats, type StorePlatform } from "../../domain";
 import { Activity, DollarSign, Gavel, Target } from "../../ui/icons";
 import { StatCard } from "./StatCard";
 
 export interface StatRowProps {
-  stats: AuctionStats;
+  stats: AuctionStats<StorePlatform>;
 }
 
 /** The four headline figures; only live lots set a card's beam running. */

@@ -1,4 +1,5 @@
 import { ButtonLink, CREATE_LOT_LINK, StoreAnswerView } from "../../ui";
+import { STORE_PLATFORM_ORDER } from "../../domain";
 import { useStoreStats } from "../../data/store";
 import { Plus } from "../../ui/icons";
 import { DashboardFigures } from "./DashboardFigures";
@@ -11,6 +12,7 @@ export function StoreDashboard() {
       {(stats) => (
         <DashboardFigures
           stats={stats}
+          platformOrder={STORE_PLATFORM_ORDER}
           firstLotAction={
             stats.totalLots === 0 ? (
               <ButtonLink {...CREATE_LOT_LINK} size="sm">

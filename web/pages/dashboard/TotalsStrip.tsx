@@ -1,10 +1,10 @@
 import { motion } from "../../ui/motion/elements";
 import { FADE_IN, mergeClasses, withDelay } from "../../ui";
-import { formatCurrency, type AuctionStats } from "../../domain";
+import { formatCurrency, type AuctionStats, type StorePlatform } from "../../domain";
 import { saleRate } from "./saleRate";
 
 export interface TotalsStripProps {
-  stats: AuctionStats;
+  stats: AuctionStats<StorePlatform>;
 }
 
 /** Four all-time totals, fading in after the panels above. */

@@ -1,14 +1,14 @@
 import { useState, type FormEvent } from "react";
 import { Button, FailureNotice, FormField, Input, errorProps } from "../../ui";
-import { checkBidFields, formatCurrency, type Bid, type Lot } from "../../domain";
+import { checkBidFields, formatCurrency, type StoreBid, type StoreLot } from "../../domain";
 import { placeBid, useStoreSave } from "../../data/store";
 import { Gavel } from "../../ui/icons";
 import { EMPTY_BID_FIELDS, buildBidRequest, type BidFields } from "./finishForms";
 import { useFieldRefusals } from "./useFieldRefusals";
 
 export interface BidFormProps {
-  lot: Lot;
-  onPlaced: (bid: Bid) => void;
+  lot: StoreLot;
+  onPlaced: (bid: StoreBid) => void;
 }
 
 /** Records a bid on a live lot; the form empties once the bid is saved. */

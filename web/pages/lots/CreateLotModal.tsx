@@ -1,3 +1,4 @@
+import { PLATFORM_ORDER } from "../../domain";
 import type { CreateLotRequest } from "../../data";
 import { buildCreateLotRequest } from "./createLotForm";
 import { EMPTY_LOT_FORM_FIELDS } from "./lotForm";
@@ -20,6 +21,7 @@ export function CreateLotModal({ isOpen, onClose, onSubmit }: CreateLotModalProp
       heading="Create Auction Lot"
       submitText="Create Lot"
       initial={EMPTY_LOT_FORM_FIELDS}
+      platformOrder={PLATFORM_ORDER}
       onClose={onClose}
       onSubmit={(fields) => {
         onSubmit(buildCreateLotRequest(fields));

@@ -1,12 +1,12 @@
 import { Button, FailureNotice, Modal } from "../../ui";
-import type { Lot } from "../../domain";
+import type { StoreLot } from "../../domain";
 import { deleteLot, useStoreSave } from "../../data/store";
 import { Trash2 } from "../../ui/icons";
 
 export interface DeleteLotDialogProps {
-  lot: Lot;
+  lot: StoreLot;
   onClose: () => void;
-  onDeleted: (lot: Lot) => void;
+  onDeleted: (lot: StoreLot) => void;
 }
 
 /** Asks before a lot and its bids are deleted for good. */

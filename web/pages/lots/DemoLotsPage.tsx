@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { AnimatePresence } from "motion/react-sync";
 import { EmptyState } from "../../ui";
-import type { Lot } from "../../domain";
+import { PLATFORM_ORDER, type Lot } from "../../domain";
 import { listOrSamples, useLotList } from "../../data/demo";
 import { Gavel } from "../../ui/icons";
 import { CreateLotModal } from "./CreateLotModal";
@@ -19,7 +19,7 @@ function logAction(action: LotAction, lot: Lot) {
 
 /** The samples until the backend yields lots; a created lot is sent and the form closes at once. */
 export function DemoLotsPage() {
-  const { filters, toolPanel } = useLotFilters();
+  const { filters, toolPanel } = useLotFilters(PLATFORM_ORDER);
   const [createOpen, setCreateOpen] = useState(false);
   const { lots, loading, createLot } = useLotList(filters.status, filters.platform);
 

@@ -1,10 +1,10 @@
 import { FailureNotice, LoadingState, mergeClasses } from "../../ui";
-import { formatCurrency, formatDateTime, type Bid } from "../../domain";
+import { formatCurrency, formatDateTime, type StoreBid } from "../../domain";
 import type { StoreAnswer } from "../../data/store";
 import { Trophy, User } from "../../ui/icons";
 
 /** The bids on one lot, newest first, as the store answered them. */
-export function LotBidList({ answer }: { answer: StoreAnswer<Bid[]> }) {
+export function LotBidList({ answer }: { answer: StoreAnswer<StoreBid[]> }) {
   const bids = answer.value ?? [];
   return (
     <section>

@@ -1,39 +1,54 @@
 import { BorderBeam, TiltCardBody, TiltCardContainer, TiltCardItem, mergeClasses, useFileDrop } from "../../ui";
 import {
-  PLATFORM_LABELS,
+  platformLabel,
   STATUS_LABELS,
   formatCurrency,
   formatDateTime,
   platformBadgeClasses,
   statusBadgeClasses,
   type Lot,
+  type StoreLot,
+  type StorePlatform,
 } from "../../domain";
 import { Calendar, Package } from "../../ui/icons";
 import { LotActionMenu } from "./LotActionMenu";
 import { LotCardCover } from "./LotCardCover";
 import type { LotAction } from "./lotMenu";
+import { exportedPlatforms } from "./exportedPlatforms";
 
 // White first: the colour family's own text colour wins.
 const BADGE = "px-2 py-0.5 rounded text-xs font-medium text-white";
 const FOOTER_PART = "flex items-center gap-2 text-text-muted text-sm";
 
+/** A lot of either mode; only a store's has listings. */
+export type CardLot = Lot<StorePlatform> & Pick<StoreLot, "listings">;
+
 /** What a store's card adds: the cover from its thumbnail, and files dropped onto the card. */
-export interface LotCardPhotos {
+export interface LotCardPhotos<L extends CardLot = CardLot> {
   thumbUrl: (photoId: string) => string;
-  onDrop: (lot: Lot, files: File[]) => void;
+  onDrop: (lot: L, files: File[]) => void;
 }
 
-export interface LotCardProps {
-  lot: Lot;
-  onAction: (action: LotAction, lot: Lot) => void;
+/** A store's card can be picked for an export. */
+export interface LotCardSelection {
+  selected: boolean;
+  onToggle: () => void;
+}
+
+export interface LotCardProps<L extends CardLot> {
+  lot: L;
+  onAction: (action: LotAction, lot: L) => void;
   /** Store mode only; the demo's cards have no photos. */
-  photos?: LotCardPhotos;
+  photos?: LotCardPhotos<L>;
+  /** Store mode only: the checkbox that picks the lot. */
+  selection?: LotCardSelection;
 }
 
 /** One lot on a tilting card; picking a menu item only reports it to `onAction`. */
-export function LotCard({ lot, onAction, photos }: LotCardProps) {
+export function LotCard<L extends CardLot>({ lot, onAction, photos, selection }: LotCardProps<L>) {
   const { over, dropProps, dropInput } = useFileDrop(photos && ((files) => photos.onDrop(lot, files)));
   const count = lot.photoCount ?? 0;
+  const exported = exportedPlatforms(lot.listings);
   return (
     // The tilting box fills its grid cell so that cards of a row line up in
     // width and height instead of shrinking to their content.
@@ -61,15 +76,25 @@ export function LotCard({ lot, onAction, photos }: LotCardProps) {
         <TiltCardItem translateZ={10} className="relative z-10 w-full flex items-start justify-between mb-4">
           <div>
             <div className="flex items-center gap-2 mb-1">
+              {selection && (
+                <input
+                  type="checkbox"
+                  aria-label={`Select ${lot.title}`}
+                  checked={selection.selected}
+                  onChange={selection.onToggle}
+                  className="h-4 w-4 cursor-pointer accent-nv-yellow"
+                />
+              )}
               <span className={mergeClasses(BADGE, statusBadgeClasses(lot.status))}>{STATUS_LABELS[lot.status]}</span>
               <span className={mergeClasses(BADGE, platformBadgeClasses(lot.platform))}>
-                {PLATFORM_LABELS[lot.platform]}
+                {platformLabel(lot.platform)}
               </span>
             </div>
             <TiltCardItem translateZ={20}>
               <h3 className="text-text-primary font-semibold text-lg">{lot.title}</h3>
             </TiltCardItem>
             <p className="text-text-muted text-sm">{lot.lotId}</p>
+            {exported.length > 0 && <p className="text-text-muted text-xs mt-1">Exported to {exported.join(", ")}</p>}
           </div>
           <LotActionMenu status={lot.status} onPick={(action) => onAction(action, lot)} />
         </TiltCardItem>

@@ -1,6 +1,6 @@
 import { useEffect } from "react";
 import { FailureNotice, Modal } from "../../ui";
-import type { Lot } from "../../domain";
+import type { StoreLot } from "../../domain";
 import { loadLot, loadLotBids, useStoreAnswer } from "../../data/store";
 import { BidForm } from "./BidForm";
 import { LotBidList } from "./LotBidList";
@@ -12,10 +12,10 @@ import { useLotRefresh } from "./photos/useLotRefresh";
 import { SaleForm } from "./SaleForm";
 
 export interface LotDetailsModalProps {
-  lot: Lot;
+  lot: StoreLot;
   onClose: () => void;
   /** Every fresher copy of the lot, so the list follows. */
-  onLotChanged: (lot: Lot) => void;
+  onLotChanged: (lot: StoreLot) => void;
   /** Files dropped onto the lot's card: sent as soon as the lot's photos are known. */
   droppedFiles?: readonly File[];
 }
@@ -47,7 +47,7 @@ export function LotDetailsModal({ lot: listed, onClose, onLotChanged, droppedFil
   }
 
   // The sale's answer is the lot itself: the dialog and the list change together.
-  function afterSale(sold: Lot) {
+  function afterSale(sold: StoreLot) {
     fresh.setValue(sold);
     onLotChanged(sold);
   }

@@ -1,19 +1,20 @@
 import { mergeClasses } from "../../ui";
 import {
-  PLATFORM_LABELS,
+  platformLabel,
   STATUS_LABELS,
   formatCurrency,
   formatDateTime,
   platformBadgeClasses,
   statusBadgeClasses,
   type Lot,
+  type StorePlatform,
 } from "../../domain";
 
 const BADGE = "px-2 py-0.5 rounded text-xs font-medium text-white";
 const money = (amount: number | null | undefined) => (amount ? formatCurrency(amount) : "-");
 
 /** Everything known about one lot, as label and value pairs. */
-export function LotFacts({ lot }: { lot: Lot }) {
+export function LotFacts({ lot }: { lot: Lot<StorePlatform> }) {
   const facts: [string, string][] = [
     ["Starting", formatCurrency(lot.startingPrice)],
     ["Reserve", money(lot.reservePrice)],
@@ -27,7 +28,7 @@ export function LotFacts({ lot }: { lot: Lot }) {
       <div>
         <div className="flex items-center gap-2 mb-1">
           <span className={mergeClasses(BADGE, statusBadgeClasses(lot.status))}>{STATUS_LABELS[lot.status]}</span>
-          <span className={mergeClasses(BADGE, platformBadgeClasses(lot.platform))}>{PLATFORM_LABELS[lot.platform]}</span>
+          <span className={mergeClasses(BADGE, platformBadgeClasses(lot.platform))}>{platformLabel(lot.platform)}</span>
           <span className="text-text-muted text-sm">{lot.lotId}</span>
         </div>
         {lot.description && <p className="text-text-secondary text-sm mt-2">{lot.description}</p>}

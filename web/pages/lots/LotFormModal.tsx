@@ -1,14 +1,26 @@
 import { useState, type FormEvent, type ReactNode } from "react";
 import { Button, FailureNotice, FormField, Input, Modal, PLAIN_FIELD_CLASSES, errorProps, mergeClasses } from "../../ui";
-import { PLATFORM_LABELS, PLATFORM_ORDER, type FieldRefusals } from "../../domain";
+import { STORE_PLATFORM_LABELS, type FieldRefusals, type StorePlatform } from "../../domain";
 import type { LotFormFields } from "./lotForm";
 import { useFieldRefusals } from "./useFieldRefusals";
 
-export interface LotFormModalProps {
+/** What the form gives the fields it shows under its own: their values, a way to change them and the refusals. */
+export interface LotFormState<F> {
+  fields: F;
+  change: (changes: Partial<F>) => void;
+  fieldErrors: Readonly<Record<string, string>>;
+  /** As the form's own: an auction under way or over. */
+  basicsOnly: boolean;
+}
+
+/** `F` is the mode's fields: the demo's LotFormFields, or a store's with its listings. */
+export interface LotFormModalProps<F extends LotFormFields<StorePlatform>> {
   isOpen: boolean;
   heading: string;
   submitText: string;
-  initial: LotFormFields;
+  initial: F;
+  /** The platforms the mode knows, in its order. */
+  platformOrder: readonly F["platform"][];
   /** Offers the item count (store mode). */
   withItemCount?: boolean;
   /** Only title, description and item count may change (an auction under way or over). */
@@ -19,9 +31,11 @@ export interface LotFormModalProps {
   failure?: string;
   fieldErrors?: Readonly<Record<string, string>>;
   /** The fields' refusals before anything is sent (store mode); the form submits only when there are none. */
-  check?: (fields: LotFormFields) => FieldRefusals;
+  check?: (fields: F) => FieldRefusals;
   onClose: () => void;
-  onSubmit: (fields: LotFormFields) => void;
+  onSubmit: (fields: F) => void;
+  /** More fields under the form's own (a store lot's terms and listings). */
+  moreFields?: (form: LotFormState<F>) => ReactNode;
   /** Shown under the fields, above the buttons (a store lot's photos). */
   children?: ReactNode;
   /** Makes the dialog take dropped files, as `Modal` does. */
@@ -35,11 +49,12 @@ export interface LotFormModalProps {
  * for the backend) is the caller's. Its fields start from `initial` each
  * time it is mounted.
  */
-export function LotFormModal({
+export function LotFormModal<F extends LotFormFields<StorePlatform>>({
   isOpen,
   heading,
   submitText,
   initial,
+  platformOrder,
   withItemCount = false,
   basicsOnly = false,
   busy = false,
@@ -48,18 +63,19 @@ export function LotFormModal({
   check,
   onClose,
   onSubmit,
+  moreFields,
   children,
   onDropFiles,
   dropText,
-}: LotFormModalProps) {
-  const [fields, setFields] = useState<LotFormFields>(initial);
+}: LotFormModalProps<F>) {
+  const [fields, setFields] = useState<F>(initial);
   const { fieldErrors, passes } = useFieldRefusals(storeErrors);
+  const change = (changes: Partial<F>) => setFields((before) => ({ ...before, ...changes }));
 
   const bind = <K extends keyof LotFormFields>(name: K) => ({
     id: name,
     value: fields[name],
-    onChange: (event: { target: { value: string } }) =>
-      setFields((before) => ({ ...before, [name]: event.target.value as LotFormFields[K] })),
+    onChange: (event: { target: { value: string } }) => change({ [name]: event.target.value } as Partial<F>),
     ...errorProps(name, fieldErrors[name]),
   });
 
@@ -75,7 +91,7 @@ export function LotFormModal({
         {failure && <FailureNotice message={failure} />}
         {basicsOnly && (
           <p className="text-text-muted text-sm">
-            The auction has begun: only the title, description and item count can change.
+            The auction has begun: its platform, prices, date and terms of sale are fixed.
           </p>
         )}
         <FormField id="title" label="Title" error={fieldErrors.title}>
@@ -90,9 +106,9 @@ export function LotFormModal({
         </FormField>
         <FormField id="platform" label="Platform" error={fieldErrors.platform}>
           <select className={PLAIN_FIELD_CLASSES} disabled={basicsOnly} {...bind("platform")}>
-            {PLATFORM_ORDER.map((platform) => (
+            {platformOrder.map((platform) => (
               <option key={platform} value={platform}>
-                {PLATFORM_LABELS[platform]}
+                {STORE_PLATFORM_LABELS[platform]}
               </option>
             ))}
           </select>
@@ -115,6 +131,7 @@ export function LotFormModal({
             </FormField>
           )}
         </div>
+        {moreFields?.({ fields, change, fieldErrors, basicsOnly })}
         {children}
         <div className="flex gap-3 pt-4">
           <Button type="button" variant="secondary" className="flex-1" onClick={onClose}>

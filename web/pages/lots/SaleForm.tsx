@@ -1,16 +1,16 @@
 import { useState, type FormEvent } from "react";
 import { Button, FailureNotice, FormField, Input, errorProps } from "../../ui";
-import { checkSaleFields, type Bid, type Lot } from "../../domain";
+import { checkSaleFields, type StoreBid, type StoreLot } from "../../domain";
 import { changeLotStatus, useStoreSave } from "../../data/store";
 import { DollarSign } from "../../ui/icons";
 import { buildSaleRequest, initialSaleFields, type SaleFields } from "./finishForms";
 import { useFieldRefusals } from "./useFieldRefusals";
 
 export interface SaleFormProps {
-  lot: Lot;
+  lot: StoreLot;
   /** The bid that holds the lot, whose bidder the form offers as the winner. */
-  winning?: Bid;
-  onFinished: (lot: Lot) => void;
+  winning?: StoreBid;
+  onFinished: (lot: StoreLot) => void;
 }
 
 /** Closes an ended auction: a sale at the winning bid, or no sale. */

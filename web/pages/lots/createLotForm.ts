@@ -1,11 +1,11 @@
 import type { Platform } from "../../domain";
 import type { CreateLotRequest } from "../../data";
 
-/** The create form's fields, each held as the text its control gives. */
-export interface CreateLotFields {
+/** The create form's fields, each held as the text its control gives; `P` is the platforms of the mode. */
+export interface CreateLotFields<P extends string = Platform> {
   title: string;
   description: string;
-  platform: Platform;
+  platform: P;
   startingPrice: string;
   reservePrice: string;
   /** The date-time field's value, local YYYY-MM-DDTHH:MM, or empty. */
@@ -21,6 +21,9 @@ export const EMPTY_CREATE_LOT_FIELDS: CreateLotFields = {
   scheduledAt: "",
 };
 
+/** The create request with the mode's platforms: the demo's is a CreateLotRequest. */
+export type LotRequest<P extends string> = Omit<CreateLotRequest, "platform"> & { platform: P };
+
 export function readDecimal(text: string): number | undefined {
   const value = Number.parseFloat(text);
   return Number.isNaN(value) ? undefined : value;
@@ -30,8 +33,8 @@ export function readDecimal(text: string): number | undefined {
  * The request for the backend. Texts go as typed (untrimmed); an unreadable
  * starting price goes as 0; empty optional fields leave their keys out.
  */
-export function buildCreateLotRequest(fields: CreateLotFields): CreateLotRequest {
-  const request: CreateLotRequest = {
+export function buildCreateLotRequest<P extends string>(fields: CreateLotFields<P>): LotRequest<P> {
+  const request: LotRequest<P> = {
     title: fields.title,
     description: fields.description,
     platform: fields.platform,

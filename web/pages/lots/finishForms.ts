@@ -1,4 +1,4 @@
-import type { Bid, Lot } from "../../domain";
+import type { StoreBid, StoreLot } from "../../domain";
 import type { NewBidRequest, StatusChangeRequest } from "../../data/store";
 import { readDecimal } from "./createLotForm";
 
@@ -28,7 +28,7 @@ export interface SaleFields {
 }
 
 /** The sale as the form first offers it: the current bid, and the name of the bidder who holds it. */
-export function initialSaleFields(lot: Lot, winning: Bid | undefined): SaleFields {
+export function initialSaleFields(lot: StoreLot, winning: StoreBid | undefined): SaleFields {
   return {
     winningBid: lot.currentBid ? String(lot.currentBid) : "",
     winnerName: winning ? winning.bidderName || winning.bidderId : "",

@@ -1,19 +1,20 @@
-import { ALL, type FilterChoice, type Lot, type LotStatus, type Platform } from "../../domain";
+import { ALL, type FilterChoice, type Lot, type LotStatus, type StorePlatform } from "../../domain";
 
-export interface LotFilters {
+/** `P` is the platforms of the mode: the demo's, or a store's. */
+export interface LotFilters<P extends StorePlatform = StorePlatform> {
   /** Matched as typed (not trimmed), ignoring case, in the title and lot number. */
   search: string;
   status: FilterChoice<LotStatus>;
-  platform: FilterChoice<Platform>;
+  platform: FilterChoice<P>;
 }
 
-export function lotMatches(lot: Lot, { search, status, platform }: LotFilters): boolean {
+export function lotMatches(lot: Lot<StorePlatform>, { search, status, platform }: LotFilters): boolean {
   const needle = search.toLowerCase();
   const textMatch = lot.title.toLowerCase().includes(needle) || lot.lotId.toLowerCase().includes(needle);
   return textMatch && (status === ALL || lot.status === status) && (platform === ALL || lot.platform === platform);
 }
 
 /** The lots to show, in the order given; never sorted. */
-export function filterLots(lots: readonly Lot[], filters: LotFilters): Lot[] {
+export function filterLots<L extends Lot<StorePlatform>>(lots: readonly L[], filters: LotFilters): L[] {
   return lots.filter((lot) => lotMatches(lot, filters));
 }

@@ -1,7 +1,8 @@
+import type { Platform } from "../../domain";
 import { EMPTY_CREATE_LOT_FIELDS, type CreateLotFields } from "./createLotForm";
 
 /** The lot form's fields: the create form's and the item count, which only store mode offers, all as typed. */
-export interface LotFormFields extends CreateLotFields {
+export interface LotFormFields<P extends string = Platform> extends CreateLotFields<P> {
   itemCount: string;
 }
 

@@ -1,6 +1,5 @@
-import type { Lot, LotStatus } from "../../domain";
-import type { CreateLotRequest } from "../../data";
-import type { LotChanges } from "../../data/store";
+import type { Lot, LotStatus, StorePlatform } from "../../domain";
+import type { LotChanges, StoreCreateLotRequest } from "../../data/store";
 import { buildCreateLotRequest, readDecimal } from "./createLotForm";
 import type { LotFormFields } from "./lotForm";
 
@@ -21,12 +20,13 @@ export function toLocalInput(iso: string | null | undefined): string {
   return `${time.getFullYear()}-${pad(time.getMonth() + 1)}-${pad(time.getDate())}T${pad(time.getHours())}:${pad(time.getMinutes())}`;
 }
 
-function readWhole(text: string): number | undefined {
+/** A whole number as typed, or undefined when the text is none. */
+export function readWhole(text: string): number | undefined {
   return /^\s*\d+\s*$/.test(text) ? Number.parseInt(text, 10) : undefined;
 }
 
 /** The form filled in from a lot, for editing it. */
-export function fieldsFromLot(lot: Lot): LotFormFields {
+export function fieldsFromLot(lot: Lot<StorePlatform>): LotFormFields<StorePlatform> {
   return {
     title: lot.title,
     description: lot.description ?? "",
@@ -39,8 +39,8 @@ export function fieldsFromLot(lot: Lot): LotFormFields {
 }
 
 /** The create request with the item count when one is typed. */
-export function buildStoreCreateRequest(fields: LotFormFields): CreateLotRequest {
-  const request = buildCreateLotRequest(fields);
+export function buildStoreCreateRequest(fields: LotFormFields<StorePlatform>): StoreCreateLotRequest {
+  const request: StoreCreateLotRequest = buildCreateLotRequest(fields);
   const itemCount = readWhole(fields.itemCount);
   if (itemCount !== undefined) request.itemCount = itemCount;
   return request;
@@ -51,7 +51,7 @@ export function buildStoreCreateRequest(fields: LotFormFields): CreateLotRequest
  * Emptied optional fields are cleared with null; an emptied or unreadable
  * item count is left alone.
  */
-export function lotChanges(lot: Lot, fields: LotFormFields): LotChanges {
+export function lotChanges(lot: Lot<StorePlatform>, fields: LotFormFields<StorePlatform>): LotChanges {
   const changes: LotChanges = {};
   if (fields.title !== lot.title) changes.title = fields.title;
   const description = fields.description === "" ? null : fields.description;

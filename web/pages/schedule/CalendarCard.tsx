@@ -1,5 +1,5 @@
 import { Button, Card } from "../../ui";
-import type { Lot } from "../../domain";
+import type { Lot, StorePlatform } from "../../domain";
 import { ChevronLeft, ChevronRight } from "../../ui/icons";
 import { CalendarCell } from "./CalendarCell";
 import { WEEKDAY_NAMES, monthGrid, monthHeading, todayInMonth } from "./monthGrid";
@@ -8,7 +8,7 @@ import { lotsOfDay } from "./scheduledLots";
 export interface CalendarCardProps {
   viewed: Date;
   now: Date;
-  lots: readonly Lot[];
+  lots: readonly Lot<StorePlatform>[];
   onPrevious: () => void;
   onToday: () => void;
   onNext: () => void;

@@ -1,6 +1,6 @@
 import { motion } from "../../ui/motion/elements";
 import { CELL_POP_IN, mergeClasses, withDelay } from "../../ui";
-import { platformBadgeClasses, type Lot } from "../../domain";
+import { platformBadgeClasses, type Lot, type StorePlatform } from "../../domain";
 import type { CalendarCell as Cell } from "./monthGrid";
 
 const SHOWN_CHIPS = 2;
@@ -10,7 +10,7 @@ export interface CalendarCellProps {
   /** Place in the grid, blanks included; staggers the entrance. */
   position: number;
   isToday: boolean;
-  lots: readonly Lot[];
+  lots: readonly Lot<StorePlatform>[];
 }
 
 export function CalendarCell({ cell, position, isToday, lots }: CalendarCellProps) {

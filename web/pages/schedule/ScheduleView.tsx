@@ -1,18 +1,18 @@
 import { useState, type ReactNode } from "react";
-import type { Lot } from "../../domain";
+import type { Lot, StorePlatform } from "../../domain";
 import { CalendarCard } from "./CalendarCard";
 import { UpcomingPanel } from "./UpcomingPanel";
 import { shiftMonth } from "./monthGrid";
 import { upcomingLots } from "./scheduledLots";
 
 export interface ScheduleViewProps {
-  lots: readonly Lot[];
+  lots: readonly Lot<StorePlatform>[];
   /** "Now", read by the page at every render. */
   now: Date;
   /** The next step shown when nothing is coming up. */
   nothingUpcoming?: ReactNode;
   /** Starts an upcoming lot's auction (store mode). */
-  onStart?: (lot: Lot) => void;
+  onStart?: (lot: Lot<StorePlatform>) => void;
 }
 
 /** The month calendar with its navigation, and the next lots to start beside it. */

@@ -1,11 +1,12 @@
 import { BorderBeam, TiltCardBody, TiltCardContainer, TiltCardItem, mergeClasses } from "../../ui";
 import {
-  PLATFORM_LABELS,
+  platformLabel,
   STATUS_LABELS,
   formatCurrency,
   platformBadgeClasses,
   statusBadgeClasses,
   type Lot,
+  type StorePlatform,
 } from "../../domain";
 import { Clock, Play } from "../../ui/icons";
 import { formatStartTime, isSameLocalDate, startTime, startsWithinTheHour } from "./scheduledLots";
@@ -13,9 +14,9 @@ import { formatStartTime, isSameLocalDate, startTime, startsWithinTheHour } from
 const BADGE = "px-2 py-0.5 rounded text-xs font-medium text-white";
 
 export interface ScheduledLotCardProps {
-  lot: Lot;
+  lot: Lot<StorePlatform>;
   /** Starts the auction; without it (the demo) the play button does nothing. */
-  onStart?: (lot: Lot) => void;
+  onStart?: (lot: Lot<StorePlatform>) => void;
 }
 
 export function ScheduledLotCard({ lot, onStart }: ScheduledLotCardProps) {
@@ -31,7 +32,7 @@ export function ScheduledLotCard({ lot, onStart }: ScheduledLotCardProps) {
           <div className="flex items-center gap-2">
             <span className={mergeClasses(BADGE, statusBadgeClasses(lot.status))}>{STATUS_LABELS[lot.status] ?? ""}</span>
             <span className={mergeClasses(BADGE, platformBadgeClasses(lot.platform))}>
-              {PLATFORM_LABELS[lot.platform] ?? ""}
+              {platformLabel(lot.platform) ?? ""}
             </span>
           </div>
           {lot.status === "SCHEDULED" && (

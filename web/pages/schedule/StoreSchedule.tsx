@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { ButtonLink, StoreAnswerView } from "../../ui";
-import type { Lot } from "../../domain";
+import type { Lot, StorePlatform } from "../../domain";
 import { changeLotStatus, useStoreScheduledLots } from "../../data/store";
 import { Calendar } from "../../ui/icons";
 import { ScheduleView } from "./ScheduleView";
@@ -13,7 +13,7 @@ export function StoreSchedule() {
   const answer = useStoreScheduledLots();
   const [startFailure, setStartFailure] = useState<string | null>(null);
 
-  async function start(lot: Lot) {
+  async function start(lot: Lot<StorePlatform>) {
     console.log("Action: start", lot);
     setStartFailure(null);
     const outcome = await changeLotStatus(lot.id, { status: "LIVE" }, "start the auction");

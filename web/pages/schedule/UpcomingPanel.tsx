@@ -1,15 +1,15 @@
 import { motion } from "../../ui/motion/elements";
 import { Card, SLIDE_IN_FROM_RIGHT } from "../../ui";
 import type { ReactNode } from "react";
-import type { Lot } from "../../domain";
+import type { Lot, StorePlatform } from "../../domain";
 import { Calendar, Gavel } from "../../ui/icons";
 import { ScheduledLotCard } from "./ScheduledLotCard";
 
 export interface UpcomingPanelProps {
-  lots: readonly Lot[];
+  lots: readonly Lot<StorePlatform>[];
   /** A next step under the note that nothing is coming up. */
   emptyAction?: ReactNode;
-  onStart?: (lot: Lot) => void;
+  onStart?: (lot: Lot<StorePlatform>) => void;
 }
 
 export function UpcomingPanel({ lots, emptyAction, onStart }: UpcomingPanelProps) {

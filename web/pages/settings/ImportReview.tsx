@@ -1,4 +1,4 @@
-import { PLATFORM_LABELS, STATUS_LABELS, formatCurrency, type ImportReport } from "../../domain";
+import { platformLabel, STATUS_LABELS, formatCurrency, type ImportReport } from "../../domain";
 import type { FieldError } from "../../data/store";
 
 export interface ImportReviewProps {
@@ -52,7 +52,7 @@ export function ImportReview({ report, errors = [] }: ImportReviewProps) {
                 <tr key={lot.row} className="border-t border-border">
                   <td className="px-3 py-2 text-text-muted">{lot.row}</td>
                   <td className="px-3 py-2 text-text-primary">{lot.title}</td>
-                  <td className="px-3 py-2 text-text-secondary">{PLATFORM_LABELS[lot.platform] ?? lot.platform}</td>
+                  <td className="px-3 py-2 text-text-secondary">{platformLabel(lot.platform) ?? lot.platform}</td>
                   <td className="px-3 py-2 text-nv-yellow">{formatCurrency(lot.startingPrice)}</td>
                   <td className="px-3 py-2 text-text-secondary">{STATUS_LABELS[lot.status] ?? lot.status}</td>
                   <td className="px-3 py-2 text-text-secondary">

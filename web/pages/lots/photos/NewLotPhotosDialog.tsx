@@ -1,5 +1,5 @@
 import { Button, Modal } from "../../../ui";
-import type { Lot } from "../../../domain";
+import type { StoreLot } from "../../../domain";
 import { Check } from "../../../ui/icons";
 import { LotPhotos } from "./LotPhotos";
 import { PHOTO_DROP_TEXT } from "./photoTexts";
@@ -7,9 +7,9 @@ import { useLotPhotos } from "./useLotPhotos";
 import { useLotRefresh } from "./useLotRefresh";
 
 export interface NewLotPhotosDialogProps {
-  lot: Lot;
+  lot: StoreLot;
   onClose: () => void;
-  onLotChanged: (lot: Lot) => void;
+  onLotChanged: (lot: StoreLot) => void;
 }
 
 /** The step after a lot is created: its photos can be added at once, or later from its details. */

@@ -1,7 +1,7 @@
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import type { Lot, LotPhoto } from "../../../domain";
+import type { LotPhoto, StoreLot } from "../../../domain";
 import { dropFiles } from "../../../testing/dragFiles";
 import { renderInStore } from "../../../testing/renderInStore";
 import { json, type Answer } from "../../../testing/stubFetch";
@@ -17,7 +17,7 @@ beforeEach(() => {
 
 const photo = (id: string, position: number): LotPhoto => ({ id, position, width: 1600, height: 1200, bytes: 1000 });
 const photos = (...ids: string[]) => ids.map((id, index) => photo(id, index + 1));
-const withPhotos = (lot: Lot, held: readonly LotPhoto[]): Lot => ({
+const withPhotos = (lot: StoreLot, held: readonly LotPhoto[]): StoreLot => ({
   ...lot,
   photoCount: held.length,
   ...(held.length > 0 ? { coverPhotoId: held[0].id } : {}),

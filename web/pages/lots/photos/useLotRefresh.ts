@@ -1,5 +1,5 @@
 import { useCallback, useRef } from "react";
-import type { Lot } from "../../../domain";
+import type { StoreLot } from "../../../domain";
 import { loadLot } from "../../../data/store";
 
 /**
@@ -7,7 +7,7 @@ import { loadLot } from "../../../data/store";
  * count and cover. It works after the dialog has gone too: a batch that a
  * closed dialog stopped still tells the list what it left behind.
  */
-export function useLotRefresh(lotId: Lot["id"], onLotChanged: (lot: Lot) => void): () => void {
+export function useLotRefresh(lotId: StoreLot["id"], onLotChanged: (lot: StoreLot) => void): () => void {
   const latest = useRef(onLotChanged);
   latest.current = onLotChanged;
   return useCallback(() => {
