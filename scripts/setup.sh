@@ -9,7 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config
           libbrotli-dev libssl-dev libpng-dev libmicrohttpd-dev libwebkitgtk-6.0-dev
           libgtest-dev libgmock-dev libbenchmark-dev libjson-glib-dev
-          libexpected-dev nlohmann-json3-dev libsqlite3-dev libcsv-dev libpq-dev libvips-dev libzip-dev)
+          libexpected-dev nlohmann-json3-dev libsqlite3-dev libcsv-dev libpq-dev libvips-dev libdeflate-dev
+          libzip-dev)  # libzip: the tests' reader of the exports' ZIP files
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(python3 chromium xvfb xauth xdotool imagemagick x11-utils openbox dbus-daemon
              libglib2.0-bin desktop-file-utils wrk sqlite3

@@ -12,7 +12,9 @@
 - 1,000 lots with 4 photos each (display copies of about 240 KB, as phone
   photos shrunk to 2,048 px come out), exported for Whatnot as a ZIP, beside
   `cp -r` of the same bytes as files: the CSV and photos/ taken out of that
-  ZIP. Goal: within 1.5 times cp.
+  ZIP. Goal: within 1.5 times cp. Two rows below it say where the time goes:
+  the same export read into /dev/null (the server's side), and curl writing
+  the finished ZIP from file:// into a file (the client's side, no server).
 
 An export is downloaded with curl into a file, as a browser saves a download;
 cp copies the files within the same file system. Neither side syncs: a
@@ -270,6 +272,16 @@ def cp_once(source, copy):
     return seconds
 
 
+def curl_file_once(source, copy):
+    """Seconds of curl copying a file through file:// into a new one, removed
+    afterwards: what curl costs to write a download's bytes."""
+    started = time.perf_counter()
+    subprocess.run(["curl", "-sS", "-o", copy, "file://" + source], check=True)
+    seconds = time.perf_counter() - started
+    os.remove(copy)
+    return seconds
+
+
 def interleaved(ours, theirs):
     """ZIP_ROUNDS times of each, after one untimed run of each (both sources
     then in the page cache), the order swapped every round."""
@@ -303,16 +315,31 @@ def zip_rows(build, directory):
             os.remove(archive)
             return seconds
         ours, theirs = interleaved(export_once, lambda: cp_once(source, os.path.join(directory, "copy")))
+        # Where the time goes: the server's side alone (the body thrown away
+        # as it arrives), and curl's own cost of writing the same bytes into
+        # a file (the finished ZIP read from file://, no server at all).
+        server_side = [download(url, "whatnot", os.devnull, ZIP_LOTS, "application/zip") for _ in range(ZIP_ROUNDS)]
+        download(url, "whatnot", archive, ZIP_LOTS, "application/zip")
+        client_side = [curl_file_once(archive, os.path.join(directory, "again.zip")) for _ in range(ZIP_ROUNDS)]
+        os.remove(archive)
     finally:
         server.stop()
     low, median, high = report("Whatnot ZIP, %d lots x %d photos" % (ZIP_LOTS, PHOTOS_PER_LOT), ours)
     cp_low, cp_median, cp_high = report("cp -r of the same files", theirs)
+    server_low, server_median, server_high = report("the same export into /dev/null", server_side)
+    client_low, client_median, client_high = report("curl writing the finished ZIP from file://", client_side)
     ratio = median / cp_median
     return [("export %s lots x %d photos as a Whatnot ZIP (%.0f MB)" % (format(ZIP_LOTS, ","), PHOTOS_PER_LOT,
                                                                        size / 1e6),
              f"{median:.2f} s ({low:.2f}-{high:.2f})",
              f"{cp_median:.2f} s ({cp_low:.2f}-{cp_high:.2f}) cp -r of the same files, no sync either side",
-             f"{ratio:.2f}", "<= 1.5", ratio <= 1.5)]
+             f"{ratio:.2f}", "<= 1.5", ratio <= 1.5),
+            ("  of it: the same export read into /dev/null (the server and the loopback alone)",
+             f"{server_median:.2f} s ({server_low:.2f}-{server_high:.2f})", "", f"{server_median / cp_median:.2f}",
+             "-", None),
+            ("  of it: curl writing the finished ZIP from file:// into a file (the client alone)",
+             f"{client_median:.2f} s ({client_low:.2f}-{client_high:.2f})", "", f"{client_median / cp_median:.2f}",
+             "-", None)]
 
 
 def rows(build):

@@ -333,7 +333,9 @@ void fuzz_request(std::string_view input) {
     return;
   }
   if (type && *type == "application/zip") {
-    check(response.status == 200 && response.body.size() >= 22, "a platform's ZIP is whole");
+    check(response.status == 200 && response.stream != nullptr, "a platform's ZIP is streamed");
+    const auto archive = serve::drain(*response.stream);
+    check(archive && archive->size() >= 22, "a platform's ZIP is whole");
     return;
   }
   if (type && *type == "text/csv; charset=utf-8") {

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -153,6 +155,101 @@ TEST(LoopbackServer, AnAnswerThatThrowsIsA500AndALogLineAndTheServerGoesOn) {
   const std::string next = exchange(server->port(), "GET /lots HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   EXPECT_TRUE(next.starts_with("HTTP/1.1 200")) << next;
   EXPECT_EQ(body_of(next), "ok");
+}
+
+// A body of `size` bytes counting up from 0 (mod 251), which fails at
+// `stop` (or, when `short_end`, simply ends there).
+class CountingStream final : public serve::BodyStream {
+ public:
+  CountingStream(std::uint64_t size, std::uint64_t stop, bool short_end)
+      : size_(size), stop_(stop), short_end_(short_end) {}
+  std::uint64_t size() const override { return size_; }
+  Result<std::size_t> read(std::span<std::uint8_t> out) override {
+    if (at_ == stop_ && stop_ < size_) {
+      if (short_end_) return std::size_t{0};
+      return fail(ErrorKind::NotFound, "photo 9 is gone");
+    }
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), std::min(size_, stop_) - at_));
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>((at_ + i) % 251);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  std::uint64_t size_, stop_, at_ = 0;
+  bool short_end_;
+};
+
+struct StreamCase {
+  const char* label;
+  std::uint64_t size, stop;
+  bool short_end;
+};
+
+class StreamedBodies : public ::testing::TestWithParam<StreamCase> {};
+
+// The length goes out first; a stream that fails or ends early cuts the
+// connection short of it, so the client can tell the file is not whole.
+TEST_P(StreamedBodies, AreSentWithTheirLengthAndCutOffWhenTheyFail) {
+  const StreamCase& c = GetParam();
+  KeptLog kept;
+  const auto server = LoopbackServer::start(
+                          [&](const serve::Request&) -> Result<serve::Response> {
+                            serve::Response response{200, {{"Content-Type", "application/zip"}}, {}};
+                            response.stream = std::make_shared<CountingStream>(c.size, c.stop, c.short_end);
+                            return response;
+                          },
+                          kOrigin, 0, nullptr, 1, kept)
+                          .value();
+  const std::string answer =
+      exchange(server->port(), "GET /api/export HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  ASSERT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer.substr(0, 200);
+  EXPECT_NE(answer.find("Content-Length: " + std::to_string(c.size) + "\r\n"), std::string::npos)
+      << answer.substr(0, 200);
+  const std::string body = body_of(answer);
+  const std::uint64_t sent = std::min(c.size, c.stop);
+  if (c.stop >= c.size) {
+    ASSERT_EQ(body.size(), c.size);
+    EXPECT_TRUE(kept.lines.empty());
+  } else {
+    EXPECT_LT(body.size(), c.size) << "the connection was not cut";
+    EXPECT_LE(body.size(), sent);
+    ASSERT_EQ(kept.lines.size(), 1u);
+    EXPECT_NE(kept.lines[0].find("GET /api/export 200 cut off: "), std::string::npos) << kept.lines[0];
+    EXPECT_NE(kept.lines[0].find(c.short_end ? "ended short of its length" : "photo 9 is gone"), std::string::npos)
+        << kept.lines[0];
+  }
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (static_cast<std::uint8_t>(body[i]) != i % 251) FAIL() << "byte " << i << " is not the stream's";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, StreamedBodies,
+    ::testing::Values(StreamCase{"Whole", 3'000'000, 3'000'000, false}, StreamCase{"Empty", 0, 0, false},
+                      StreamCase{"FailsPartWay", 3'000'000, 1'200'000, false},
+                      StreamCase{"FailsAtOnce", 3'000'000, 0, false},
+                      StreamCase{"EndsShort", 3'000'000, 1'200'000, true}),
+    [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.label); });
+
+// The window's bridge needs a body whole: a stream read to its end, or the
+// reason it is not whole.
+TEST(Drain, ReadsAStreamWholeOrSaysWhyItIsNot) {
+  CountingStream whole(700'000, 700'000, false);
+  const auto bytes = serve::drain(whole);
+  ASSERT_TRUE(bytes) << bytes.error().message;
+  ASSERT_EQ(bytes->size(), 700'000u);
+  EXPECT_EQ((*bytes)[699'999], 699'999 % 251);
+
+  CountingStream failing(700'000, 5, false);
+  const auto failed = serve::drain(failing);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().message, "photo 9 is gone");
+
+  CountingStream short_one(700'000, 5, true);
+  const auto cut = serve::drain(short_one);
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error().message, "the body ended short of its stated length");
 }
 
 // An answer that echoes the URL it was given.

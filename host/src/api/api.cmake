@@ -6,8 +6,8 @@ find_package(nlohmann_json REQUIRED)
 # pkg-config file.
 find_path(LIBCSV_INCLUDE_DIR csv.h REQUIRED)
 find_library(LIBCSV_LIBRARY csv REQUIRED)
-# libzip (Debian's libzip-dev): the exports' ZIP files, built in memory.
-pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# libdeflate (Debian's libdeflate-dev): the CRC-32 of the exports' ZIP entries.
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 
 add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/analytics_json.cpp"
@@ -38,8 +38,9 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/request_bodies.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/request_target.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/settings_json.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/zip_archive.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/zip_archive.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/zip_stream.cpp")
 # gavelry_serve brings the request and response types and percent decoding.
 target_include_directories(gavelry_api PRIVATE "${LIBCSV_INCLUDE_DIR}")
 target_link_libraries(gavelry_api PUBLIC gavelry_domain gavelry_log gavelry_photo gavelry_serve nlohmann_json::nlohmann_json
-                      PRIVATE "${LIBCSV_LIBRARY}" PkgConfig::LIBZIP)
+                      PRIVATE "${LIBCSV_LIBRARY}" PkgConfig::LIBDEFLATE)

@@ -1,5 +1,8 @@
 #include "api/export_answer.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "api/request_target.hpp"
 #include "api/settings_json.hpp"
 #include "api/zip_archive.hpp"
+#include "api/zip_stream.hpp"
 #include "photo/photo.hpp"
 
 namespace gavelry::api {
@@ -52,29 +56,51 @@ Result<domain::Settings> saved_settings(store::Store& store) {
   return settings;
 }
 
-// The display copies of every lot's photos, in order, under the names the
-// file gives them; held here while the ZIP is made.
-struct PhotoFiles {
-  std::vector<std::string> names;
-  std::vector<std::vector<std::uint8_t>> bytes;
+// The archive's entries after the CSV: the display copies of every lot's
+// photos, in order, under the names the file gives them; their sizes from
+// the photos' rows, their bytes read only when the archive reaches them.
+struct PhotoEntries {
+  std::vector<ZipItem> items;
+  std::vector<domain::RecordId> ids;
 };
 
-Result<PhotoFiles> photo_files(store::Store& store, const ExportPlan& plan) {
-  PhotoFiles files;
+Result<PhotoEntries> photo_entries(store::Store& store, const ExportPlan& plan) {
+  PhotoEntries entries;
   for (const PlannedLot& planned : plan.lots) {
     const auto names = listing::photo_names(plan.target, planned.row);
     if (names.empty()) continue;
     auto photos = store.list_photos(planned.lot->id);
     if (!photos) return fail(std::move(photos.error()));
     for (std::size_t n = 0; n < names.size() && n < photos->size(); ++n) {
-      auto file = store.photo_file((*photos)[n].id, domain::PhotoSize::Display);
-      if (!file) return fail(std::move(file.error()));
-      files.names.push_back("photos/" + names[n]);
-      files.bytes.push_back(std::move(file->bytes));
+      const domain::Photo& photo = (*photos)[n];
+      entries.items.push_back({"photos/" + names[n], static_cast<std::uint64_t>(std::max<std::int64_t>(photo.bytes, 0))});
+      entries.ids.push_back(photo.id);
     }
   }
-  return files;
+  return entries;
 }
+
+// The CSV first, then each photo read from the store as its turn comes (on
+// the stream's reader thread): a photo deleted or changed since it was
+// listed fails the archive there. The store must outlive the stream.
+class ExportContents final : public ZipContents {
+ public:
+  ExportContents(store::Store& store, std::string csv, std::vector<domain::RecordId> photo_ids)
+      : store_(store), csv_(std::move(csv)), photo_ids_(std::move(photo_ids)) {}
+
+  Result<EntryBytes> bytes(std::size_t index) override {
+    if (index == 0) return EntryBytes{nullptr, {reinterpret_cast<const std::uint8_t*>(csv_.data()), csv_.size()}};
+    auto file = store_.photo_file(photo_ids_.at(index - 1), domain::PhotoSize::Display);
+    if (!file) return fail(std::move(file.error()));
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(file->bytes));
+    return EntryBytes{bytes, *bytes};
+  }
+
+ private:
+  store::Store& store_;
+  std::string csv_;
+  std::vector<domain::RecordId> photo_ids_;
+};
 
 std::string listing_csv(const ExportPlan& plan) {
   std::vector<listing::ExportLot> rows;
@@ -83,19 +109,19 @@ std::string listing_csv(const ExportPlan& plan) {
   return listing::file(plan.target, rows, plan.settings);
 }
 
-// The CSV alone, or the ZIP of it and the photos.
-Result<std::vector<std::uint8_t>> file_bytes(store::Store& store, const ExportPlan& plan, const std::string& csv,
-                                             domain::TimeMs now) {
-  if (!plan.zip) return std::vector<std::uint8_t>(csv.begin(), csv.end());
-
-  auto photos = photo_files(store, plan);
+// The ZIP of the CSV and the photos, made as it is sent.
+Result<std::shared_ptr<serve::BodyStream>> zip_stream(store::Store& store, const ExportPlan& plan, std::string csv,
+                                                      domain::TimeMs now) {
+  auto photos = photo_entries(store, plan);
   if (!photos) return fail(std::move(photos.error()));
-  std::vector<ZipEntry> entries;
-  entries.reserve(photos->names.size() + 1);
-  entries.push_back({std::string(csv_name(plan.target)),
-                     {reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()}});
-  for (std::size_t i = 0; i < photos->names.size(); ++i) entries.push_back({photos->names[i], photos->bytes[i]});
-  return stored_zip(entries, now);
+  std::vector<ZipItem> items;
+  items.reserve(photos->items.size() + 1);
+  items.push_back({std::string(csv_name(plan.target)), csv.size()});
+  std::move(photos->items.begin(), photos->items.end(), std::back_inserter(items));
+  auto layout = plan_zip(std::move(items), now);
+  if (!layout) return fail(std::move(layout.error()));
+  return std::make_shared<ZipStream>(std::move(*layout),
+                                     std::make_unique<ExportContents>(store, std::move(csv), std::move(photos->ids)));
 }
 
 }  // namespace
@@ -131,14 +157,26 @@ serve::Response export_answer(store::Store& store, const serve::Request& request
   if (!plan.sound()) return export_faults_problem(plan);
   if (plan.duplicates() > 0 && !wanted->allow_duplicates) return export_duplicates_problem(plan);
 
-  const std::string csv = listing_csv(plan);
+  std::string csv = listing_csv(plan);
   // The listing file's hash names the export: the photos beside it are the
   // store's own copies, and hashing a gigabyte of them would cost more than
   // making the archive.
   const std::string hash =
       photo::content_hash({reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()});
-  auto bytes = file_bytes(store, plan, csv, now);
-  if (!bytes) return problem_for(bytes.error());
+  serve::Response answer{.status = 200,
+                         .headers = {{"Content-Type", plan.zip ? "application/zip" : "text/csv; charset=utf-8"},
+                                     {"Content-Disposition", "attachment; filename=\"" + plan.file_name + "\""},
+                                     {"Cache-Control", "no-store"},
+                                     {"Gavelry-Export-Hash", hash},
+                                     {"Gavelry-Export-Lots", std::to_string(plan.lots.size())}},
+                         .body = {}};
+  if (plan.zip) {
+    auto stream = zip_stream(store, plan, std::move(csv), now);
+    if (!stream) return problem_for(stream.error());
+    answer.stream = std::move(*stream);
+  } else {
+    answer.body.assign(csv.begin(), csv.end());
+  }
 
   std::vector<domain::ExportedLot> exported;
   exported.reserve(plan.lots.size());
@@ -148,13 +186,7 @@ serve::Response export_answer(store::Store& store, const serve::Request& request
   if (auto recorded = store.record_export(platform_of(target), exported, now, hash); !recorded) {
     return problem_for(recorded.error());
   }
-  return {.status = 200,
-          .headers = {{"Content-Type", plan.zip ? "application/zip" : "text/csv; charset=utf-8"},
-                      {"Content-Disposition", "attachment; filename=\"" + plan.file_name + "\""},
-                      {"Cache-Control", "no-store"},
-                      {"Gavelry-Export-Hash", hash},
-                      {"Gavelry-Export-Lots", std::to_string(plan.lots.size())}},
-          .body = std::move(*bytes)};
+  return answer;
 }
 
 }  // namespace gavelry::api

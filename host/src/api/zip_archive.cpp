@@ -1,15 +1,9 @@
 #include "api/zip_archive.hpp"
 
-#include <sys/mman.h>
-#include <zip.h>
-
 #include <algorithm>
 #include <cctype>
 #include <ctime>
-#include <memory>
-#include <new>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -19,17 +13,23 @@
 namespace gavelry::api {
 namespace {
 
-struct ArchiveDiscard {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using ArchivePtr = std::unique_ptr<zip_t, ArchiveDiscard>;
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::uint32_t kEnd64Signature = 0x06064b50;
+constexpr std::uint32_t kLocator64Signature = 0x07064b50;
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::uint16_t kZip64Extra = 0x0001;
+// A 32-bit field at its largest says "look in the ZIP64 record", so that
+// value itself already needs one.
+constexpr std::uint64_t kMax32 = 0xffffffff;
+constexpr std::uint64_t kMax16 = 0xffff;
+constexpr std::uint16_t kVersionStored = 10;  // 1.0: stored entries
+constexpr std::uint16_t kVersionZip64 = 45;   // 4.5: ZIP64 records
+constexpr std::uint16_t kMadeOnUnix = 3 << 8;
+constexpr std::uint32_t kRegularFile644 = 0100644u << 16;  // the Unix mode in the external attributes
+constexpr std::uint16_t kUtf8Flag = 0x0800;
 
-Error libzip_failure(std::string_view what, zip_error_t* error) {
-  return Error{ErrorKind::System, "The ZIP file could not be made (" + std::string(what) + ": " +
-                                      zip_error_strerror(error) + ").", {}};
-}
-
-Error libzip_failure(std::string_view what, zip_t* archive) { return libzip_failure(what, zip_get_error(archive)); }
+constexpr std::size_t kLocalHeader = 30, kCentralHeader = 46, kEnd = 22, kEnd64 = 56, kLocator64 = 20;
 
 // Why an unzip tool could not put `name` safely inside its own folder, or
 // nothing when it can.
@@ -56,187 +56,172 @@ std::optional<std::string_view> unsafe_name(std::string_view name) {
   }
 }
 
-Result<void> check_names(std::span<const ZipEntry> entries) {
+Result<void> check_names(std::span<const ZipItem> items) {
   std::unordered_set<std::string_view> seen;
-  for (const ZipEntry& entry : entries) {
-    if (const auto why = unsafe_name(entry.name)) {
-      return fail(ErrorKind::InvalidArgument, "The ZIP entry \"" + entry.name + "\" " + std::string(*why) + ".");
+  for (const ZipItem& item : items) {
+    if (const auto why = unsafe_name(item.name)) {
+      return fail(ErrorKind::InvalidArgument, "The ZIP entry \"" + item.name + "\" " + std::string(*why) + ".");
     }
-    if (!seen.insert(entry.name).second) {
-      return fail(ErrorKind::InvalidArgument, "The ZIP entry \"" + entry.name + "\" is named twice.");
+    if (!seen.insert(item.name).second) {
+      return fail(ErrorKind::InvalidArgument, "The ZIP entry \"" + item.name + "\" is named twice.");
     }
   }
   return {};
 }
 
-// The end-of-central-directory record alone: libzip writes nothing at all for
-// an archive without entries.
-std::vector<std::uint8_t> empty_archive() {
-  std::vector<std::uint8_t> bytes(22, 0);
-  bytes[0] = 'P';
-  bytes[1] = 'K';
-  bytes[2] = 5;
-  bytes[3] = 6;
-  return bytes;
+bool large_size(const ZipItem& item) { return item.size >= kMax32; }
+
+// The central record's ZIP64 extra field: the sizes when the entry is large,
+// the offset when its header lies 4 GiB or more in; nothing when neither.
+std::size_t central_extra_size(const ZipItem& item, std::uint64_t offset) {
+  const std::size_t fields = (large_size(item) ? 16 : 0) + (offset >= kMax32 ? 8 : 0);
+  return fields == 0 ? 0 : 4 + fields;
 }
 
-Result<void> add_entry(zip_t* archive, const ZipEntry& entry, std::time_t modified) {
-  // freep 0: libzip reads the caller's bytes in place while it writes.
-  zip_source_t* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
-  if (source == nullptr) return fail(libzip_failure("an entry's bytes", archive));
-  const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-  if (index < 0) {
-    zip_source_free(source);  // zip_file_add keeps it only on success
-    return fail(libzip_failure(entry.name, archive));
-  }
-  const auto at = static_cast<zip_uint64_t>(index);
-  if (zip_set_file_compression(archive, at, ZIP_CM_STORE, 0) != 0 || zip_file_set_mtime(archive, at, modified, 0) != 0) {
-    return fail(libzip_failure(entry.name, archive));
-  }
-  return {};
+bool needs_end64(const ZipLayout& layout) {
+  return layout.items.size() >= kMax16 || layout.directory_size >= kMax32 || layout.directory_offset >= kMax32;
 }
 
-// A hint that a large archive's buffer be backed by 2 MiB pages where the
-// kernel gives them on request (transparent huge pages in "madvise" mode,
-// Debian's default): filling 1 GB of fresh 4 KiB pages costs a page fault
-// each, 1.2 s on a small VM, against 0.4 s in huge pages. It only advises:
-// when refused, nothing changes.
-void prefer_huge_pages(const std::vector<std::uint8_t>& buffer) {
-  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-  if (buffer.capacity() < 8 * kHuge) return;
-  const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
-  const std::uintptr_t first = (start + kHuge - 1) & ~(kHuge - 1);
-  const std::uintptr_t end = (start + buffer.capacity()) & ~(kHuge - 1);
-  if (end > first) static_cast<void>(madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE));
+// The DOS date and time of the local time of `modified`: two-second steps,
+// held to 1980..2107 as the format can say.
+std::pair<std::uint16_t, std::uint16_t> dos_date_time(domain::TimeMs modified) {
+  const auto seconds = static_cast<std::time_t>(modified >= 0 ? modified / 1000 : (modified - 999) / 1000);
+  std::tm local{};
+  if (localtime_r(&seconds, &local) == nullptr || local.tm_year < 80) return {(0 << 9) | (1 << 5) | 1, 0};
+  if (local.tm_year > 207) return {(127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29};
+  const auto date = static_cast<std::uint16_t>((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+  const auto time = static_cast<std::uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+  return {date, time};
 }
 
-// Where libzip writes the archive: straight into the vector handed back,
-// reserved to the size a stored archive will have, so that each entry's bytes
-// are copied once (libzip's own buffer source would need a second copy to
-// bring its fragments together). libzip seeks back over each local header to
-// fill in the CRC, so a write may land inside what is already written.
-class VectorSink {
+// Little-endian fields appended in the order the format lays them out.
+class Writer {
  public:
-  explicit VectorSink(std::size_t expected_size) : expected_(expected_size) { zip_error_init(&error_); }
-  ~VectorSink() { zip_error_fini(&error_); }
-  VectorSink(const VectorSink&) = delete;
-  VectorSink& operator=(const VectorSink&) = delete;
-
-  static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-    // No exception may cross libzip's C frames: running out of memory is its own error.
-    try {
-      return static_cast<VectorSink*>(state)->handle(data, length, command);
-    } catch (const std::bad_alloc&) {
-      zip_error_set(&static_cast<VectorSink*>(state)->error_, ZIP_ER_MEMORY, 0);
-      return -1;
-    }
+  explicit Writer(std::size_t size) { bytes_.reserve(size); }
+  Writer& u16(std::uint64_t value) { return put(value, 2); }
+  Writer& u32(std::uint64_t value) { return put(value, 4); }
+  Writer& u64(std::uint64_t value) { return put(value, 8); }
+  Writer& text(std::string_view text) {
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    return *this;
   }
-
-  std::vector<std::uint8_t> take() { return std::move(written_); }
+  std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
  private:
-  zip_int64_t handle(void* data, zip_uint64_t length, zip_source_cmd_t command) {
-    switch (command) {
-      case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_WRITABLE;
-      case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, length);
-      case ZIP_SOURCE_STAT: {
-        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
-        if (stat == nullptr) return -1;
-        zip_stat_init(stat);
-        stat->size = written_.size();
-        stat->valid |= ZIP_STAT_SIZE;
-        return sizeof(zip_stat_t);
-      }
-      case ZIP_SOURCE_FREE: return 0;  // the sink lives on the caller's stack
-      // Reading what was committed: libzip asks for it only of an archive it opens without truncating.
-      case ZIP_SOURCE_OPEN: read_at_ = 0; return 0;
-      case ZIP_SOURCE_CLOSE: return 0;
-      case ZIP_SOURCE_READ: {
-        const std::size_t n = std::min<std::size_t>(length, written_.size() - read_at_);
-        std::copy_n(written_.begin() + static_cast<std::ptrdiff_t>(read_at_), n, static_cast<std::uint8_t*>(data));
-        read_at_ += n;
-        return static_cast<zip_int64_t>(n);
-      }
-      case ZIP_SOURCE_SEEK: return seek(read_at_, written_.size(), data, length);
-      case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(read_at_);
-      case ZIP_SOURCE_BEGIN_WRITE:
-        pending_.clear();
-        pending_.reserve(expected_);
-        prefer_huge_pages(pending_);
-        write_at_ = 0;
-        return 0;
-      case ZIP_SOURCE_WRITE: return write(static_cast<const std::uint8_t*>(data), length);
-      case ZIP_SOURCE_SEEK_WRITE: return seek(write_at_, pending_.size(), data, length);
-      case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(write_at_);
-      case ZIP_SOURCE_COMMIT_WRITE: written_ = std::move(pending_); return 0;
-      case ZIP_SOURCE_ROLLBACK_WRITE: pending_ = {}; return 0;
-      case ZIP_SOURCE_REMOVE: written_ = {}; return 0;
-      default: zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0); return -1;
-    }
+  Writer& put(std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    return *this;
   }
-
-  zip_int64_t seek(std::size_t& at, std::size_t size, void* data, zip_uint64_t length) {
-    const zip_int64_t to = zip_source_seek_compute_offset(at, size, data, length, &error_);
-    if (to < 0) return -1;
-    at = static_cast<std::size_t>(to);
-    return 0;
-  }
-
-  // Over what is written where libzip went back, appended past its end.
-  zip_int64_t write(const std::uint8_t* bytes, zip_uint64_t length) {
-    const std::size_t over = std::min<std::size_t>(length, pending_.size() - write_at_);
-    std::copy_n(bytes, over, pending_.begin() + static_cast<std::ptrdiff_t>(write_at_));
-    pending_.insert(pending_.end(), bytes + over, bytes + length);
-    write_at_ += length;
-    return static_cast<zip_int64_t>(length);
-  }
-
-  std::size_t expected_;
-  std::vector<std::uint8_t> pending_, written_;
-  std::size_t write_at_ = 0, read_at_ = 0;
-  zip_error_t error_;
+  std::vector<std::uint8_t> bytes_;
 };
 
-// A stored archive's size without extra fields: each entry's local header,
-// name and bytes, its central directory record with the name again, and the
-// end record.
-std::size_t stored_size(std::span<const ZipEntry> entries) {
-  std::size_t size = 22;
-  for (const ZipEntry& entry : entries) size += 30 + 46 + 2 * entry.name.size() + entry.bytes.size();
-  return size;
+std::uint16_t flags_for(const ZipItem& item) {
+  const bool ascii = std::all_of(item.name.begin(), item.name.end(),
+                                 [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  return ascii ? 0 : kUtf8Flag;
+}
+
+void central_record(Writer& out, const ZipLayout& layout, std::size_t index, std::uint32_t crc) {
+  const ZipItem& item = layout.items[index];
+  const std::uint64_t offset = layout.offsets[index];
+  const std::size_t extra = central_extra_size(item, offset);
+  const std::uint64_t size32 = large_size(item) ? kMax32 : item.size;
+  out.u32(kCentralSignature)
+      .u16(kMadeOnUnix | kVersionZip64)
+      .u16(extra != 0 ? kVersionZip64 : kVersionStored)
+      .u16(flags_for(item))
+      .u16(0)  // stored
+      .u16(layout.dos_time)
+      .u16(layout.dos_date)
+      .u32(crc)
+      .u32(size32)
+      .u32(size32)
+      .u16(item.name.size())
+      .u16(extra)
+      .u16(0)  // no comment
+      .u16(0)  // disk 0
+      .u16(0)  // internal attributes
+      .u32(kRegularFile644)
+      .u32(std::min(offset, kMax32))
+      .text(item.name);
+  if (extra == 0) return;
+  out.u16(kZip64Extra).u16(extra - 4);
+  if (large_size(item)) out.u64(item.size).u64(item.size);
+  if (offset >= kMax32) out.u64(offset);
 }
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> stored_zip(std::span<const ZipEntry> entries, domain::TimeMs modified) {
-  if (Result<void> names = check_names(entries); !names) return fail(std::move(names).error());
-  if (entries.empty()) return empty_archive();
+Result<ZipLayout> plan_zip(std::vector<ZipItem> items, domain::TimeMs modified) {
+  if (Result<void> names = check_names(items); !names) return fail(std::move(names).error());
+  ZipLayout layout;
+  layout.items = std::move(items);
+  std::tie(layout.dos_date, layout.dos_time) = dos_date_time(modified);
+  std::uint64_t at = 0;
+  layout.offsets.reserve(layout.items.size());
+  for (const ZipItem& item : layout.items) {
+    layout.offsets.push_back(at);
+    at += kLocalHeader + item.name.size() + (large_size(item) ? 20 : 0) + item.size;
+  }
+  layout.directory_offset = at;
+  for (std::size_t i = 0; i < layout.items.size(); ++i) {
+    const ZipItem& item = layout.items[i];
+    layout.directory_size += kCentralHeader + item.name.size() + central_extra_size(item, layout.offsets[i]);
+  }
+  layout.total_size = at + layout.directory_size + kEnd + (needs_end64(layout) ? kEnd64 + kLocator64 : 0);
+  return layout;
+}
 
-  VectorSink sink(stored_size(entries));
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* target = zip_source_function_create(&VectorSink::callback, &sink, &error);
-  if (target == nullptr) {
-    Error failure = libzip_failure("a buffer", &error);
-    zip_error_fini(&error);
-    return fail(std::move(failure));
-  }
-  ArchivePtr archive(zip_open_from_source(target, ZIP_TRUNCATE, &error));
-  if (!archive) {
-    zip_source_free(target);  // the archive owns it only once opened
-    Error failure = libzip_failure("opening", &error);
-    zip_error_fini(&error);
-    return fail(std::move(failure));
-  }
-  zip_error_fini(&error);
+std::vector<std::uint8_t> local_header(const ZipLayout& layout, std::size_t index, std::uint32_t crc) {
+  const ZipItem& item = layout.items[index];
+  const bool large = large_size(item);
+  const std::uint64_t size32 = large ? kMax32 : item.size;
+  Writer out(kLocalHeader + item.name.size() + 20);
+  out.u32(kLocalSignature)
+      .u16(large ? kVersionZip64 : kVersionStored)
+      .u16(flags_for(item))
+      .u16(0)  // stored
+      .u16(layout.dos_time)
+      .u16(layout.dos_date)
+      .u32(crc)
+      .u32(size32)
+      .u32(size32)
+      .u16(item.name.size())
+      .u16(large ? 20 : 0)
+      .text(item.name);
+  // A local header's ZIP64 field holds both sizes, or is absent.
+  if (large) out.u16(kZip64Extra).u16(16).u64(item.size).u64(item.size);
+  return out.take();
+}
 
-  const auto seconds = static_cast<std::time_t>(modified >= 0 ? modified / 1000 : (modified - 999) / 1000);
-  for (const ZipEntry& entry : entries) {
-    if (Result<void> added = add_entry(archive.get(), entry, seconds); !added) return fail(std::move(added).error());
+std::vector<std::uint8_t> archive_end(const ZipLayout& layout, std::span<const std::uint32_t> crcs) {
+  const bool end64 = needs_end64(layout);
+  Writer out(static_cast<std::size_t>(layout.total_size - layout.directory_offset));
+  for (std::size_t i = 0; i < layout.items.size(); ++i) central_record(out, layout, i, i < crcs.size() ? crcs[i] : 0);
+  const std::uint64_t count = layout.items.size();
+  if (end64) {
+    const std::uint64_t end64_offset = layout.directory_offset + layout.directory_size;
+    out.u32(kEnd64Signature)
+        .u64(kEnd64 - 12)  // the record's size after this field
+        .u16(kMadeOnUnix | kVersionZip64)
+        .u16(kVersionZip64)
+        .u32(0)  // this disk
+        .u32(0)  // the directory's disk
+        .u64(count)
+        .u64(count)
+        .u64(layout.directory_size)
+        .u64(layout.directory_offset);
+    out.u32(kLocator64Signature).u32(0).u64(end64_offset).u32(1);
   }
-  if (zip_close(archive.get()) != 0) return fail(libzip_failure("writing", archive.get()));
-  archive.release();  // zip_close freed it, and the sink's source with it
-  return sink.take();
+  out.u32(kEndSignature)
+      .u16(0)
+      .u16(0)
+      .u16(std::min(count, kMax16))
+      .u16(std::min(count, kMax16))
+      .u32(std::min(layout.directory_size, kMax32))
+      .u32(std::min(layout.directory_offset, kMax32))
+      .u16(0);  // no comment
+  return out.take();
 }
 
 }  // namespace gavelry::api

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace gavelry::http {
@@ -41,6 +42,40 @@ std::optional<std::size_t> content_length(const serve::Request& request) {
   return length;
 }
 
+// A streamed body while libmicrohttpd sends it, and what names its request in
+// the log should the stream fail part-way.
+struct StreamedBody {
+  std::shared_ptr<serve::BodyStream> stream;
+  log::Sink* log;
+  std::string method;
+  std::string path;
+};
+
+// Chunks the stream is asked for at a time: large enough that a syscall moves
+// a good share of a photo, small enough to stay in the cache.
+constexpr std::size_t kStreamBlock = 256 * 1024;
+
+// libmicrohttpd's pull: the stream's next bytes, or the end with an error,
+// which closes the connection short of the Content-Length already sent.
+ssize_t read_stream(void* cls, std::uint64_t, char* buffer, std::size_t max) noexcept {
+  auto* body = static_cast<StreamedBody*>(cls);
+  std::string why;
+  try {
+    Result<std::size_t> n = body->stream->read({reinterpret_cast<std::uint8_t*>(buffer), max});
+    if (n && *n > 0) return static_cast<ssize_t>(*n);
+    why = n ? "the streamed body ended short of its length" : n.error().message;
+  } catch (const std::exception& thrown) {
+    why = std::string("the streamed body threw: ") + thrown.what();
+  } catch (...) {
+    why = "the streamed body threw something that is not an exception";
+  }
+  try {
+    body->log->write({log::Level::Error, {}, body->method, body->path, 200, {}, "cut off: " + why});
+  } catch (...) {
+  }
+  return MHD_CONTENT_READER_END_WITH_ERROR;
+}
+
 }  // namespace
 
 struct ConnectionCallbacks {
@@ -67,9 +102,17 @@ struct ConnectionCallbacks {
     return MHD_YES;
   }
 
-  static MHD_Result send(MHD_Connection* connection, serve::Response response) {
+  // `method` and `path` name the request in the log when a streamed body fails.
+  static MHD_Result send(MHD_Connection* connection, serve::Response response, log::Sink* log = nullptr,
+                         std::string_view method = {}, std::string_view path = {}) {
     MHD_Response* reply = nullptr;
-    if (response.static_body.data() != nullptr) {
+    if (response.stream) {
+      auto* body = new StreamedBody{std::move(response.stream), log != nullptr ? log : &log::standard_error(),
+                                    std::string(method), std::string(path)};
+      reply = MHD_create_response_from_callback(body->stream->size(), kStreamBlock, read_stream, body,
+                                                [](void* cls) { delete static_cast<StreamedBody*>(cls); });
+      if (reply == nullptr) delete body;
+    } else if (response.static_body.data() != nullptr) {
       // MHD only reads persistent memory; the cast does not make it writable.
       reply = MHD_create_response_from_buffer(response.static_body.size(),
                                               const_cast<std::uint8_t*>(response.static_body.data()),
@@ -149,7 +192,7 @@ struct ConnectionCallbacks {
                           answered.error().message});
       return send(connection, plain_text(500, answered.error().message));
     }
-    return send(connection, std::move(*answered));
+    return send(connection, std::move(*answered), &server->log_, method, path_of(url));
   }
 
   static void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {

@@ -17,4 +17,23 @@ const std::string* find_header(const std::vector<Header>& headers, std::string_v
   return it == headers.end() ? nullptr : &it->value;
 }
 
+Result<std::vector<std::uint8_t>> drain(BodyStream& stream) {
+  const std::uint64_t size = stream.size();
+  if (size > std::vector<std::uint8_t>().max_size()) return fail(ErrorKind::System, "the body is too large to hold");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  std::size_t at = 0;
+  while (true) {
+    // One byte of room past the end, so that a stream longer than it said is caught.
+    std::uint8_t past = 0;
+    const std::span<std::uint8_t> out = at < bytes.size() ? std::span(bytes).subspan(at) : std::span(&past, 1);
+    Result<std::size_t> n = stream.read(out);
+    if (!n) return fail(std::move(n.error()));
+    if (*n == 0) break;
+    if (at == bytes.size()) return fail(ErrorKind::Internal, "the body ran past its stated length");
+    at += *n;
+  }
+  if (at != bytes.size()) return fail(ErrorKind::Internal, "the body ended short of its stated length");
+  return bytes;
+}
+
 }  // namespace gavelry::serve

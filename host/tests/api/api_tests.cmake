@@ -17,7 +17,9 @@ add_executable(gavelry_api_tests
   "${GAVELRY_API_TEST_DIR}/settings_api_test.cpp"
   "${GAVELRY_API_TEST_DIR}/zip_archive_test.cpp")
 target_include_directories(gavelry_api_tests PRIVATE "${GAVELRY_API_TEST_DIR}")
-# libzip reads the ZIP files back; zlib checks their CRCs on its own.
+# libzip (Debian's libzip-dev), another reader, reads the ZIP files back;
+# zlib checks their CRCs on its own.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(ZLIB REQUIRED)
 target_link_libraries(gavelry_api_tests PRIVATE gavelry_api PkgConfig::LIBZIP ZLIB::ZLIB GTest::gtest_main)
 gavelry_discover_tests(gavelry_api_tests DISCOVERY_TIMEOUT 60)

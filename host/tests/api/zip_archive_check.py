@@ -78,6 +78,37 @@ class StoredZip(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         self.assertIn("named twice", result.stderr)
 
+    def test_an_entry_past_4_gib_is_found_through_zip64_records(self):
+        # Three entries of 1.5 GiB of zeros (holes in the file, so no disk is
+        # filled) put the last entry's header and the directory past 4 GiB.
+        big = 3 << 29
+        tail = os.urandom(1_000)
+        tail_path = os.path.join(self.dir.name, "tail")
+        with open(tail_path, "wb") as f:
+            f.write(tail)
+        path = os.path.join(self.dir.name, "big.zip")
+        args = [TOOL, path, "0", "listing.csv", tail_path]
+        for i in range(3):
+            args += ["zeros/%d.bin" % i, ":zeros:%d" % big]
+        args += ["photos/after-1.jpg", tail_path]
+        result = subprocess.run(args, capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertGreater(os.path.getsize(path), 4 << 30)
+        zeros_crc = 0
+        block = bytes(1 << 24)
+        for _ in range(big // len(block)):
+            zeros_crc = zlib.crc32(block, zeros_crc)
+        with zipfile.ZipFile(path) as archive:
+            infos = archive.infolist()
+            self.assertEqual([i.filename for i in infos],
+                             ["listing.csv", "zeros/0.bin", "zeros/1.bin", "zeros/2.bin", "photos/after-1.jpg"])
+            self.assertEqual([i.file_size for i in infos], [1_000, big, big, big, 1_000])
+            self.assertEqual([i.CRC for i in infos[1:4]], [zeros_crc] * 3)
+            last = infos[-1]
+            self.assertGreater(last.header_offset, 4 << 30)
+            self.assertEqual(archive.read(last), tail)  # found by its ZIP64 offset, its CRC checked
+            self.assertEqual(archive.read(infos[0]), tail)
+
     def test_no_entries_make_an_empty_archive(self):
         result, path = self.write([])
         self.assertEqual(result.returncode, 0, result.stderr)

@@ -103,7 +103,7 @@ TEST_F(GroupCommitTest, AloneAWriteIsCommittedAtOnce) {
   EXPECT_EQ(must(insert(5)), 50);
   EXPECT_FALSE(insert(-1));
   EXPECT_EQ(stored(), std::vector<std::int64_t>{5});
-  EXPECT_EQ(writes_->commits(), 2u);
+  EXPECT_EQ(writes_->commits(), 1u) << "a write that fails alone is rolled back, not committed empty";
 }
 
 }  // namespace

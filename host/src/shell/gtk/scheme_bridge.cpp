@@ -106,9 +106,21 @@ class Outstanding {
   std::atomic<WebKitURISchemeRequest*> scheme_request_;  // a reference of our own until taken
 };
 
+// A streamed body is read whole here, on the thread that replies (a store
+// worker, for the API's exports), never on the main loop; the page makes a
+// download of it in memory anyway. A stream that fails fails the request.
+Result<serve::Response> with_body_read(Result<serve::Response> answer) {
+  if (!answer || !answer->stream) return answer;
+  const std::shared_ptr<serve::BodyStream> stream = std::move(answer->stream);
+  Result<std::vector<std::uint8_t>> body = serve::drain(*stream);
+  if (!body) return fail(ErrorKind::Internal, "the answer's body could not be made: " + body.error().message);
+  answer->body = std::move(*body);
+  return answer;
+}
+
 Reply reply_for(WebKitURISchemeRequest* scheme_request) {
   return [outstanding = std::make_shared<Outstanding>(scheme_request)](Result<serve::Response> answer) {
-    outstanding->reply(std::move(answer));
+    outstanding->reply(with_body_read(std::move(answer)));
   };
 }
 

@@ -159,6 +159,10 @@ Result<std::unique_ptr<Connection>> Connection::open(const std::string& path) {
   if (auto set = connection->exec("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;"); !set) {
     return fail(std::move(set.error()));
   }
+  // Reads through a memory map of the file: a photo's bytes span hundreds of
+  // overflow pages, and a read() of each cost an export of a gigabyte of
+  // photos a second in system calls. Writes still go through write().
+  if (auto set = connection->exec("PRAGMA mmap_size = 2147418112"); !set) return fail(std::move(set.error()));
   return connection;
 }
 

@@ -43,6 +43,19 @@ bool GroupCommit::commit_batch(const std::deque<Job*>& batch) {
   auto transaction = Transaction::write(connection);
   if (!transaction) return fail_all(transaction.error());
 
+  // A job alone needs no savepoint: its failure rolls the transaction back.
+  // Within a savepoint, SQLite journals again every page each statement
+  // changes, and keeps it all until the savepoint goes: a job of many
+  // statements (an export marking 10,000 lots) spilled that journal to a
+  // temporary file, a system call a page, a third of a second.
+  if (batch.size() == 1) {
+    if (auto done = batch.front()->work(connection); !done) {
+      batch.front()->error = std::move(done.error());
+      return false;  // the transaction rolls back as it goes
+    }
+    if (auto committed = transaction->commit(); !committed) return fail_all(committed.error());
+    return true;
+  }
   for (Job* job : batch) {
     if (auto saved = connection.exec("SAVEPOINT write"); !saved) return fail_all(saved.error());
     if (auto done = job->work(connection); !done) {
