@@ -14,9 +14,9 @@ export interface CreateLotRequest {
   itemCount?: number;
 }
 
-/** The JSON text with the keys in their fixed order and absent keys left out. */
-export function serializeCreateLotRequest(request: CreateLotRequest): string {
-  const ordered: CreateLotRequest = {
+/** The request's shared keys in their fixed order, for a body that may add keys of its own after them. */
+export function orderedCreateLotKeys<P extends string>(request: Omit<CreateLotRequest, "platform"> & { platform: P }) {
+  return {
     title: request.title,
     description: request.description,
     platform: request.platform,
@@ -25,6 +25,10 @@ export function serializeCreateLotRequest(request: CreateLotRequest): string {
     scheduledAt: request.scheduledAt,
     itemCount: request.itemCount,
   };
+}
+
+/** The JSON text with the keys in their fixed order and absent keys left out. */
+export function serializeCreateLotRequest(request: CreateLotRequest): string {
   // JSON.stringify drops the keys whose value is undefined.
-  return JSON.stringify(ordered);
+  return JSON.stringify(orderedCreateLotKeys(request));
 }

@@ -1,5 +1,5 @@
 import type { ListingPlatform, ListingText, ListingType, LotStatus, StorePlatform } from "../../domain";
-import type { CreateLotRequest } from "../createLotRequest";
+import { orderedCreateLotKeys, type CreateLotRequest } from "../createLotRequest";
 
 /**
  * A listing as a create or an edit sends it: the platform and the members
@@ -55,13 +55,7 @@ export interface NewBidRequest {
 /** The create body's JSON text: the shared keys in their fixed order, then a store lot's own; absent keys left out. */
 export function serializeStoreCreateLotRequest(request: StoreCreateLotRequest): string {
   const ordered: StoreCreateLotRequest = {
-    title: request.title,
-    description: request.description,
-    platform: request.platform,
-    startingPrice: request.startingPrice,
-    reservePrice: request.reservePrice,
-    scheduledAt: request.scheduledAt,
-    itemCount: request.itemCount,
+    ...orderedCreateLotKeys(request),
     listingType: request.listingType,
     buyNowPrice: request.buyNowPrice,
     quantity: request.quantity,
