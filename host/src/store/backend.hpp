@@ -10,7 +10,9 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
+#include <string>
 
 #include "core/result.hpp"
 #include "domain/analytics.hpp"
@@ -74,6 +76,8 @@ class Queries {
   // fields stay. False when there is no such lot.
   virtual Result<bool> mark_exported(domain::RecordId lot_id, domain::Platform platform, std::string_view lot_number,
                                      domain::TimeMs at, std::string_view hash) = 0;
+  // Every lot number in use on `platform`, with the lot that has it.
+  virtual Result<std::vector<std::pair<std::string, domain::RecordId>>> listing_numbers(domain::Platform platform) = 0;
   // The lot whose listing on `platform` goes under `lot_number`, if any.
   virtual Result<std::optional<domain::RecordId>> listing_owner(domain::Platform platform,
                                                                 std::string_view lot_number) = 0;

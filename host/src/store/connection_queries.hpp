@@ -51,6 +51,9 @@ class ConnectionQueries final : public Queries {
                              domain::TimeMs at, std::string_view hash) override {
     return write_export_mark(c_, lot_id, platform, lot_number, at, hash);
   }
+  Result<std::vector<std::pair<std::string, domain::RecordId>>> listing_numbers(domain::Platform platform) override {
+    return select_listing_numbers(c_, platform);
+  }
   Result<std::optional<domain::RecordId>> listing_owner(domain::Platform platform,
                                                         std::string_view lot_number) override {
     return find_listing_owner(c_, platform, lot_number);

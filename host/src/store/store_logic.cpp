@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "domain/listings.hpp"
@@ -174,13 +175,16 @@ class LogicStore final : public Store {
       return fail(ErrorKind::InvalidArgument, "no listing file is written for " + std::string(to_string(platform)));
     }
     return backend_->write([&](Queries& q) -> Result<void> {
+      // Proposed numbers come from the lots' own, which are unique; one the
+      // user gave may still be another lot's by now. One read of the
+      // platform's numbers answers that for every lot of the file.
+      auto numbers = q.listing_numbers(platform);
+      if (!numbers) return fail(std::move(numbers.error()));
+      std::unordered_map<std::string, RecordId> owners(numbers->begin(), numbers->end());
       for (const ExportedLot& exported : lots) {
-        // Proposed numbers come from the lots' own, which are unique; one the
-        // user gave may still be another lot's by now.
-        auto owner = q.listing_owner(platform, exported.lot_number);
-        if (!owner) return fail(std::move(owner.error()));
-        if (*owner && **owner != exported.lot_id) {
-          auto other = q.lot(**owner);
+        const auto owner = owners.find(exported.lot_number);
+        if (owner != owners.end() && owner->second != exported.lot_id) {
+          auto other = q.lot(owner->second);
           return fail(ErrorKind::Conflict, "The lot number " + exported.lot_number + " is already the number of " +
                                                (other ? other->lot_number : std::string("another lot")) + " on " +
                                                std::string(to_string(platform)) + ".");

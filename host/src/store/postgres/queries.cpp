@@ -355,6 +355,21 @@ Result<bool> write_export_mark(Connection& connection, RecordId lot_id, Platform
   return rows->size() > 0;
 }
 
+Result<std::vector<std::pair<std::string, RecordId>>> select_listing_numbers(Connection& connection, Platform platform) {
+  auto rows = connection.query("SELECT lot_number, lot_id FROM listings WHERE platform = $1::text AND "
+                               "lot_number IS NOT NULL",
+                               Params().add(to_string(platform)));
+  if (!rows) return fail(std::move(rows.error()));
+  std::vector<std::pair<std::string, RecordId>> numbers;
+  numbers.reserve(static_cast<std::size_t>(rows->size()));
+  for (int i = 0; i < rows->size(); ++i) {
+    auto id = rows->int64(i, 1);
+    if (!id) return fail(std::move(id.error()));
+    numbers.emplace_back(rows->text(i, 0), *id);
+  }
+  return numbers;
+}
+
 Result<std::optional<RecordId>> find_listing_owner(Connection& connection, Platform platform,
                                                   std::string_view lot_number) {
   auto rows = connection.query("SELECT lot_id FROM listings WHERE platform = $1::text AND lot_number = $2::text",

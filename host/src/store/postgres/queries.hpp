@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/result.hpp"
@@ -59,6 +60,8 @@ Result<PhotoFile> read_photo_file(Connection& connection, domain::RecordId photo
 Result<void> write_listing(Connection& connection, domain::RecordId lot_id, const domain::Listing& listing);
 Result<bool> write_export_mark(Connection& connection, domain::RecordId lot_id, domain::Platform platform,
                                std::string_view lot_number, domain::TimeMs at, std::string_view hash);
+Result<std::vector<std::pair<std::string, domain::RecordId>>> select_listing_numbers(Connection& connection,
+                                                                                   domain::Platform platform);
 Result<std::optional<domain::RecordId>> find_listing_owner(Connection& connection, domain::Platform platform,
                                                           std::string_view lot_number);
 Result<std::optional<std::string>> read_settings_document(Connection& connection);

@@ -370,6 +370,17 @@ Result<bool> write_export_mark(Connection& connection, RecordId lot_id, Platform
   return true;
 }
 
+Result<std::vector<std::pair<std::string, RecordId>>> select_listing_numbers(Connection& connection, Platform platform) {
+  auto statement = connection.prepare(
+      "SELECT lot_number, lot_id FROM listings WHERE platform = ?1 AND lot_number IS NOT NULL");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, to_string(platform));
+  return read_all<std::pair<std::string, RecordId>>(
+      *statement, [](const Statement& row) -> Result<std::pair<std::string, RecordId>> {
+        return std::pair<std::string, RecordId>{row.text(0), row.int64(1)};
+      });
+}
+
 Result<std::optional<RecordId>> find_listing_owner(Connection& connection, Platform platform,
                                                   std::string_view lot_number) {
   auto statement = connection.prepare("SELECT lot_id FROM listings WHERE platform = ?1 AND lot_number = ?2");

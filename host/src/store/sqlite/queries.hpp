@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/result.hpp"
@@ -59,6 +60,8 @@ Result<void> write_listing(Connection& connection, domain::RecordId lot_id, cons
 // The lot whose listing on `platform` goes under `lot_number`, if any.
 Result<bool> write_export_mark(Connection& connection, domain::RecordId lot_id, domain::Platform platform,
                                std::string_view lot_number, domain::TimeMs at, std::string_view hash);
+Result<std::vector<std::pair<std::string, domain::RecordId>>> select_listing_numbers(Connection& connection,
+                                                                                   domain::Platform platform);
 Result<std::optional<domain::RecordId>> find_listing_owner(Connection& connection, domain::Platform platform,
                                                           std::string_view lot_number);
 
