@@ -1,6 +1,7 @@
 // A platform's listing file from the lots page in the real window, in store
-// mode: lots selected, checked for HiBid, exported; the file comes through
-// the save dialog to where the user types, and the lots then carry the export.
+// mode: lots selected, checked for HiBid, exported; the file (a ZIP, since a
+// lot has a photo) comes through the save dialog to where the user types, and
+// the lots then carry the export.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "page_driver.hpp"
@@ -20,7 +22,7 @@ namespace {
 TEST(ListingExport, TheCheckedFileGoesThroughTheSaveDialog) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under with_display.sh";
   const std::filesystem::path folder = screenshot_directory("export");
-  const std::filesystem::path target = folder / "hibid lots for Friday.csv";
+  const std::filesystem::path target = folder / "hibid lots for Friday.zip";
   ProbeClient app({"--data", (folder / "store" / "gavelry.db").string()});
   PageDriver driver(app);
   // Two lots through the store's API, as another window of the same store would make them.
@@ -29,7 +31,14 @@ TEST(ListingExport, TheCheckedFileGoesThroughTheSaveDialog) {
       "  const r = await fetch('/api/lots', {method: 'POST', headers: {'Content-Type': 'application/json'},"
       "    body: JSON.stringify({title, platform: 'HIBID', startingPrice: 12})});"
       "  if (r.status !== 201) throw new Error('create: ' + r.status);"
-      "} return true;");
+      "}"
+      // The app's own logo is a JPEG: the watch gets it as its photo.
+      "const lots = await (await fetch('/api/lots')).json();"
+      "const watch = lots.find(l => l.title.startsWith('Pocket'));"
+      "const jpeg = new Uint8Array(await (await fetch('/logo-g.jpg')).arrayBuffer());"
+      "const p = await fetch('/api/lots/' + watch.id + '/photos', {method: 'POST',"
+      "  headers: {'Content-Type': 'image/jpeg'}, body: jpeg});"
+      "if (p.status !== 201) throw new Error('photo: ' + p.status); return true;");
   driver.choose_in_sidebar("Auction Lots", "/lots");
   driver.wait_for("!!journey.named('button', 'Select all shown')", "the export bar");
   driver.wait_for("document.querySelectorAll('input[aria-label^=\"Select \"]').length === 2", "both lots' cards");
@@ -49,10 +58,16 @@ TEST(ListingExport, TheCheckedFileGoesThroughTheSaveDialog) {
   save_as(driver, target);
   const std::optional<std::string> saved = wait_for_saved_file(target);
   ASSERT_TRUE(saved) << "nothing was saved at " << target;
-  EXPECT_EQ(saved->substr(0, saved->find("\r\n")),
-            "Lot Number,Lead,Description,Quantity,Category,Condition,Low Estimate,High Estimate,Starting Bid,Reserve");
-  EXPECT_NE(saved->find("\"Pocket watch, brass\""), std::string::npos) << *saved;
-  EXPECT_NE(saved->find("Café sign"), std::string::npos) << *saved;
+  // A stored ZIP: its entries' bytes stand in it as they are.
+  EXPECT_EQ(saved->substr(0, 4), std::string("PK\x03\x04", 4)) << "not a ZIP file";
+  EXPECT_NE(saved->find("Lot Number,Lead,Description,Quantity,Category,Condition,Low Estimate,High Estimate,"
+                        "Starting Bid,Reserve\r\n"),
+            std::string::npos);
+  EXPECT_NE(saved->find("\"Pocket watch, brass\""), std::string::npos);
+  EXPECT_NE(saved->find("Café sign"), std::string::npos);
+  // HiBid's number is the lot number's digits: the watch's photo goes as photos/{digits}-1.jpg.
+  EXPECT_TRUE(std::regex_search(*saved, std::regex("photos/[0-9]{12}-1\\.jpg"))) << "no photo in the archive";
+  EXPECT_NE(saved->find("\xFF\xD8\xFF"), std::string::npos) << "the photo's JPEG bytes are missing";
 
   driver.wait_for("document.body.textContent.includes('Exported 2 lots for HiBid')", "the export's confirmation");
   const Json exported = driver.js(
