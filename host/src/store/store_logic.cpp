@@ -23,6 +23,13 @@ Result<void> no_lot(RecordId id) {
   return fail(ErrorKind::NotFound, "there is no lot with id " + std::to_string(id));
 }
 
+// "is already the number of AL-… on HIBID": whose the number is.
+std::string number_taken(Queries& queries, RecordId owner, Platform platform) {
+  auto other = queries.lot(owner);
+  return "is already the number of " + (other ? other->lot_number : std::string("another lot")) + " on " +
+         std::string(to_string(platform));
+}
+
 // A listing's number on its platform belongs to one lot: the platform's file
 // and its reports find the lot by it.
 Result<void> check_number_free(Queries& queries, RecordId lot_id, const Listing& listing, std::size_t index) {
@@ -30,9 +37,7 @@ Result<void> check_number_free(Queries& queries, RecordId lot_id, const Listing&
   auto owner = queries.listing_owner(listing.platform, *listing.lot_number);
   if (!owner) return fail(std::move(owner.error()));
   if (!*owner || **owner == lot_id) return {};
-  auto other = queries.lot(**owner);
-  const std::string name = other ? other->lot_number : "another lot";
-  const std::string message = "is already the number of " + name + " on " + std::string(to_string(listing.platform));
+  const std::string message = number_taken(queries, **owner, listing.platform);
   return fail(ErrorKind::Conflict, "The lot number " + *listing.lot_number + " " + message + ".",
               {{"listings[" + std::to_string(index) + "].lotNumber", message}});
 }
@@ -184,10 +189,8 @@ class LogicStore final : public Store {
       for (const ExportedLot& exported : lots) {
         const auto owner = owners.find(exported.lot_number);
         if (owner != owners.end() && owner->second != exported.lot_id) {
-          auto other = q.lot(owner->second);
-          return fail(ErrorKind::Conflict, "The lot number " + exported.lot_number + " is already the number of " +
-                                               (other ? other->lot_number : std::string("another lot")) + " on " +
-                                               std::string(to_string(platform)) + ".");
+          return fail(ErrorKind::Conflict, "The lot number " + exported.lot_number + " " +
+                                               number_taken(q, owner->second, platform) + ".");
         }
         auto marked = q.mark_exported(exported.lot_id, platform, exported.lot_number, now, hash);
         if (!marked) return fail(std::move(marked.error()));
