@@ -8,20 +8,26 @@
   ({"filter": {}}) exported for Whatnot, HiBid and Proxibid as CSV, the
   platforms interleaved round by round; goal 1 s each;
 - the same 10,000 lots once each carries one small photo, exported for eBay,
-  which needs a photo per lot: a ZIP of the CSV and 10,000 photos;
+  which needs a photo per lot: a ZIP of the CSV and 10,000 photos. eBay has no
+  file without photos, so the 1 s goal of those is not its goal; the row is a
+  figure without one;
 - 1,000 lots with 4 photos each (display copies of about 240 KB, as phone
   photos shrunk to 2,048 px come out), exported for Whatnot as a ZIP, beside
   `cp -r` of the same bytes as files: the CSV and photos/ taken out of that
   ZIP. Goal: within 1.5 times cp. Two rows below it say where the time goes:
-  the same export read into /dev/null (the server's side), and curl writing
-  the finished ZIP from file:// into a file (the client's side, no server).
+  the same export read and thrown away (the server's side), and curl writing
+  the finished ZIP from file:// into a file (what curl alone would cost).
 
-An export is downloaded with curl into a file, as a browser saves a download;
-cp copies the files within the same file system. Neither side syncs: a
-browser does not sync a download, and the disk's flush would hide what either
-side costs. The rounds are interleaved, their order alternating, so a slow
-spell of the machine hits both sides alike; the medians' ratio is the figure,
-and each side's min/median/max goes to standard error.
+An export is downloaded into a file by a client of this script's own that
+writes in blocks of 1 MiB: writing a file that way costs what cp costs (cat
+and dd bs=1M are as fast as cp here). curl would not do as the client: it
+writes 16 KB at a time, and copying the finished ZIP from file:// alone takes
+it about twice as long as cp (a row of its own below). cp copies the files
+within the same file system. Neither side syncs: a browser does not sync a
+download, and the disk's flush would hide what either side costs. The rounds
+are interleaved, their order alternating, so a slow spell of the machine hits
+both sides alike; the medians' ratio is the figure, and each side's
+min/median/max goes to standard error.
 
 Every export is checked before it is timed: a dry run finds every lot ready
 and no setting at fault, and a real export answers 200 with the file type and
@@ -136,26 +142,43 @@ def check_ready(api, platform, lots):
     return plan
 
 
+BLOCK = 1 << 20
+
+
 def download(url, platform, path, lots, content_type):
-    """Seconds for one export, sent and saved into `path` by curl; checks the answer."""
-    head = path + ".head"
-    body = json.dumps({"filter": {}, "allowDuplicates": True})
+    """Seconds for one export, on a new connection, its body saved into `path`
+    in blocks of BLOCK bytes (or read and thrown away when `path` is None);
+    checks the answer and that every byte it announced arrived."""
+    host, port = url.split("//")[1].split(":")
+    body = json.dumps({"filter": {}, "allowDuplicates": True}).encode()
+    block = memoryview(bytearray(BLOCK))
     started = time.perf_counter()
-    status = subprocess.run(["curl", "-sS", "-o", path, "-D", head, "-w", "%{http_code}", "-X", "POST",
-                             "-H", "Content-Type: application/json", "--data-binary", body,
-                             "%s/api/export/%s" % (url, platform)], check=True, capture_output=True, text=True).stdout
+    conn = http.client.HTTPConnection(host, int(port), timeout=600)
+    try:
+        conn.request("POST", "/api/export/%s" % platform, body, {"Content-Type": "application/json"})
+        answer = conn.getresponse()
+        if answer.status != 200:
+            raise RuntimeError("the %s export answered %d: %s" % (platform, answer.status, answer.read(300)))
+        received = 0
+        with open(path if path else os.devnull, "wb", buffering=0) as out:
+            while True:
+                count = answer.readinto(block)
+                if not count:
+                    break
+                received += count
+                if path:
+                    out.write(block[:count])
+    finally:
+        conn.close()
     seconds = time.perf_counter() - started
-    headers = {}
-    for line in open(head, encoding="latin-1").read().splitlines()[1:]:
-        name, _, value = line.partition(":")
-        headers[name.strip().lower()] = value.strip()
-    os.remove(head)
-    if status != "200":
-        raise RuntimeError("the %s export answered %s: %s" % (platform, status, open(path, "rb").read(300)))
-    if not headers.get("content-type", "").startswith(content_type) or headers.get("gavelry-export-lots") != str(lots):
+    if not answer.getheader("Content-Type", "").startswith(content_type) or \
+            answer.getheader("Gavelry-Export-Lots") != str(lots):
         raise RuntimeError("the %s export answered %s for %s lots, not %s for %d"
-                           % (platform, headers.get("content-type"), headers.get("gavelry-export-lots"),
+                           % (platform, answer.getheader("Content-Type"), answer.getheader("Gavelry-Export-Lots"),
                               content_type, lots))
+    announced = answer.getheader("Content-Length")
+    if announced is not None and int(announced) != received:
+        raise RuntimeError("the %s export announced %s bytes and sent %d" % (platform, announced, received))
     return seconds
 
 
@@ -227,8 +250,7 @@ def csv_rows(build, directory):
         low, median, high = report("eBay ZIP, %d lots with a photo each" % CSV_LOTS, ebay)
         out.append(("export %s lots with 1 small photo each as an eBay ZIP (%.0f MB)" % (format(CSV_LOTS, ","),
                                                                                          size / 1e6),
-                    f"{median:.2f} s", f"min {low:.2f} / max {high:.2f} s, {CSV_ROUNDS} rounds", "", "<= 1 s",
-                    median <= 1.0))
+                    f"{median:.2f} s", f"min {low:.2f} / max {high:.2f} s, {CSV_ROUNDS} rounds", "", "-", None))
     finally:
         server.stop()
     return out
@@ -316,9 +338,9 @@ def zip_rows(build, directory):
             return seconds
         ours, theirs = interleaved(export_once, lambda: cp_once(source, os.path.join(directory, "copy")))
         # Where the time goes: the server's side alone (the body thrown away
-        # as it arrives), and curl's own cost of writing the same bytes into
-        # a file (the finished ZIP read from file://, no server at all).
-        server_side = [download(url, "whatnot", os.devnull, ZIP_LOTS, "application/zip") for _ in range(ZIP_ROUNDS)]
+        # as it arrives); and beside it curl's own cost of writing the same
+        # bytes into a file (the finished ZIP read from file://, no server).
+        server_side = [download(url, "whatnot", None, ZIP_LOTS, "application/zip") for _ in range(ZIP_ROUNDS)]
         download(url, "whatnot", archive, ZIP_LOTS, "application/zip")
         client_side = [curl_file_once(archive, os.path.join(directory, "again.zip")) for _ in range(ZIP_ROUNDS)]
         os.remove(archive)
@@ -326,7 +348,7 @@ def zip_rows(build, directory):
         server.stop()
     low, median, high = report("Whatnot ZIP, %d lots x %d photos" % (ZIP_LOTS, PHOTOS_PER_LOT), ours)
     cp_low, cp_median, cp_high = report("cp -r of the same files", theirs)
-    server_low, server_median, server_high = report("the same export into /dev/null", server_side)
+    server_low, server_median, server_high = report("the same export thrown away", server_side)
     client_low, client_median, client_high = report("curl writing the finished ZIP from file://", client_side)
     ratio = median / cp_median
     return [("export %s lots x %d photos as a Whatnot ZIP (%.0f MB)" % (format(ZIP_LOTS, ","), PHOTOS_PER_LOT,
@@ -334,10 +356,10 @@ def zip_rows(build, directory):
              f"{median:.2f} s ({low:.2f}-{high:.2f})",
              f"{cp_median:.2f} s ({cp_low:.2f}-{cp_high:.2f}) cp -r of the same files, no sync either side",
              f"{ratio:.2f}", "<= 1.5", ratio <= 1.5),
-            ("  of it: the same export read into /dev/null (the server and the loopback alone)",
+            ("  of it: the same export read and thrown away (the server and the loopback alone)",
              f"{server_median:.2f} s ({server_low:.2f}-{server_high:.2f})", "", f"{server_median / cp_median:.2f}",
              "-", None),
-            ("  of it: curl writing the finished ZIP from file:// into a file (the client alone)",
+            ("  beside it: curl writing the finished ZIP from file:// into a file (why curl is not the client)",
              f"{client_median:.2f} s ({client_low:.2f}-{client_high:.2f})", "", f"{client_median / cp_median:.2f}",
              "-", None)]
 

@@ -71,11 +71,13 @@ class Queries {
 
   // A lot's listing on one platform, added or replaced whole.
   virtual Result<void> save_listing(domain::RecordId lot_id, const domain::Listing& listing) = 0;
-  // The lot's listing on `platform` marked as exported under `lot_number` at
-  // `at` in a file whose hash is `hash`, made when there is none; its other
-  // fields stay. False when there is no such lot.
-  virtual Result<bool> mark_exported(domain::RecordId lot_id, domain::Platform platform, std::string_view lot_number,
-                                     domain::TimeMs at, std::string_view hash) = 0;
+  // Each lot's listing on `platform` marked as exported under its lot number
+  // at `at` in a file whose hash is `hash`, made where there is none; their
+  // other fields stay. One statement for the whole file. The ids of the lots
+  // marked: one left out is not there.
+  virtual Result<std::vector<domain::RecordId>> mark_exported(domain::Platform platform,
+                                                              const std::vector<domain::ExportedLot>& lots,
+                                                              domain::TimeMs at, std::string_view hash) = 0;
   // Every lot number in use on `platform`, with the lot that has it.
   virtual Result<std::vector<std::pair<std::string, domain::RecordId>>> listing_numbers(domain::Platform platform) = 0;
   // The lot whose listing on `platform` goes under `lot_number`, if any.

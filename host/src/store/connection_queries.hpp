@@ -47,9 +47,10 @@ class ConnectionQueries final : public Queries {
   Result<void> save_listing(domain::RecordId lot_id, const domain::Listing& listing) override {
     return write_listing(c_, lot_id, listing);
   }
-  Result<bool> mark_exported(domain::RecordId lot_id, domain::Platform platform, std::string_view lot_number,
-                             domain::TimeMs at, std::string_view hash) override {
-    return write_export_mark(c_, lot_id, platform, lot_number, at, hash);
+  Result<std::vector<domain::RecordId>> mark_exported(domain::Platform platform,
+                                                      const std::vector<domain::ExportedLot>& lots, domain::TimeMs at,
+                                                      std::string_view hash) override {
+    return write_export_marks(c_, platform, lots, at, hash);
   }
   Result<std::vector<std::pair<std::string, domain::RecordId>>> listing_numbers(domain::Platform platform) override {
     return select_listing_numbers(c_, platform);

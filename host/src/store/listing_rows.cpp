@@ -32,7 +32,8 @@ Result<std::vector<domain::Listing>> read_listings_json(std::string_view text) {
     }
     const auto platform = domain::parse_platform(row[0].get<std::string>());
     if (!platform) return fail(ErrorKind::Internal, "the store holds a listing on an unknown platform");
-    domain::Listing listing{.platform = *platform};
+    domain::Listing listing;
+    listing.platform = *platform;
     listing.lot_number = optional_text(row[1]);
     listing.category = optional_text(row[2]);
     listing.condition = optional_text(row[3]);
@@ -42,9 +43,19 @@ Result<std::vector<domain::Listing>> read_listings_json(std::string_view text) {
     listing.export_hash = optional_text(row[7]);
     listings.push_back(std::move(listing));
   }
+  sort_by_platform(listings);
+  return listings;
+}
+
+std::string exported_lots_json(const std::vector<domain::ExportedLot>& lots) {
+  Json rows = Json::array();
+  for (const domain::ExportedLot& lot : lots) rows.push_back(Json::array({lot.lot_id, lot.lot_number}));
+  return rows.dump();
+}
+
+void sort_by_platform(std::vector<domain::Listing>& listings) {
   std::sort(listings.begin(), listings.end(),
             [](const auto& a, const auto& b) { return rank(a.platform) < rank(b.platform); });
-  return listings;
 }
 
 }  // namespace gavelry::store

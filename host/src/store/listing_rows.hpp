@@ -1,9 +1,10 @@
 #pragma once
-// A lot's listings as both databases hand them over with the lot's row: one
-// JSON array of [platform, lot_number, category, condition, shipping_profile,
-// listing_id, exported_at (ms), export_hash], built by the database so that a
-// page of lots stays one statement.
+// A lot's listings as PostgreSQL hands them over with the lot's row: one JSON
+// array of [platform, lot_number, category, condition, shipping_profile,
+// listing_id, exported_at (ms), export_hash], so that a page of lots stays one
+// round trip. SQLite reads them as rows of their own.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,5 +15,13 @@ namespace gavelry::store {
 
 // In kListingPlatforms order; Internal when the text is not such an array.
 Result<std::vector<domain::Listing>> read_listings_json(std::string_view text);
+
+// Sorts a lot's listings into kListingPlatforms order, the order the API
+// gives them in.
+void sort_by_platform(std::vector<domain::Listing>& listings);
+
+// An export's lots as the one parameter of the statement that marks them:
+// a JSON array of [lot id, lot number].
+std::string exported_lots_json(const std::vector<domain::ExportedLot>& lots);
 
 }  // namespace gavelry::store

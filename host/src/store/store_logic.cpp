@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "domain/listings.hpp"
@@ -186,15 +187,26 @@ class LogicStore final : public Store {
       auto numbers = q.listing_numbers(platform);
       if (!numbers) return fail(std::move(numbers.error()));
       std::unordered_map<std::string, RecordId> owners(numbers->begin(), numbers->end());
+      std::unordered_set<RecordId> in_file;
       for (const ExportedLot& exported : lots) {
-        const auto owner = owners.find(exported.lot_number);
-        if (owner != owners.end() && owner->second != exported.lot_id) {
+        if (!in_file.insert(exported.lot_id).second) {
+          return fail(ErrorKind::InvalidArgument, "lot " + std::to_string(exported.lot_id) + " is in the file twice");
+        }
+        // The file's own numbers join the map, so two of its lots under one
+        // number are refused too.
+        const auto [owner, added] = owners.try_emplace(exported.lot_number, exported.lot_id);
+        if (!added && owner->second != exported.lot_id) {
           return fail(ErrorKind::Conflict, "The lot number " + exported.lot_number + " " +
                                                number_taken(q, owner->second, platform) + ".");
         }
-        auto marked = q.mark_exported(exported.lot_id, platform, exported.lot_number, now, hash);
-        if (!marked) return fail(std::move(marked.error()));
-        if (!*marked) return no_lot(exported.lot_id);
+      }
+      auto marked = q.mark_exported(platform, lots, now, hash);
+      if (!marked) return fail(std::move(marked.error()));
+      if (marked->size() != lots.size()) {
+        const std::unordered_set<RecordId> found(marked->begin(), marked->end());
+        for (const ExportedLot& exported : lots) {
+          if (!found.contains(exported.lot_id)) return no_lot(exported.lot_id);
+        }
       }
       return {};
     });

@@ -143,7 +143,16 @@ TEST_P(StoreContract, AnExportIsRecordedOnEveryLotOrNone) {
   EXPECT_TRUE(must(store().get_lot(c.id)).listings.empty());
   EXPECT_EQ(must(store().get_lot(a.id)).listings.at(0).export_hash, "f00d");
 
+  // So do two of the file's lots under one number, and one lot twice.
+  must_fail(store().record_export(Platform::Hibid, {{c.id, "555"}, {a.id, "555"}}, kT0 + 9, "beef"),
+            ErrorKind::Conflict);
+  must_fail(store().record_export(Platform::Hibid, {{c.id, "555"}, {c.id, "555"}}, kT0 + 9, "beef"),
+            ErrorKind::InvalidArgument);
+  // A lot that is not there refuses it too, wherever it stands in the file.
   must_fail(store().record_export(Platform::Hibid, {{a.id, "1"}, {9999, "2"}}, kT0 + 9, "beef"), ErrorKind::NotFound);
+  must_fail(store().record_export(Platform::Hibid, {{9999, "2"}, {a.id, "1"}}, kT0 + 9, "beef"), ErrorKind::NotFound);
+  EXPECT_TRUE(must(store().get_lot(c.id)).listings.empty());
+  EXPECT_EQ(must(store().get_lot(a.id)).listings.at(0).lot_number, "202612160001");
   must_fail(store().record_export(Platform::Pellora, {{a.id, "1"}}, kT0 + 9, "beef"), ErrorKind::InvalidArgument);
 
   const auto both = must(store().get_lots({b.id, a.id}));

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "domain/text.hpp"
+#include "store/listing_rows.hpp"
 #include "store/postgres/rows.hpp"
 
 namespace gavelry::store::postgres {
@@ -343,16 +344,26 @@ Result<void> write_listing(Connection& connection, RecordId lot_id, const Listin
   return {};
 }
 
-Result<bool> write_export_mark(Connection& connection, RecordId lot_id, Platform platform, std::string_view lot_number,
-                               TimeMs at, std::string_view hash) {
+Result<std::vector<RecordId>> write_export_marks(Connection& connection, Platform platform,
+                                                 const std::vector<ExportedLot>& lots, TimeMs at,
+                                                 std::string_view hash) {
+  // One round trip for the file.
   auto rows = connection.query(
       "INSERT INTO listings (lot_id, platform, lot_number, exported_at, export_hash) "
-      "SELECT id, $2::text, $3::text, gavelry_time($4::bigint), $5::text FROM lots WHERE id = $1::bigint "
+      "SELECT lots.id, $1::text, marks.value ->> 1, gavelry_time($2::bigint), $3::text "
+      "FROM json_array_elements($4::json) AS marks JOIN lots ON lots.id = (marks.value ->> 0)::bigint "
       "ON CONFLICT (lot_id, platform) DO UPDATE SET lot_number = excluded.lot_number, "
       "exported_at = excluded.exported_at, export_hash = excluded.export_hash RETURNING lot_id",
-      Params().add(lot_id).add(to_string(platform)).add(lot_number).add(at).add(hash));
+      Params().add(to_string(platform)).add(at).add(hash).add(exported_lots_json(lots)));
   if (!rows) return fail(std::move(rows.error()));
-  return rows->size() > 0;
+  std::vector<RecordId> marked;
+  marked.reserve(static_cast<std::size_t>(rows->size()));
+  for (int i = 0; i < rows->size(); ++i) {
+    auto id = rows->int64(i, 0);
+    if (!id) return fail(std::move(id.error()));
+    marked.push_back(*id);
+  }
+  return marked;
 }
 
 Result<std::vector<std::pair<std::string, RecordId>>> select_listing_numbers(Connection& connection, Platform platform) {

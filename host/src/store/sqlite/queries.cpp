@@ -1,11 +1,16 @@
 #include "store/sqlite/queries.hpp"
 
+#include <functional>
 #include <initializer_list>
+#include <optional>
+#include <type_traits>
 #include <string>
 #include <utility>
 
 #include "domain/text.hpp"
+#include "store/listing_rows.hpp"
 #include "store/sqlite/rows.hpp"
+#include "store/sqlite/transaction.hpp"
 
 namespace gavelry::store::sqlite {
 
@@ -62,6 +67,43 @@ Result<std::int64_t> single_integer(Connection& connection, std::string_view sql
   return first_integer(*statement, "a count returned no row");
 }
 
+Result<void> attach_listings(Connection& connection, Lot& lot) {
+  auto statement = connection.prepare(GAVELRY_SQLITE_SELECT_LISTING " WHERE lot_id = ?1");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, lot.id);
+  auto listings = read_all<Listing>(*statement, read_listing);
+  if (!listings) return fail(std::move(listings.error()));
+  sort_by_platform(*listings);
+  lot.listings = std::move(*listings);
+  return {};
+}
+
+// Lots are read by two statements, their rows and then their listings: a
+// caller's transaction holds both to one snapshot, and without one they get
+// a read transaction of their own.
+template <class T>
+Result<T> with_listings(Connection& connection, const std::function<Result<T>()>& read_rows) {
+  std::optional<Transaction> snapshot;
+  if (!connection.in_transaction()) {
+    auto begun = Transaction::read(connection);
+    if (!begun) return fail(std::move(begun.error()));
+    snapshot.emplace(std::move(*begun));
+  }
+  auto rows = read_rows();
+  if (!rows) return rows;
+  if constexpr (std::is_same_v<T, Lot>) {
+    if (auto attached = attach_listings(connection, *rows); !attached) return fail(std::move(attached.error()));
+  } else {
+    for (Lot& lot : *rows) {
+      if (auto attached = attach_listings(connection, lot); !attached) return fail(std::move(attached.error()));
+    }
+  }
+  if (snapshot) {
+    if (auto ended = snapshot->commit(); !ended) return fail(std::move(ended.error()));
+  }
+  return rows;
+}
+
 std::optional<std::string> listing_type_text(const Lot& lot) {
   if (!lot.listing_type) return std::nullopt;
   return std::string(to_string(*lot.listing_type));
@@ -70,13 +112,15 @@ std::optional<std::string> listing_type_text(const Lot& lot) {
 }  // namespace
 
 Result<Lot> find_lot(Connection& connection, RecordId id) {
-  auto statement = connection.prepare(GAVELRY_SQLITE_SELECT_LOT " WHERE id = ?1");
-  if (!statement) return fail(std::move(statement.error()));
-  statement->bind(1, id);
-  auto row = statement->step();
-  if (!row) return fail(std::move(row.error()));
-  if (!*row) return fail(ErrorKind::NotFound, "there is no lot with id " + std::to_string(id));
-  return read_lot(*statement);
+  return with_listings<Lot>(connection, [&]() -> Result<Lot> {
+    auto statement = connection.prepare(GAVELRY_SQLITE_SELECT_LOT " WHERE id = ?1");
+    if (!statement) return fail(std::move(statement.error()));
+    statement->bind(1, id);
+    auto row = statement->step();
+    if (!row) return fail(std::move(row.error()));
+    if (!*row) return fail(ErrorKind::NotFound, "there is no lot with id " + std::to_string(id));
+    return read_lot(*statement);
+  });
 }
 
 Result<void> write_lot(Connection& connection, const Lot& lot) {
@@ -199,13 +243,15 @@ Result<bool> lot_exists(Connection& connection, RecordId id) {
 Result<std::vector<Lot>> select_lots(Connection& connection, const LotFilter& filter) {
   const std::size_t combination =
       (filter.status ? 1u : 0u) | (filter.platform ? 2u : 0u) | (filter.search ? 4u : 0u);
-  auto statement = connection.prepare(kSelectLots[combination]);
-  if (!statement) return fail(std::move(statement.error()));
-  if (filter.status) statement->bind(1, to_string(*filter.status));
-  if (filter.platform) statement->bind(2, to_string(*filter.platform));
-  statement->bind(3, filter.limit.value_or(-1)).bind(4, filter.offset);
-  if (filter.search) statement->bind(5, ascii_lower(*filter.search));
-  return read_all<Lot>(*statement, read_lot);
+  return with_listings<std::vector<Lot>>(connection, [&]() -> Result<std::vector<Lot>> {
+    auto statement = connection.prepare(kSelectLots[combination]);
+    if (!statement) return fail(std::move(statement.error()));
+    if (filter.status) statement->bind(1, to_string(*filter.status));
+    if (filter.platform) statement->bind(2, to_string(*filter.platform));
+    statement->bind(3, filter.limit.value_or(-1)).bind(4, filter.offset);
+    if (filter.search) statement->bind(5, ascii_lower(*filter.search));
+    return read_all<Lot>(*statement, read_lot);
+  });
 }
 
 Result<std::vector<Bid>> select_bids(Connection& connection, std::optional<RecordId> lot_id, const Page& page) {
@@ -352,22 +398,22 @@ Result<void> write_listing(Connection& connection, RecordId lot_id, const Listin
   return statement->run();
 }
 
-Result<bool> write_export_mark(Connection& connection, RecordId lot_id, Platform platform, std::string_view lot_number,
-                               TimeMs at, std::string_view hash) {
-  // One statement: the lot's existence, a new listing or the old one's
-  // other fields kept.
+Result<std::vector<RecordId>> write_export_marks(Connection& connection, Platform platform,
+                                                 const std::vector<ExportedLot>& lots, TimeMs at,
+                                                 std::string_view hash) {
+  // One statement for the file: a statement a lot would open RETURNING's
+  // buffer and run the generation trigger's statement ten thousand times.
+  // CROSS JOIN keeps the file's lots the outer loop, each a look-up by id;
+  // "WHERE true" tells the parser that ON CONFLICT is the upsert's.
   auto statement = connection.prepare(
       "INSERT INTO listings (lot_id, platform, lot_number, exported_at, export_hash) "
-      "SELECT id, ?2, ?3, ?4, ?5 FROM lots WHERE id = ?1 "
+      "SELECT lots.id, ?1, marks.value ->> 1, ?2, ?3 FROM json_each(?4) AS marks "
+      "CROSS JOIN lots ON lots.id = marks.value ->> 0 WHERE true "
       "ON CONFLICT (lot_id, platform) DO UPDATE SET lot_number = excluded.lot_number, "
       "exported_at = excluded.exported_at, export_hash = excluded.export_hash RETURNING lot_id");
   if (!statement) return fail(std::move(statement.error()));
-  statement->bind(1, lot_id).bind(2, to_string(platform)).bind(3, lot_number).bind(4, at).bind(5, hash);
-  auto row = statement->step();
-  if (!row) return fail(std::move(row.error()));
-  if (!*row) return false;
-  if (auto rest = statement->run(); !rest) return fail(std::move(rest.error()));
-  return true;
+  statement->bind(1, to_string(platform)).bind(2, at).bind(3, hash).bind(4, exported_lots_json(lots));
+  return read_all<RecordId>(*statement, [](const Statement& row) -> Result<RecordId> { return row.int64(0); });
 }
 
 Result<std::vector<std::pair<std::string, RecordId>>> select_listing_numbers(Connection& connection, Platform platform) {

@@ -54,17 +54,18 @@ Result<void> write_photo_position(Connection& connection, domain::RecordId photo
 Result<void> delete_photo_row(Connection& connection, domain::RecordId photo_id);
 Result<PhotoFile> read_photo_file(Connection& connection, domain::RecordId photo_id, domain::PhotoSize size);
 
-// The one settings document, or nothing before the first save.
 // A lot's listing on one platform, added or replaced whole.
 Result<void> write_listing(Connection& connection, domain::RecordId lot_id, const domain::Listing& listing);
-// The lot whose listing on `platform` goes under `lot_number`, if any.
-Result<bool> write_export_mark(Connection& connection, domain::RecordId lot_id, domain::Platform platform,
-                               std::string_view lot_number, domain::TimeMs at, std::string_view hash);
+// The ids of the lots marked as exported; see Queries::mark_exported.
+Result<std::vector<domain::RecordId>> write_export_marks(Connection& connection, domain::Platform platform,
+                                                         const std::vector<domain::ExportedLot>& lots, domain::TimeMs at,
+                                                         std::string_view hash);
 Result<std::vector<std::pair<std::string, domain::RecordId>>> select_listing_numbers(Connection& connection,
                                                                                    domain::Platform platform);
+// The lot whose listing on `platform` goes under `lot_number`, if any.
 Result<std::optional<domain::RecordId>> find_listing_owner(Connection& connection, domain::Platform platform,
                                                           std::string_view lot_number);
-
+// The one settings document, or nothing before the first save.
 Result<std::optional<std::string>> read_settings_document(Connection& connection);
 Result<void> write_settings_document(Connection& connection, const std::string& document, domain::TimeMs now);
 

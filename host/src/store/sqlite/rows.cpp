@@ -1,6 +1,5 @@
 #include "store/sqlite/rows.hpp"
 
-#include "store/listing_rows.hpp"
 
 namespace gavelry::store::sqlite {
 namespace {
@@ -47,10 +46,20 @@ Result<domain::Lot> read_lot(const Statement& row) {
   }
   lot.buy_now_price = row.optional_int64(21);
   lot.quantity = row.optional_int64(22);
-  auto listings = read_listings_json(row.text(23));
-  if (!listings) return fail(std::move(listings.error()));
-  lot.listings = std::move(*listings);
   return lot;
+}
+
+Result<domain::Listing> read_listing(const Statement& row) {
+  auto platform = platform_at(row, 0);
+  if (!platform) return fail(std::move(platform.error()));
+  return domain::Listing{.platform = *platform,
+                         .lot_number = row.optional_text(1),
+                         .category = row.optional_text(2),
+                         .condition = row.optional_text(3),
+                         .shipping_profile = row.optional_text(4),
+                         .listing_id = row.optional_text(5),
+                         .exported_at = row.optional_int64(6),
+                         .export_hash = row.optional_text(7)};
 }
 
 domain::Photo read_photo(const Statement& row) {
