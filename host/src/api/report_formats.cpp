@@ -182,7 +182,9 @@ ReportRow read_row(ReportKind kind, const std::vector<std::string>& header, cons
   };
 
   const auto price_text = cells.text(Role::Price);
-  if (!row.lot_number && !row.title && !price_text && !row.listing_id) {
+  // eBay ends a report with lines of one cell ("3 record(s) downloaded").
+  const bool summary = record.cells.size() == 1 && header.size() > 1;
+  if (summary || (!row.lot_number && !row.title && !price_text && !row.listing_id)) {
     row.skip = "The row holds no lot: a summary or blank line";
     return row;
   }

@@ -26,12 +26,14 @@ struct ReportRow {
     Cents price = 0;
     std::optional<std::string> buyer;
     std::optional<TimeMs> at;
+    bool operator==(const Sale&) const = default;
   };
   std::optional<Sale> sale;
   // The listing's bidding as the platform shows it (eBay's listings report).
   struct Bidding {
     std::int64_t count = 0;
     std::optional<Cents> current;  // with at least one bid
+    bool operator==(const Bidding&) const = default;
   };
   std::optional<Bidding> bidding;
   std::optional<std::string> listing_id;
