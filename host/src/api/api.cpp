@@ -19,6 +19,7 @@
 #include "api/json_writing.hpp"
 #include "api/lot_filter.hpp"
 #include "api/lot_import.hpp"
+#include "api/results_answer.hpp"
 #include "api/photo_answers.hpp"
 #include "api/problem.hpp"
 #include "api/request_bodies.hpp"
@@ -262,6 +263,15 @@ serve::Response Api::route(const serve::Request& request) const {
       if (!platform) break;  // match_route names only the four
       return export_answer(store_, request, *platform, clock_.now());
     }
+
+    case Resource::ImportResults:
+      if (method != "POST") break;
+      return results_import_answer(store_, request, clock_.now());
+
+    case Resource::ImportMappings:
+      if (method == "GET") return mappings_answer(store_);
+      if (method == "PUT") return save_mappings_answer(store_, request, clock_.now());
+      break;
 
     case Resource::Backups:
       if (method == "GET") return answer(store_.list_backups(), 200, backup_list_json);

@@ -107,6 +107,8 @@ std::optional<Route> match_route(std::string_view path) {
     return std::nullopt;
   }
   if (s.size() == 2 && s[0] == "import" && s[1] == "lots") return Route{Resource::ImportLots};
+  if (s.size() == 2 && s[0] == "import" && s[1] == "results") return Route{Resource::ImportResults};
+  if (s.size() == 2 && s[0] == "import" && s[1] == "mappings") return Route{Resource::ImportMappings};
   if (s[0] == "photos" && s.size() <= 3) {
     const auto id = parse_id(s[1]);
     if (!id) return std::nullopt;
@@ -133,6 +135,7 @@ std::string_view allowed_methods(Resource resource) {
     case Resource::ExportLots:
     case Resource::ExportBids: return "GET";
     case Resource::ImportLots:
+    case Resource::ImportResults:
     case Resource::PlatformExport:
     case Resource::BackupRestore: return "POST";
     case Resource::Backups: return "GET, POST";
@@ -143,7 +146,8 @@ std::string_view allowed_methods(Resource resource) {
     case Resource::LotPhotos: return "GET, POST, PATCH";
     case Resource::Photo: return "GET, DELETE";
     case Resource::PhotoThumb: return "GET";
-    case Resource::Settings: return "GET, PUT";
+    case Resource::Settings:
+    case Resource::ImportMappings: return "GET, PUT";
   }
   return "";
 }

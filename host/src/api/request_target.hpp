@@ -48,6 +48,8 @@ enum class Resource {
   PhotoThumb,   // photos/{id}/thumb
   Settings,     // the settings; PUT replaces them
   PlatformExport,  // export/{whatnot|ebay|proxibid|hibid}: a platform's listing file of chosen lots
+  ImportResults,   // import/results: a platform's report of sales and bids, previewed or applied
+  ImportMappings,  // import/mappings: the saved column mappings of other reports
 };
 
 struct Route {

@@ -13,5 +13,6 @@ add_library(gavelry_domain STATIC
   "${CMAKE_CURRENT_LIST_DIR}/analytics.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/backup_policy.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/photos.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/settings.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/settings.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/report_results.cpp")
 target_link_libraries(gavelry_domain PUBLIC gavelry_core)

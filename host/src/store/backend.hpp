@@ -84,6 +84,19 @@ class Queries {
   virtual Result<std::optional<domain::RecordId>> listing_owner(domain::Platform platform,
                                                                 std::string_view lot_number) = 0;
 
+  // The lot whose own number ("AL-...") this is, if any.
+  virtual Result<std::optional<domain::Lot>> lot_numbered(std::string_view lot_number) = 0;
+  // Up to `limit` lots whose title is exactly `title`.
+  virtual Result<std::vector<domain::Lot>> lots_titled(std::string_view title, int limit) = 0;
+  // When the report file with this SHA-256 was applied, if it was.
+  virtual Result<std::optional<domain::TimeMs>> results_imported(std::string_view hash) = 0;
+  virtual Result<void> add_results_import(std::string_view hash, std::string_view report, std::int64_t rows,
+                                          domain::TimeMs at) = 0;
+  // A named document of the store's own (the column mappings), or nothing
+  // before its first save; saved whole.
+  virtual Result<std::optional<std::string>> document(std::string_view name) = 0;
+  virtual Result<void> save_document(std::string_view name, const std::string& document, domain::TimeMs now) = 0;
+
   virtual Result<std::optional<std::string>> settings_document() = 0;
   virtual Result<void> save_settings_document(const std::string& document, domain::TimeMs now) = 0;
 

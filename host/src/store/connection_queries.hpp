@@ -59,6 +59,23 @@ class ConnectionQueries final : public Queries {
                                                         std::string_view lot_number) override {
     return find_listing_owner(c_, platform, lot_number);
   }
+  Result<std::optional<domain::Lot>> lot_numbered(std::string_view lot_number) override {
+    return find_lot_numbered(c_, lot_number);
+  }
+  Result<std::vector<domain::Lot>> lots_titled(std::string_view title, int limit) override {
+    return select_lots_titled(c_, title, limit);
+  }
+  Result<std::optional<domain::TimeMs>> results_imported(std::string_view hash) override {
+    return find_results_import(c_, hash);
+  }
+  Result<void> add_results_import(std::string_view hash, std::string_view report, std::int64_t rows,
+                                  domain::TimeMs at) override {
+    return insert_results_import(c_, hash, report, rows, at);
+  }
+  Result<std::optional<std::string>> document(std::string_view name) override { return read_document(c_, name); }
+  Result<void> save_document(std::string_view name, const std::string& document, domain::TimeMs now) override {
+    return write_document(c_, name, document, now);
+  }
   Result<std::optional<std::string>> settings_document() override { return read_settings_document(c_); }
   Result<void> save_settings_document(const std::string& document, domain::TimeMs now) override {
     return write_settings_document(c_, document, now);

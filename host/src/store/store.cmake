@@ -4,7 +4,8 @@ pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 
 # The store's logic, once, over the backend that each database implements.
 add_library(gavelry_store_logic STATIC "${CMAKE_CURRENT_LIST_DIR}/store_logic.cpp"
-                                      "${CMAKE_CURRENT_LIST_DIR}/listing_rows.cpp")
+                                      "${CMAKE_CURRENT_LIST_DIR}/listing_rows.cpp"
+                                      "${CMAKE_CURRENT_LIST_DIR}/results_import.cpp")
 target_link_libraries(gavelry_store_logic PUBLIC gavelry_domain)
 
 add_library(gavelry_store_sqlite STATIC

@@ -16,6 +16,7 @@
 #include "domain/analytics.hpp"
 #include "domain/photos.hpp"
 #include "domain/records.hpp"
+#include "domain/report_results.hpp"
 
 namespace gavelry::store {
 
@@ -46,6 +47,30 @@ struct PhotoAdded {
 struct PhotoFile {
   std::vector<std::uint8_t> bytes;
   std::string source_hash;
+};
+
+// A platform's report, read, to be previewed or applied.
+struct ResultsImport {
+  std::vector<domain::ReportRow> rows;
+  domain::ReportSource source;
+  std::string file_hash;  // SHA-256 of the file's bytes
+  std::string report;     // what kind of report, as the record keeps it
+  bool apply = false;
+  std::string expected_tag;  // applying: the preview's tag the user confirmed
+};
+
+struct ResultsRun {
+  enum class State {
+    Preview,         // a dry run
+    Applied,         // written, in one transaction
+    Stale,           // a lot it touches changed since the preview: nothing written
+    ImportedBefore,  // the file was applied before: nothing written
+    Faulty,          // a row cannot be read: nothing written
+  };
+  State state = State::Preview;
+  std::vector<domain::PlannedRow> plan;
+  std::string tag;  // plan_tag of this plan
+  std::optional<domain::TimeMs> imported_before;
 };
 
 struct RestoreOutcome {
@@ -123,6 +148,16 @@ class Store {
   virtual Result<std::optional<std::string>> settings_document() = 0;
   // Replaces the document; durable when it returns.
   virtual Result<void> save_settings_document(const std::string& document, domain::TimeMs now) = 0;
+
+  // The report's rows matched against the lots and planned, from one
+  // snapshot; applied (when asked and the plan's tag is still the one
+  // expected) in one transaction with the file's record, or nothing.
+  virtual Result<ResultsRun> import_results(const ResultsImport& import, domain::TimeMs now) = 0;
+
+  // The column mappings of the results import: a JSON document the API
+  // writes and reads, kept whole; nothing before the first save.
+  virtual Result<std::optional<std::string>> import_mappings_document() = 0;
+  virtual Result<void> save_import_mappings_document(const std::string& document, domain::TimeMs now) = 0;
 
   // The totals of `period` and of the period of equal length before it, the
   // revenue of `period` cut into `buckets` equal parts (split_span), and the

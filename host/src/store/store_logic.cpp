@@ -10,6 +10,7 @@
 #include "domain/listings.hpp"
 #include "domain/photos.hpp"
 #include "domain/rules.hpp"
+#include "store/results_import.hpp"
 
 namespace gavelry::store {
 namespace {
@@ -354,6 +355,21 @@ class LogicStore final : public Store {
       if (auto placed = place(q, ordered, *photos); !placed) return fail(std::move(placed.error()));
       return ordered;
     });
+  }
+
+  Result<ResultsRun> import_results(const ResultsImport& import, TimeMs now) override {
+    const auto run = [&](Queries& q) { return run_results_import(q, import, now); };
+    if (!import.apply) return read<ResultsRun>(Reading::Snapshot, run);
+    return write<ResultsRun>(run);
+  }
+
+  Result<std::optional<std::string>> import_mappings_document() override {
+    return read<std::optional<std::string>>(Reading::OneStatement,
+                                            [](Queries& q) { return q.document(kImportMappingsDocument); });
+  }
+
+  Result<void> save_import_mappings_document(const std::string& document, TimeMs now) override {
+    return backend_->write([&](Queries& q) { return q.save_document(kImportMappingsDocument, document, now); });
   }
 
   Result<std::optional<std::string>> settings_document() override {

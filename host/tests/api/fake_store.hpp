@@ -177,6 +177,14 @@ class FakeStore final : public store::Store {
     return no_photos();
   }
   Result<void> delete_photo(domain::RecordId) override { return no_photos(); }
+  // The results import runs only on the real stores (store tests, HTTP tests).
+  Result<store::ResultsRun> import_results(const store::ResultsImport&, domain::TimeMs) override {
+    return fail(ErrorKind::Unsupported, "the fake store imports no results");
+  }
+  Result<std::optional<std::string>> import_mappings_document() override { return std::optional<std::string>(); }
+  Result<void> save_import_mappings_document(const std::string&, domain::TimeMs) override {
+    return fail(ErrorKind::Unsupported, "the fake store keeps no mappings");
+  }
   Result<std::optional<std::string>> settings_document() override { return settings; }
   Result<void> save_settings_document(const std::string& document, domain::TimeMs) override {
     settings = document;

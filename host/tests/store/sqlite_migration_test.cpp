@@ -190,7 +190,7 @@ TEST(SqliteMigration, RebuildingTheLotsTableKeepsBidsPhotosAndTheIdHighMark) {
   ASSERT_EQ(raw.text("SELECT seq FROM sqlite_sequence WHERE name = 'lots'"), "6");
 
   auto store = must(store::open_sqlite_store(old.path()));
-  EXPECT_EQ(must(store->schema_version()), 7);
+  EXPECT_EQ(must(store->schema_version()), store::sqlite::current_schema_version());
   EXPECT_EQ(must(store->list_lot_bids(2)).size(), 2u);
   const auto photos = must(store->list_photos(2));
   ASSERT_EQ(photos.size(), 1u);

@@ -306,6 +306,59 @@ Result<PhotoFile> read_photo_file(Connection& connection, RecordId photo_id, Pho
   return PhotoFile{rows->bytes(0, 0), std::string(hash.begin(), hash.end())};
 }
 
+Result<std::optional<Lot>> find_lot_numbered(Connection& connection, std::string_view lot_number) {
+  static const std::string kSql = GAVELRY_SELECT_LOT " WHERE lots.lot_number = $1::text";
+  auto rows = connection.query(kSql, Params().add(lot_number));
+  if (!rows) return fail(std::move(rows.error()));
+  if (rows->size() == 0) return std::optional<Lot>();
+  auto lot = read_lot(*rows, 0);
+  if (!lot) return fail(std::move(lot.error()));
+  return std::optional<Lot>(std::move(*lot));
+}
+
+Result<std::vector<Lot>> select_lots_titled(Connection& connection, std::string_view title, int limit) {
+  static const std::string kSql = GAVELRY_SELECT_LOT " WHERE lots.title = $1::text ORDER BY lots.id LIMIT $2::bigint";
+  auto rows = connection.query(kSql, Params().add(title).add(static_cast<std::int64_t>(limit)));
+  if (!rows) return fail(std::move(rows.error()));
+  return read_all<Lot>(*rows, read_lot);
+}
+
+Result<std::optional<TimeMs>> find_results_import(Connection& connection, std::string_view hash) {
+  auto rows = connection.query("SELECT gavelry_ms(imported_at) FROM result_imports WHERE hash = $1::text",
+                               Params().add(hash));
+  if (!rows) return fail(std::move(rows.error()));
+  if (rows->size() == 0) return std::optional<TimeMs>();
+  auto at = rows->int64(0, 0);
+  if (!at) return fail(std::move(at.error()));
+  return std::optional<TimeMs>(*at);
+}
+
+Result<void> insert_results_import(Connection& connection, std::string_view hash, std::string_view report,
+                                   std::int64_t rows, TimeMs at) {
+  auto done = connection.query(
+      "INSERT INTO result_imports (hash, report, rows, imported_at) "
+      "VALUES ($1::text, $2::text, $3::bigint, gavelry_time($4::bigint))",
+      Params().add(hash).add(report).add(rows).add(at));
+  if (!done) return fail(std::move(done.error()));
+  return {};
+}
+
+Result<std::optional<std::string>> read_document(Connection& connection, std::string_view name) {
+  auto rows = connection.query("SELECT document FROM documents WHERE name = $1::text", Params().add(name));
+  if (!rows) return fail(std::move(rows.error()));
+  if (rows->size() == 0) return std::optional<std::string>();
+  return std::optional<std::string>(rows->text(0, 0));
+}
+
+Result<void> write_document(Connection& connection, std::string_view name, const std::string& document, TimeMs now) {
+  auto rows = connection.query(
+      "INSERT INTO documents (name, document, updated_at) VALUES ($1::text, $2::text, gavelry_time($3::bigint)) "
+      "ON CONFLICT (name) DO UPDATE SET document = excluded.document, updated_at = excluded.updated_at",
+      Params().add(name).add(document).add(now));
+  if (!rows) return fail(std::move(rows.error()));
+  return {};
+}
+
 Result<std::optional<std::string>> read_settings_document(Connection& connection) {
   auto rows = connection.query("SELECT document FROM settings WHERE one = 1");
   if (!rows) return fail(std::move(rows.error()));

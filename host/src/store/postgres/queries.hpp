@@ -67,6 +67,18 @@ Result<std::vector<std::pair<std::string, domain::RecordId>>> select_listing_num
 // The lot whose listing on `platform` goes under `lot_number`, if any.
 Result<std::optional<domain::RecordId>> find_listing_owner(Connection& connection, domain::Platform platform,
                                                           std::string_view lot_number);
+// The platforms' reports: lots found by their own number or exact title, and
+// the files applied, by hash.
+Result<std::optional<domain::Lot>> find_lot_numbered(Connection& connection, std::string_view lot_number);
+Result<std::vector<domain::Lot>> select_lots_titled(Connection& connection, std::string_view title, int limit);
+Result<std::optional<domain::TimeMs>> find_results_import(Connection& connection, std::string_view hash);
+Result<void> insert_results_import(Connection& connection, std::string_view hash, std::string_view report,
+                                   std::int64_t rows, domain::TimeMs at);
+// A named document of the store's own, or nothing before its first save.
+Result<std::optional<std::string>> read_document(Connection& connection, std::string_view name);
+Result<void> write_document(Connection& connection, std::string_view name, const std::string& document,
+                            domain::TimeMs now);
+
 // The one settings document, or nothing before the first save.
 Result<std::optional<std::string>> read_settings_document(Connection& connection);
 Result<void> write_settings_document(Connection& connection, const std::string& document, domain::TimeMs now);

@@ -201,9 +201,27 @@ CREATE TRIGGER generation_listings AFTER INSERT OR UPDATE OR DELETE ON listings
   FOR EACH STATEMENT EXECUTE FUNCTION gavelry_bump_generation();
 )sql";
 
+// Version 5: the platforms' reports read back: lots found by title, each
+// applied file kept by its hash, and the user's column mappings as one
+// named document.
+constexpr std::string_view kVersion5 = R"sql(
+CREATE INDEX lots_by_title ON lots (title);
+CREATE TABLE result_imports (
+  hash        text        PRIMARY KEY,
+  report      text        NOT NULL,
+  rows        bigint      NOT NULL,
+  imported_at timestamptz NOT NULL
+);
+CREATE TABLE documents (
+  name       text        PRIMARY KEY,
+  document   text        NOT NULL,
+  updated_at timestamptz NOT NULL
+);
+)sql";
+
 // Step i takes a database from version i to version i + 1. Append only: a
 // step that has shipped is never edited, since databases out there have had it.
-constexpr std::array<std::string_view, 4> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4};
+constexpr std::array<std::string_view, 5> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5};
 
 // Taken by every migrating transaction, so that one process at a time looks
 // at the version and applies what is missing.

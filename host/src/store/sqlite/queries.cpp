@@ -360,6 +360,65 @@ Result<std::int64_t> count_bids_placed(Connection& connection, DayWindow window)
                         {window.start, window.end});
 }
 
+Result<std::optional<Lot>> find_lot_numbered(Connection& connection, std::string_view lot_number) {
+  auto lots = with_listings<std::vector<Lot>>(connection, [&]() -> Result<std::vector<Lot>> {
+    auto statement = connection.prepare(GAVELRY_SQLITE_SELECT_LOT " WHERE lot_number = ?1");
+    if (!statement) return fail(std::move(statement.error()));
+    statement->bind(1, lot_number);
+    return read_all<Lot>(*statement, read_lot);
+  });
+  if (!lots) return fail(std::move(lots.error()));
+  if (lots->empty()) return std::optional<Lot>();
+  return std::optional<Lot>(std::move(lots->front()));
+}
+
+Result<std::vector<Lot>> select_lots_titled(Connection& connection, std::string_view title, int limit) {
+  return with_listings<std::vector<Lot>>(connection, [&]() -> Result<std::vector<Lot>> {
+    auto statement = connection.prepare(GAVELRY_SQLITE_SELECT_LOT " WHERE title = ?1 ORDER BY id LIMIT ?2");
+    if (!statement) return fail(std::move(statement.error()));
+    statement->bind(1, title).bind(2, static_cast<std::int64_t>(limit));
+    return read_all<Lot>(*statement, read_lot);
+  });
+}
+
+Result<std::optional<TimeMs>> find_results_import(Connection& connection, std::string_view hash) {
+  auto statement = connection.prepare("SELECT imported_at FROM result_imports WHERE hash = ?1");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, hash);
+  auto row = statement->step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return std::optional<TimeMs>();
+  return std::optional<TimeMs>(statement->int64(0));
+}
+
+Result<void> insert_results_import(Connection& connection, std::string_view hash, std::string_view report,
+                                   std::int64_t rows, TimeMs at) {
+  auto statement =
+      connection.prepare("INSERT INTO result_imports (hash, report, rows, imported_at) VALUES (?1, ?2, ?3, ?4)");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, hash).bind(2, report).bind(3, rows).bind(4, at);
+  return statement->run();
+}
+
+Result<std::optional<std::string>> read_document(Connection& connection, std::string_view name) {
+  auto statement = connection.prepare("SELECT document FROM documents WHERE name = ?1");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, name);
+  auto row = statement->step();
+  if (!row) return fail(std::move(row.error()));
+  if (!*row) return std::optional<std::string>();
+  return std::optional<std::string>(statement->text(0));
+}
+
+Result<void> write_document(Connection& connection, std::string_view name, const std::string& document, TimeMs now) {
+  auto statement = connection.prepare(
+      "INSERT INTO documents (name, document, updated_at) VALUES (?1, ?2, ?3) "
+      "ON CONFLICT (name) DO UPDATE SET document = excluded.document, updated_at = excluded.updated_at");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, name).bind(2, document).bind(3, now);
+  return statement->run();
+}
+
 Result<std::optional<std::string>> read_settings_document(Connection& connection) {
   auto statement = connection.prepare("SELECT document FROM settings WHERE one = 1");
   if (!statement) return fail(std::move(statement.error()));

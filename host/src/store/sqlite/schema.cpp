@@ -286,19 +286,38 @@ CREATE TRIGGER generation_listing_update AFTER UPDATE ON listings BEGIN UPDATE s
 CREATE TRIGGER generation_listing_delete AFTER DELETE ON listings BEGIN UPDATE store_generation SET value = value + 1; END;
 )sql";
 
+// Version 8: the platforms' reports read back. A report finds a lot by its
+// title (Whatnot's orders name products); each file applied is kept by its
+// hash, so the same file is not applied twice; the column mappings a user
+// made are one named document.
+constexpr std::string_view kVersion8 = R"sql(
+CREATE INDEX lots_by_title ON lots (title);
+CREATE TABLE result_imports (
+  hash        TEXT    PRIMARY KEY,
+  report      TEXT    NOT NULL,
+  rows        INTEGER NOT NULL,
+  imported_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE documents (
+  name       TEXT    PRIMARY KEY,
+  document   TEXT    NOT NULL,
+  updated_at INTEGER NOT NULL
+) WITHOUT ROWID;
+)sql";
+
 // Step i takes a file from version i to version i + 1. Append only: a step
 // that has shipped is never edited, since files out there have had it.
-constexpr std::array<std::string_view, 7> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4,
-                                                    kVersion5, kVersion6, kVersion7};
+constexpr std::array<std::string_view, 8> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4,
+                                                    kVersion5, kVersion6, kVersion7, kVersion8};
 // The steps that rebuild a table other tables refer to: they run with foreign
 // keys off, which SQLite allows only outside a transaction, and are checked
 // against them before they commit.
-constexpr std::array<bool, kSteps.size()> kRebuilds = {false, false, false, false, false, false, true};
+constexpr std::array<bool, kSteps.size()> kRebuilds = {false, false, false, false, false, false, true, false};
 // What records each step as done: a pragma takes no parameters, so one
 // literal per version.
 constexpr std::array<std::string_view, kSteps.size()> kStamps = {
     "PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3", "PRAGMA user_version = 4",
-    "PRAGMA user_version = 5", "PRAGMA user_version = 6", "PRAGMA user_version = 7"};
+    "PRAGMA user_version = 5", "PRAGMA user_version = 6", "PRAGMA user_version = 7", "PRAGMA user_version = 8"};
 
 // A file at version 0 is new and empty, unless it is some other program's
 // SQLite database, which must not be filled with our tables.
