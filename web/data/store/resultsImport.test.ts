@@ -65,17 +65,20 @@ describe("the results calls", () => {
     if (check.kind === "failed") expect(check.failure.message).toMatch(/^Could not read the report: .+\. Nothing was changed\.$/);
   });
 
-  it("an apply refused because the lots changed brings the new preview; other refusals say why", async () => {
+  it("an apply refused because the lots changed or the file went in meanwhile brings the new preview; other refusals say why", async () => {
     const fresh = previewOf([UNMATCHED_ROW], { previewTag: `${"a".repeat(64)}.fedcba9876543210` });
+    const wentIn = { ...fresh, importedBefore: "2026-12-17T10:00:00.000Z" };
     stubStore({
       "POST /api/import/results?dryRun=false": [
         refusal(409, { title: "The lots changed since the preview", preview: fresh }),
+        refusal(409, { title: "This file was imported on 2026-12-17T10:00:00.000Z", preview: wentIn }),
         refusal(409, { title: "This file was imported before" }),
         refusal(409, { title: "Changed", preview: { previewTag: "x" } }),
         problem(422, "2 rows cannot be read", [{ field: "line 3", message: "Current price: abc is not a price" }]),
       ],
     });
     expect(await applyResults(report(), PREVIEW.previewTag)).toEqual({ kind: "changed", preview: fresh });
+    expect(await applyResults(report(), PREVIEW.previewTag)).toEqual({ kind: "importedBefore", preview: wentIn });
     const before = await applyResults(report(), PREVIEW.previewTag);
     expect(before.kind === "failed" && before.failure.message).toBe("Could not apply the report: This file was imported before. Nothing was changed.");
     // A preview of the wrong shape is no preview to show.

@@ -114,10 +114,14 @@ export type ResultsCheck =
   | { kind: "needsMapping"; header: string[] }
   | { kind: "failed"; failure: StoreFailure };
 
-/** What an apply comes to: the rows applied, a new preview because the lots changed meanwhile, or a refusal. */
+/**
+ * What an apply comes to: the rows applied; a new preview, because the lots
+ * changed meanwhile or the file went in meanwhile; or a refusal.
+ */
 export type ResultsApply =
   | { kind: "applied"; preview: ResultsPreview }
   | { kind: "changed"; preview: ResultsPreview }
+  | { kind: "importedBefore"; preview: ResultsPreview }
   | { kind: "failed"; failure: StoreFailure };
 
 function post(report: Blob, dryRun: boolean, previewTag: string | undefined, mapping: string | undefined): Promise<StoreOutcome<ResultsPreview>> {
@@ -141,7 +145,7 @@ export function headerToMap(failure: StoreFailure): string[] | null {
   return arrayOf(isText)(problem.header) ? problem.header : null;
 }
 
-/** The new preview a 409 carries when the lots changed since the one the user saw; null for any other refusal. */
+/** The new preview a 409 carries (the lots changed, or the file went in, since the one the user saw); null for any other refusal. */
 export function previewOfConflict(failure: StoreFailure): ResultsPreview | null {
   const preview = failure.problem?.preview;
   return failure.status === 409 && isResultsPreview(preview) ? preview : null;
@@ -160,7 +164,8 @@ export async function applyResults(report: Blob, previewTag: string, mapping?: s
   const outcome = await post(report, false, previewTag, mapping);
   if (outcome.ok) return { kind: "applied", preview: outcome.value };
   const preview = previewOfConflict(outcome.failure);
-  return preview ? { kind: "changed", preview } : { kind: "failed", failure: outcome.failure };
+  if (!preview) return { kind: "failed", failure: outcome.failure };
+  return preview.importedBefore === null ? { kind: "changed", preview } : { kind: "importedBefore", preview };
 }
 
 export type MappingRole = "lotNumber" | "title" | "price" | "buyer" | "date";

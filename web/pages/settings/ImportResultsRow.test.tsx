@@ -165,15 +165,16 @@ describe("Settings with a store: a report of an unknown kind", () => {
     const field = (label: string) => within(form).getByLabelText(label);
     expect(field("Name")).toHaveValue("tri-county");
     expect(within(field("Price")).getAllByRole("option").map((option) => option.textContent)).toEqual(["none", ...HEADER]);
-    expect(within(field("Lot numbers in the file")).getAllByRole("option").map((option) => option.textContent)).toEqual([
+    expect(within(field("Platform")).getAllByRole("option").map((option) => option.textContent)).toEqual([
       "The lot's own number",
-      "Whatnot lot number",
-      "eBay lot number",
-      "HiBid lot number",
-      "Proxibid lot number",
-      "Pellora lot number",
-      "Other lot number",
+      "Whatnot",
+      "eBay",
+      "HiBid",
+      "Proxibid",
+      "Pellora",
+      "Other",
     ]);
+    expect(field("Platform")).toHaveAccessibleDescription("Whose lot numbers the file holds; a sale is recorded on the lot's listing there.");
 
     await userEvent.clear(field("Name"));
     await userEvent.selectOptions(field("Lot number"), "none");
@@ -189,7 +190,7 @@ describe("Settings with a store: a report of an unknown kind", () => {
     await userEvent.selectOptions(field("Lot number"), "Sale Lot");
     await userEvent.selectOptions(field("Price"), "Hammer");
     await userEvent.selectOptions(field("Buyer"), "Paddle");
-    await userEvent.selectOptions(field("Lot numbers in the file"), "HiBid lot number");
+    await userEvent.selectOptions(field("Platform"), "HiBid");
     expect(field("Price")).not.toHaveAttribute("aria-invalid");
     await userEvent.click(within(form).getByRole("button", { name: "Save mapping and read the file" }));
 

@@ -75,22 +75,27 @@ export function MappingForm({ header, fileName, onSaved, onCancel }: MappingForm
             {...errorProps(`${id}-name`, faults.name)}
           />
         </FormField>
-        <FormField id={`${id}-platform`} label="Lot numbers in the file" error={faults.platform}>
-          <select
-            id={`${id}-platform`}
-            className={PLAIN_FIELD_CLASSES}
-            value={draft.platform ?? OWN_NUMBER}
-            onChange={(event) => setDraft((current) => ({ ...current, platform: event.target.value === OWN_NUMBER ? null : (event.target.value as StorePlatform) }))}
-            {...errorProps(`${id}-platform`, faults.platform)}
-          >
-            <option value={OWN_NUMBER}>The lot's own number</option>
-            {STORE_PLATFORM_ORDER.map((platform) => (
-              <option key={platform} value={platform}>
-                {STORE_PLATFORM_LABELS[platform]} lot number
-              </option>
-            ))}
-          </select>
-        </FormField>
+        <div className="space-y-2">
+          <FormField id={`${id}-platform`} label="Platform" error={faults.platform}>
+            <select
+              id={`${id}-platform`}
+              className={PLAIN_FIELD_CLASSES}
+              value={draft.platform ?? OWN_NUMBER}
+              onChange={(event) => setDraft((current) => ({ ...current, platform: event.target.value === OWN_NUMBER ? null : (event.target.value as StorePlatform) }))}
+              {...(faults.platform ? errorProps(`${id}-platform`, faults.platform) : { "aria-describedby": `${id}-platform-hint` })}
+            >
+              <option value={OWN_NUMBER}>The lot's own number</option>
+              {STORE_PLATFORM_ORDER.map((platform) => (
+                <option key={platform} value={platform}>
+                  {STORE_PLATFORM_LABELS[platform]}
+                </option>
+              ))}
+            </select>
+          </FormField>
+          <p id={`${id}-platform-hint`} className="text-text-muted text-xs">
+            Whose lot numbers the file holds; a sale is recorded on the lot's listing there.
+          </p>
+        </div>
       </div>
 
       <fieldset className="space-y-3">

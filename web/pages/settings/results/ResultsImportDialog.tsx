@@ -58,6 +58,8 @@ export function ResultsImportDialog({ file, onClose, onDropFiles }: ResultsImpor
     const outcome = await applyResults(file, preview.previewTag);
     if (outcome.kind === "applied") setStage({ step: "applied", preview: outcome.preview });
     else if (outcome.kind === "changed") setStage({ step: "preview", preview: outcome.preview, notice: CHANGED_NOTICE });
+    // The new preview says when the file went in, and offers no apply.
+    else if (outcome.kind === "importedBefore") setStage({ step: "preview", preview: outcome.preview });
     else setStage({ step: "preview", preview, failure: outcome.failure });
   }
 
