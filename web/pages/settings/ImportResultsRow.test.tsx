@@ -95,6 +95,18 @@ describe("Settings with a store: a results report", () => {
     expect(initOf(fetchStub, APPLY, 1).headers).toEqual({ "Content-Type": "text/csv; charset=utf-8", "If-Match": fresh.previewTag });
   });
 
+  it("a file that went in since the preview shows the store's new preview, which offers no apply", async () => {
+    const wentIn = previewOf([{ ...SOLD_ROW, outcome: "IMPORTED_BEFORE", changes: {} }], { importedBefore: "2026-12-17T10:00:00.000Z" });
+    open({ [DRY_RUN]: json(PREVIEW), [APPLY]: refusal(409, { title: "This file was imported on 2026-12-17T10:00:00.000Z", preview: wentIn }) });
+    await chooseReport();
+    const shown = await dialog();
+    await userEvent.click(await within(shown).findByRole("button", { name: "Mark 1 lot sold" }));
+    expect(await within(shown).findByText(/^This file was imported on/)).toBeInTheDocument();
+    expect(within(shown).getByText("1 row was imported before.")).toBeInTheDocument();
+    expect(within(shown).queryByRole("alert")).toBeNull();
+    expect(within(shown).getAllByRole("button").map((button) => button.textContent)).toEqual(["", "Close"]);
+  });
+
   it("an apply refused otherwise says why and keeps the preview", async () => {
     open({ [DRY_RUN]: json(PREVIEW), [APPLY]: problem(422, "1 row cannot be read", [{ field: "line 5", message: "Current price: abc is not a price" }]) });
     await chooseReport();

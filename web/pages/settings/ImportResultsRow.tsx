@@ -7,7 +7,7 @@ import type { ResultsImporter } from "./results/useResultsImport";
 export function ImportResultsRow({ importer }: { importer: ResultsImporter }) {
   const { over, dropProps, dropInput } = useFileDrop(importer.take);
   return (
-    <section aria-label="Import results" className="relative p-4 bg-bg-tertiary rounded-lg space-y-4" {...dropProps}>
+    <section aria-label="Import results" className="relative p-4 bg-bg-tertiary rounded-lg" {...dropProps}>
       <div className="flex items-center justify-between gap-4">
         <RowText title="Import results" line="A platform's report of sales and bids: eBay, Whatnot, or any CSV you map once" />
         <label className="shrink-0">
@@ -29,7 +29,7 @@ export function ImportResultsRow({ importer }: { importer: ResultsImporter }) {
           </span>
         </label>
       </div>
-      {importer.refusal && <FailureNotice message={importer.refusal} />}
+      {importer.refusal && <FailureNotice message={importer.refusal} className="mt-4" />}
       {dropInput}
       {over && (
         <div className="pointer-events-none absolute inset-0 z-30 flex items-center justify-center rounded-lg border-2 border-dashed border-nv-yellow bg-nv-yellow/10">
