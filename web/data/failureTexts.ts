@@ -28,4 +28,8 @@ export const FAILURE_TEXTS = {
   saveSettings: "Failed to save settings:",
   reviewListingFile: "Failed to check the listing file:",
   exportListingFile: "Failed to export the listing file:",
+  checkResults: "Failed to read the results report:",
+  applyResults: "Failed to apply the results report:",
+  mappings: "Failed to fetch the import mappings:",
+  saveMappings: "Failed to save the import mappings:",
 } as const;

@@ -17,3 +17,4 @@ export { callStoreUpload, type SendProgress, type StoreUpload, type UploadAnswer
 export * from "./photos";
 export * from "./settings";
 export * from "./listingFiles";
+export * from "./resultsImport";

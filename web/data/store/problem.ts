@@ -1,4 +1,4 @@
-import { arrayOf, isNumber, isText, optional, shaped } from "../shapes";
+import { arrayOf, isNumber, isRecord, isText, optional, shaped } from "../shapes";
 
 /** One fault the backend names: a JSON field, a cell of an imported file, or a lot of an export. */
 export interface FieldError {
@@ -44,11 +44,17 @@ export const isProblem = shaped<Problem>({
 
 /** The problem in a failure answer's text, or an empty one when the text holds none. */
 export function readProblem(text: string): Problem {
+  const value = readJsonObject(text);
+  return value !== undefined && isProblem(value) ? value : {};
+}
+
+/** A failure answer's text as a JSON object, members beyond the problem's own included; undefined when it is none. */
+export function readJsonObject(text: string): Record<string, unknown> | undefined {
   try {
     const value: unknown = JSON.parse(text);
-    return isProblem(value) ? value : {};
+    return isRecord(value) ? value : undefined;
   } catch {
-    return {};
+    return undefined;
   }
 }
 

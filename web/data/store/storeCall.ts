@@ -1,6 +1,6 @@
 import { nextLinkTarget, sameServerPath } from "./linkHeader";
 import type { ListPage } from "./listPage";
-import { readRefusal, type FieldError } from "./problem";
+import { readJsonObject, readRefusal, type FieldError } from "./problem";
 import { WrongShapeError, type Guard } from "../shapes";
 import { fileBytes } from "./fileBytes";
 import { failureMessage, storeFailure, type StoreFailure, type StoreOutcome } from "./storeOutcome";
@@ -14,6 +14,8 @@ export interface StoreCall<T> {
   failureText: string;
   /** What the call does, for the user: "load the lots" gives "Could not load the lots: ...". */
   what: string;
+  /** Keeps a refusal's whole JSON body in the failure, for refusals that carry more than a reason. */
+  keepProblem?: boolean;
 }
 
 /**
@@ -60,7 +62,7 @@ export async function callStoreFile(call: Omit<StoreCall<StoreFile>, "accepts">)
 
 type Exchange<T> = { ok: true; value: T; response: Response } | { ok: false; failure: StoreFailure };
 
-async function exchange<T>({ url, init, accepts, failureText, what }: StoreCall<T>): Promise<Exchange<T>> {
+async function exchange<T>({ url, init, accepts, failureText, what, keepProblem }: StoreCall<T>): Promise<Exchange<T>> {
   const fail = (error: unknown, reason: string, status?: number, errors: FieldError[] = [], requestId?: string | null): Exchange<T> => {
     console.error(failureText, error);
     return { ok: false, failure: storeFailure(what, reason, status, errors, requestId) };
@@ -83,7 +85,9 @@ async function exchange<T>({ url, init, accepts, failureText, what }: StoreCall<
   if (!response.ok) {
     const text = await response.text().catch(() => "");
     const { reason, errors, requestId } = readRefusal(response.status, text, response.headers.get("X-Request-Id"));
-    return fail(new Error(`${response.status}: ${reason}`), reason, response.status, errors, requestId);
+    const refused = fail(new Error(`${response.status}: ${reason}`), reason, response.status, errors, requestId);
+    if (keepProblem && !refused.ok) refused.failure.problem = readJsonObject(text);
+    return refused;
   }
   if (accepts === undefined) return { ok: true, value: undefined as T, response };
 

@@ -8,6 +8,8 @@ export interface StoreFailure {
   message: string;
   status?: number;
   errors: FieldError[];
+  /** The refusal's whole JSON body, for the calls that ask for it (see `StoreCall.keepProblem`). */
+  problem?: Record<string, unknown>;
 }
 
 export type StoreOutcome<T> = { ok: true; value: T } | { ok: false; failure: StoreFailure };

@@ -4,6 +4,8 @@ import { Database } from "../../ui/icons";
 import { BackupsRow } from "./BackupsRow";
 import { ExportButtons } from "./ExportButtons";
 import { ImportLotsRow } from "./ImportLotsRow";
+import { ImportResultsRow } from "./ImportResultsRow";
+import type { ResultsImporter } from "./results/useResultsImport";
 import { RowText } from "./RowText";
 import { SettingsSection } from "./SettingsSection";
 
@@ -15,9 +17,10 @@ const ROW = "flex items-center justify-between p-4 bg-bg-tertiary rounded-lg";
 /**
  * Export and API access. In the demo neither button does anything; with a
  * store, export downloads the lots and the bids as CSV, a file of lots can
- * be imported and the store's backups are listed and restored.
+ * be imported, a platform's report of results applied to the lots, and the
+ * store's backups are listed and restored.
  */
-export function DataManagementSection() {
+export function DataManagementSection({ resultsImport }: { resultsImport?: ResultsImporter }) {
   const inStoreMode = useInStoreMode();
   return (
     <SettingsSection title="Data Management" description="Manage your auction data" icon={Database}>
@@ -33,6 +36,7 @@ export function DataManagementSection() {
           )}
         </div>
         {inStoreMode && <ImportLotsRow />}
+        {inStoreMode && resultsImport && <ImportResultsRow importer={resultsImport} />}
         {inStoreMode && <BackupsRow />}
         <div className={ROW}>
           <RowText title="API Access" line={`Backend API: ${BACKEND_BASE_URL}`} />

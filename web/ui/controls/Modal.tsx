@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { useId, type ReactNode } from "react";
 import { motion } from "../motion/elements";
 import { AnimatePresence } from "motion/react-sync";
 import { DIALOG_SPRING, FADE_IN } from "../motion/presets";
@@ -25,6 +25,7 @@ export interface ModalProps {
  */
 export function Modal({ isOpen, onClose, children, className, title, onDropFiles, dropText = "Drop the files here" }: ModalProps) {
   const { over, dropProps, dropInput, overlayStyle } = useFileDrop(onDropFiles);
+  const titleId = useId();
   return (
     <AnimatePresence>
       {isOpen && (
@@ -39,12 +40,16 @@ export function Modal({ isOpen, onClose, children, className, title, onDropFiles
               "relative bg-dark-card border border-border rounded-2xl shadow-2xl w-full max-w-lg max-h-[90vh] overflow-y-auto",
               className,
             )}
+            role="dialog"
+            aria-labelledby={title ? titleId : undefined}
             onClick={(event) => event.stopPropagation()}
             {...dropProps}
           >
             {title && (
               <div className="flex justify-between items-center p-6 border-b border-border">
-                <h2 className="text-xl font-semibold text-white">{title}</h2>
+                <h2 id={titleId} className="text-xl font-semibold text-white">
+                  {title}
+                </h2>
                 <button type="button" aria-label="Close" onClick={onClose} className="text-zinc-400 hover:text-white transition-colors p-1">
                   <CloseGlyph />
                 </button>

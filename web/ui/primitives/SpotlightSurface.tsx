@@ -1,4 +1,4 @@
-import { useRef, useState, type MouseEvent, type ReactNode } from "react";
+import { useRef, useState, type DragEventHandler, type MouseEvent, type ReactNode } from "react";
 import { motion } from "../motion/elements";
 import { mergeClasses } from "../mergeClasses";
 
@@ -6,6 +6,13 @@ export interface SpotlightSurfaceProps {
   children?: ReactNode;
   className?: string;
   spotlightColor?: string;
+  /** For a surface that takes dropped files (see useFileDrop). */
+  dropProps?: {
+    onDragEnter?: DragEventHandler;
+    onDragOver?: DragEventHandler;
+    onDragLeave?: DragEventHandler;
+    onDrop?: DragEventHandler;
+  };
 }
 
 /** A surface with a soft glow that follows the pointer while it is over it. */
@@ -13,6 +20,7 @@ export function SpotlightSurface({
   children,
   className,
   spotlightColor = "rgba(241, 196, 15, 0.15)",
+  dropProps,
 }: SpotlightSurfaceProps) {
   const surfaceRef = useRef<HTMLDivElement>(null);
   const [position, setPosition] = useState({ x: 0, y: 0 });
@@ -32,6 +40,7 @@ export function SpotlightSurface({
       onMouseMove={handleMouseMove}
       onMouseEnter={() => setLit(true)}
       onMouseLeave={() => setLit(false)}
+      {...dropProps}
     >
       <motion.div
         className="pointer-events-none absolute -inset-px transition-opacity duration-300"
