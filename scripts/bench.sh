@@ -5,7 +5,8 @@
 # program, gavelry-server's requests per second under wrk, and store mode's
 # reads, durable creates and statistics beside json-server and the sqlite3
 # shell (json-server is installed for the benchmark only, in host/bench/node),
-# and the platforms' listing exports beside cp of the same files.
+# and the platforms' listing exports beside cp of the same files, and a
+# results report of 10,000 rows previewed and applied.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --test

@@ -11,7 +11,8 @@ the statistics beside the sqlite3 shell), and photos (photo_figures.py) beside t
 vipsthumbnail command (gavelry_photo_ingest_bench), and the lots page with
 photos beside it without (gavelry_lots_page_bench), and the platforms' listing
 exports (export_figures.py: CSV files of 10,000 lots, and a ZIP of 4,000
-photos beside cp of the same files). Not a test:
+photos beside cp of the same files), and a results report of 10,000 rows
+previewed and applied (results_figures.py). Not a test:
 figures depend on the machine; it prints them and says which goals are met.
 """
 import json
@@ -24,6 +25,7 @@ import tempfile
 import export_figures
 import photo_figures
 import postgres_figures
+import results_figures
 import store_figures
 
 SHIPPED_STORE = (512_847, 1_203_673)   # stored, served bytes of the shipped build
@@ -186,6 +188,7 @@ def main(build):
     rows.extend(photo_figures.rows(build))
     rows.extend(photo_figures.photo_page_rows(build))
     rows.extend(export_figures.rows(build))
+    rows.extend(results_figures.rows(build))
 
     widths = [max(len(str(r[i])) for r in rows + [("figure", "Gavelry", "against", "ratio", "goal")])
               for i in range(5)]

@@ -129,6 +129,20 @@ class Cells {
   const Places& places_;
 };
 
+// Commas only between groups of three digits before the point: "12,50" is a
+// decimal comma, and reading it as $1,250 would record a price a hundred times over.
+bool thousands_grouped(std::string_view number) {
+  const std::size_t point = std::min(number.find('.'), number.size());
+  if (number.find(',', point) != std::string_view::npos) return false;
+  const std::size_t first = number.find(',');
+  if (first == std::string_view::npos) return true;
+  if (first == 0 || first > 3) return false;
+  for (std::size_t comma = first; comma < point; comma += 4) {
+    if (number[comma] != ',' || comma + 4 > point || (comma + 4 < point && number[comma + 4] != ',')) return false;
+  }
+  return true;
+}
+
 // "$1,234.50", "US $12.00", "12.5 USD" as cents.
 Result<domain::Cents> report_money(std::string_view cell) {
   std::string_view text = domain::trim(cell);
@@ -136,6 +150,7 @@ Result<domain::Cents> report_money(std::string_view cell) {
     if (text.starts_with(prefix)) text = domain::trim(text.substr(prefix.size()));
   }
   if (text.ends_with("USD")) text = domain::trim(text.substr(0, text.size() - 3));
+  if (!thousands_grouped(text)) return fail(ErrorKind::InvalidArgument, "is not an amount of dollars");
   std::string digits;
   for (const char c : text) {
     if (c != ',') digits += c;
