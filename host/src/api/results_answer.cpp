@@ -10,7 +10,7 @@
 #include "api/problem.hpp"
 #include "api/report_formats.hpp"
 #include "api/request_target.hpp"
-#include "api/json_writing.hpp"
+#include "api/money.hpp"
 #include "domain/listings.hpp"
 #include "domain/text.hpp"
 #include "photo/photo.hpp"
@@ -44,22 +44,40 @@ serve::Response problem_with(int status, std::string detail, const ordered_json&
   return answer;
 }
 
-// Each field of the lot that the row changes, {from, to} in wire form.
+ordered_json money_or_null(const std::optional<domain::Cents>& cents) {
+  return cents ? money_json(*cents) : ordered_json(nullptr);
+}
+ordered_json text_or_null(const std::optional<std::string>& text) {
+  return text ? ordered_json(*text) : ordered_json(nullptr);
+}
+
+// Each field of the lot that the row changes, {from, to} as the lot's JSON
+// writes them. Compared field by field: a preview of ten thousand rows
+// cannot afford two whole lots' JSON a row.
 ordered_json changes(const domain::Lot& before, const domain::Lot& after, std::optional<domain::Platform> platform) {
-  const ordered_json was = lot_json(before);
-  const ordered_json now = lot_json(after);
   ordered_json out = ordered_json::object();
-  for (const char* key : {"status", "winningBid", "winnerName", "currentBid", "bidCount"}) {
-    const ordered_json from = was.contains(key) ? was[key] : ordered_json(nullptr);
-    const ordered_json to = now.contains(key) ? now[key] : ordered_json(nullptr);
-    if (from != to) out[key] = {{"from", from}, {"to", to}};
+  const auto change = [&](const char* key, ordered_json from, ordered_json to) {
+    if (from != to) out[key] = {{"from", std::move(from)}, {"to", std::move(to)}};
+  };
+  if (before.status != after.status) {
+    change("status", domain::to_string(before.status), domain::to_string(after.status));
   }
+  if (before.winning_bid != after.winning_bid) {
+    change("winningBid", money_or_null(before.winning_bid), money_or_null(after.winning_bid));
+  }
+  if (before.winner_name != after.winner_name) {
+    change("winnerName", text_or_null(before.winner_name), text_or_null(after.winner_name));
+  }
+  if (before.current_bid != after.current_bid) {
+    change("currentBid", money_or_null(before.current_bid), money_or_null(after.current_bid));
+  }
+  if (before.bid_count != after.bid_count) change("bidCount", before.bid_count, after.bid_count);
   const domain::Platform on = platform.value_or(before.platform);
   const auto id_on = [&](const domain::Lot& lot) {
     const domain::Listing* listing = domain::listing_on(lot, on);
-    return listing && listing->listing_id ? ordered_json(*listing->listing_id) : ordered_json(nullptr);
+    return listing ? listing->listing_id : std::nullopt;
   };
-  if (id_on(before) != id_on(after)) out["listingId"] = {{"from", id_on(before)}, {"to", id_on(after)}};
+  if (id_on(before) != id_on(after)) change("listingId", text_or_null(id_on(before)), text_or_null(id_on(after)));
   return out;
 }
 

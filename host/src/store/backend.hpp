@@ -84,6 +84,15 @@ class Queries {
   virtual Result<std::optional<domain::RecordId>> listing_owner(domain::Platform platform,
                                                                 std::string_view lot_number) = 0;
 
+  // What a platform's report changes, each kind in one statement for all
+  // its lots: a sale's fields (status, bids, winning bid, winner, times), the
+  // bidding alone, and the listings' ids on `platform` (a listing made
+  // where there is none). Only those columns are written, so the indexes
+  // and figures of the others stay untouched.
+  virtual Result<void> save_sales(const std::vector<domain::Lot>& lots) = 0;
+  virtual Result<void> save_bidding(const std::vector<domain::Lot>& lots) = 0;
+  virtual Result<void> save_listing_ids(domain::Platform platform,
+                                        const std::vector<std::pair<domain::RecordId, std::string>>& ids) = 0;
   // The lot whose own number ("AL-...") this is, if any.
   virtual Result<std::optional<domain::Lot>> lot_numbered(std::string_view lot_number) = 0;
   // Up to `limit` lots whose title is exactly `title`.

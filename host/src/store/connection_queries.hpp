@@ -59,6 +59,12 @@ class ConnectionQueries final : public Queries {
                                                         std::string_view lot_number) override {
     return find_listing_owner(c_, platform, lot_number);
   }
+  Result<void> save_sales(const std::vector<domain::Lot>& lots) override { return write_sales(c_, lots); }
+  Result<void> save_bidding(const std::vector<domain::Lot>& lots) override { return write_bidding(c_, lots); }
+  Result<void> save_listing_ids(domain::Platform platform,
+                                const std::vector<std::pair<domain::RecordId, std::string>>& ids) override {
+    return write_listing_ids(c_, platform, ids);
+  }
   Result<std::optional<domain::Lot>> lot_numbered(std::string_view lot_number) override {
     return find_lot_numbered(c_, lot_number);
   }

@@ -53,6 +53,37 @@ std::string exported_lots_json(const std::vector<domain::ExportedLot>& lots) {
   return rows.dump();
 }
 
+namespace {
+template <class T>
+Json or_null(const std::optional<T>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+}  // namespace
+
+std::string sales_json(const std::vector<domain::Lot>& lots) {
+  Json rows = Json::array();
+  for (const domain::Lot& lot : lots) {
+    rows.push_back(Json::array({lot.id, domain::to_string(lot.status), or_null(lot.current_bid), lot.bid_count,
+                                or_null(lot.winning_bid), or_null(lot.winner_name), or_null(lot.started_at),
+                                or_null(lot.ended_at), lot.updated_at}));
+  }
+  return rows.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string bidding_json(const std::vector<domain::Lot>& lots) {
+  Json rows = Json::array();
+  for (const domain::Lot& lot : lots) {
+    rows.push_back(Json::array({lot.id, or_null(lot.current_bid), lot.bid_count, lot.updated_at}));
+  }
+  return rows.dump();
+}
+
+std::string listing_ids_json(const std::vector<std::pair<domain::RecordId, std::string>>& ids) {
+  Json rows = Json::array();
+  for (const auto& [lot_id, listing_id] : ids) rows.push_back(Json::array({lot_id, listing_id}));
+  return rows.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 void sort_by_platform(std::vector<domain::Listing>& listings) {
   std::sort(listings.begin(), listings.end(),
             [](const auto& a, const auto& b) { return rank(a.platform) < rank(b.platform); });

@@ -24,4 +24,12 @@ void sort_by_platform(std::vector<domain::Listing>& listings);
 // a JSON array of [lot id, lot number].
 std::string exported_lots_json(const std::vector<domain::ExportedLot>& lots);
 
+// The same for a report's changes. A sale: [id, status, current_bid,
+// bid_count, winning_bid, winner_name, started_at, ended_at, updated_at];
+// bidding: [id, current_bid, bid_count, updated_at]; listing ids: [id, id
+// text]. Absent values are JSON null.
+std::string sales_json(const std::vector<domain::Lot>& lots);
+std::string bidding_json(const std::vector<domain::Lot>& lots);
+std::string listing_ids_json(const std::vector<std::pair<domain::RecordId, std::string>>& ids);
+
 }  // namespace gavelry::store

@@ -1,6 +1,7 @@
 #include "store/results_import.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include "domain/listings.hpp"
 
@@ -32,16 +33,48 @@ bool has_fault(const std::vector<PlannedRow>& plan) {
   return std::any_of(plan.begin(), plan.end(), [](const PlannedRow& row) { return row.outcome == RowOutcome::Fault; });
 }
 
-// Each changed lot written once, as the last row left it; its listing on the
-// report's platform too where a row gave it its listing id.
+// The fields of a lot that a report may change.
+bool sale_changed(const Lot& before, const Lot& after) {
+  return before.status != after.status || before.winning_bid != after.winning_bid ||
+         before.winner_name != after.winner_name || before.started_at != after.started_at ||
+         before.ended_at != after.ended_at;
+}
+
+// Each changed lot written once, as the last row left it: the sales, the
+// bidding and the listing ids, each kind in one statement.
 Result<void> write_plan(Queries& q, const std::vector<PlannedRow>& plan) {
+  std::vector<Lot> sales, bidding;
+  std::map<Platform, std::vector<std::pair<RecordId, std::string>>> listing_ids;
   for (const auto& [before, after] : lots_to_write(plan)) {
-    if (auto saved = q.save_lot(after); !saved) return saved;
     for (const Listing& listing : after.listings) {
       const Listing* was = listing_on(before, listing.platform);
-      if (was != nullptr && *was == listing) continue;
-      if (auto saved = q.save_listing(after.id, listing); !saved) return saved;
+      Listing expected;
+      if (was != nullptr) expected = *was;
+      expected.platform = listing.platform;
+      expected.listing_id = listing.listing_id;
+      if (expected != listing) return fail(ErrorKind::Internal, "a report's plan changed a listing beyond its id");
+      if (listing.listing_id && (was == nullptr || was->listing_id != listing.listing_id)) {
+        listing_ids[listing.platform].emplace_back(after.id, *listing.listing_id);
+      }
     }
+    // Only these are written: a plan that changed anything else would lose it.
+    Lot expected = before;
+    expected.status = after.status;
+    expected.winning_bid = after.winning_bid;
+    expected.winner_name = after.winner_name;
+    expected.started_at = after.started_at;
+    expected.ended_at = after.ended_at;
+    expected.current_bid = after.current_bid;
+    expected.bid_count = after.bid_count;
+    expected.updated_at = after.updated_at;
+    expected.listings = after.listings;
+    if (expected != after) return fail(ErrorKind::Internal, "a report's plan changed a lot beyond its results");
+    (sale_changed(before, after) ? sales : bidding).push_back(after);
+  }
+  if (auto saved = q.save_sales(sales); !saved) return saved;
+  if (auto saved = q.save_bidding(bidding); !saved) return saved;
+  for (const auto& [platform, ids] : listing_ids) {
+    if (auto saved = q.save_listing_ids(platform, ids); !saved) return saved;
   }
   return {};
 }

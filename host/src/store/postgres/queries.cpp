@@ -306,6 +306,43 @@ Result<PhotoFile> read_photo_file(Connection& connection, RecordId photo_id, Pho
   return PhotoFile{rows->bytes(0, 0), std::string(hash.begin(), hash.end())};
 }
 
+// Each of these is one round trip over a JSON array of the lots' values.
+Result<void> write_sales(Connection& connection, const std::vector<Lot>& lots) {
+  if (lots.empty()) return {};
+  auto rows = connection.query(
+      "UPDATE lots SET status = r.value ->> 1, current_bid = (r.value ->> 2)::bigint, "
+      "bid_count = (r.value ->> 3)::bigint, winning_bid = (r.value ->> 4)::bigint, winner_name = r.value ->> 5, "
+      "started_at = gavelry_time((r.value ->> 6)::bigint), ended_at = gavelry_time((r.value ->> 7)::bigint), "
+      "updated_at = gavelry_time((r.value ->> 8)::bigint) "
+      "FROM json_array_elements($1::json) AS r WHERE lots.id = (r.value ->> 0)::bigint",
+      Params().add(sales_json(lots)));
+  if (!rows) return fail(std::move(rows.error()));
+  return {};
+}
+
+Result<void> write_bidding(Connection& connection, const std::vector<Lot>& lots) {
+  if (lots.empty()) return {};
+  auto rows = connection.query(
+      "UPDATE lots SET current_bid = (r.value ->> 1)::bigint, bid_count = (r.value ->> 2)::bigint, "
+      "updated_at = gavelry_time((r.value ->> 3)::bigint) "
+      "FROM json_array_elements($1::json) AS r WHERE lots.id = (r.value ->> 0)::bigint",
+      Params().add(bidding_json(lots)));
+  if (!rows) return fail(std::move(rows.error()));
+  return {};
+}
+
+Result<void> write_listing_ids(Connection& connection, Platform platform,
+                               const std::vector<std::pair<RecordId, std::string>>& ids) {
+  if (ids.empty()) return {};
+  auto rows = connection.query(
+      "INSERT INTO listings (lot_id, platform, listing_id) "
+      "SELECT (r.value ->> 0)::bigint, $1::text, r.value ->> 1 FROM json_array_elements($2::json) AS r "
+      "ON CONFLICT (lot_id, platform) DO UPDATE SET listing_id = excluded.listing_id",
+      Params().add(to_string(platform)).add(listing_ids_json(ids)));
+  if (!rows) return fail(std::move(rows.error()));
+  return {};
+}
+
 Result<std::optional<Lot>> find_lot_numbered(Connection& connection, std::string_view lot_number) {
   static const std::string kSql = GAVELRY_SELECT_LOT " WHERE lots.lot_number = $1::text";
   auto rows = connection.query(kSql, Params().add(lot_number));

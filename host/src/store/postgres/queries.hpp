@@ -67,6 +67,11 @@ Result<std::vector<std::pair<std::string, domain::RecordId>>> select_listing_num
 // The lot whose listing on `platform` goes under `lot_number`, if any.
 Result<std::optional<domain::RecordId>> find_listing_owner(Connection& connection, domain::Platform platform,
                                                           std::string_view lot_number);
+// What a platform's report changes; see Queries::save_sales.
+Result<void> write_sales(Connection& connection, const std::vector<domain::Lot>& lots);
+Result<void> write_bidding(Connection& connection, const std::vector<domain::Lot>& lots);
+Result<void> write_listing_ids(Connection& connection, domain::Platform platform,
+                               const std::vector<std::pair<domain::RecordId, std::string>>& ids);
 // The platforms' reports: lots found by their own number or exact title, and
 // the files applied, by hash.
 Result<std::optional<domain::Lot>> find_lot_numbered(Connection& connection, std::string_view lot_number);

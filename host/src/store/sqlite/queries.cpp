@@ -360,6 +360,41 @@ Result<std::int64_t> count_bids_placed(Connection& connection, DayWindow window)
                         {window.start, window.end});
 }
 
+// Each of these is one statement over a JSON array of the lots' values,
+// json_each the outer loop and each lot found by its id.
+Result<void> write_sales(Connection& connection, const std::vector<Lot>& lots) {
+  if (lots.empty()) return {};
+  auto statement = connection.prepare(
+      "UPDATE lots SET status = r.value ->> 1, current_bid = r.value ->> 2, bid_count = r.value ->> 3, "
+      "winning_bid = r.value ->> 4, winner_name = r.value ->> 5, started_at = r.value ->> 6, "
+      "ended_at = r.value ->> 7, updated_at = r.value ->> 8 FROM json_each(?1) AS r WHERE lots.id = r.value ->> 0");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, sales_json(lots));
+  return statement->run();
+}
+
+Result<void> write_bidding(Connection& connection, const std::vector<Lot>& lots) {
+  if (lots.empty()) return {};
+  auto statement = connection.prepare(
+      "UPDATE lots SET current_bid = r.value ->> 1, bid_count = r.value ->> 2, updated_at = r.value ->> 3 "
+      "FROM json_each(?1) AS r WHERE lots.id = r.value ->> 0");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, bidding_json(lots));
+  return statement->run();
+}
+
+Result<void> write_listing_ids(Connection& connection, Platform platform,
+                               const std::vector<std::pair<RecordId, std::string>>& ids) {
+  if (ids.empty()) return {};
+  auto statement = connection.prepare(
+      "INSERT INTO listings (lot_id, platform, listing_id) SELECT r.value ->> 0, ?1, r.value ->> 1 "
+      "FROM json_each(?2) AS r WHERE true "
+      "ON CONFLICT (lot_id, platform) DO UPDATE SET listing_id = excluded.listing_id");
+  if (!statement) return fail(std::move(statement.error()));
+  statement->bind(1, to_string(platform)).bind(2, listing_ids_json(ids));
+  return statement->run();
+}
+
 Result<std::optional<Lot>> find_lot_numbered(Connection& connection, std::string_view lot_number) {
   auto lots = with_listings<std::vector<Lot>>(connection, [&]() -> Result<std::vector<Lot>> {
     auto statement = connection.prepare(GAVELRY_SQLITE_SELECT_LOT " WHERE lot_number = ?1");
