@@ -22,8 +22,10 @@
 #include "api/lot_filter.hpp"
 #include "api/lot_import.hpp"
 #include "api/money.hpp"
+#include "api/report_formats.hpp"
 #include "api/request_bodies.hpp"
 #include "api/request_target.hpp"
+#include "domain/report_results.hpp"
 #include "domain/rules.hpp"
 #include "domain/text.hpp"
 #include "serve/text_decoding.hpp"
@@ -157,6 +159,18 @@ void fuzz_csv(std::string_view text) {
     check(!again.fault && same_cells(again.records, table.records), "records survive being written again");
   }
 
+  // The same text as a platform's report: every row read, in file order,
+  // each either a fault, a skip, or what the plan takes.
+  if (const auto report = api::read_report(text, nullptr, {})) {
+    std::int64_t last_line = 1;
+    for (const domain::ReportRow& row : report->rows) {
+      check(row.line > last_line, "report rows keep their file order");
+      last_line = row.line;
+      check(!(row.fault && row.skip), "a row is a fault or a skip, not both");
+      if (row.sale) check_money(row.sale->price, 1);
+    }
+  }
+
   const api::LotImport imported = api::read_lot_import(text);
   check(imported.faults.size() <= api::kMaxImportFaults && imported.faults.size() <= imported.fault_count,
         "faults are counted and capped");
@@ -274,6 +288,29 @@ class CannedStore final : public store::Store {
   Result<void> delete_photo(domain::RecordId) override { return {}; }
   Result<std::optional<std::string>> settings_document() override { return std::optional<std::string>(); }
   Result<void> save_settings_document(const std::string&, domain::TimeMs) override { return {}; }
+  // A report is planned for real, every row finding the one lot.
+  Result<store::ResultsRun> import_results(const store::ResultsImport& import, domain::TimeMs now) override {
+    struct OneLot final : domain::LotFinder {
+      explicit OneLot(const domain::Lot& lot) : lot(lot) {}
+      Result<std::optional<domain::Lot>> by_listing_number(domain::Platform, std::string_view) override { return lot; }
+      Result<std::optional<domain::Lot>> by_lot_number(std::string_view) override { return lot; }
+      Result<std::vector<domain::Lot>> by_title(std::string_view) override { return std::vector{lot}; }
+      domain::Lot lot;
+    } finder(lot_);
+    auto plan = domain::plan_report(import.rows, import.source, finder, now);
+    if (!plan) return fail(std::move(plan.error()));
+    store::ResultsRun run;
+    run.plan = std::move(*plan);
+    run.tag = domain::plan_tag(import.file_hash, run.plan);
+    using State = store::ResultsRun::State;
+    run.state = !import.apply ? State::Preview : run.tag == import.expected_tag ? State::Applied : State::Stale;
+    return run;
+  }
+  Result<std::optional<std::string>> import_mappings_document() override { return mappings_; }
+  Result<void> save_import_mappings_document(const std::string& document, domain::TimeMs) override {
+    mappings_ = document;
+    return {};
+  }
   Result<domain::Analytics> analytics(domain::Span period, int buckets) override {
     domain::Analytics figures;
     figures.current = period;
@@ -292,6 +329,7 @@ class CannedStore final : public store::Store {
   domain::Bid bid_;
   domain::Photo photo_;
   std::int64_t generation_ = 0;
+  std::optional<std::string> mappings_;
 };
 
 void fuzz_request(std::string_view input) {
@@ -308,7 +346,8 @@ void fuzz_request(std::string_view input) {
   if (second != std::string_view::npos) {
     const std::string_view body = input.substr(second + 1);
     request.body.assign(body.begin(), body.end());
-    const bool csv = request.url.find("/import/") != std::string::npos;
+    const bool csv = request.url.find("/import/lots") != std::string::npos ||
+                     request.url.find("/import/results") != std::string::npos;
     const bool image = request.method == "POST" && request.url.ends_with("/photos");
     request.headers.push_back({"Content-Type", csv ? "text/csv" : image ? "image/jpeg" : "application/json"});
   }

@@ -83,7 +83,8 @@ std::optional<ColumnMapping> read_one(const Json& value, const std::string& at, 
     faults.add(at + ".columns", "must say which column holds what");
     return std::nullopt;
   }
-  for (const auto& [key, member] : columns->items()) {
+  for (const auto& item : columns->items()) {
+    const std::string key = item.key();
     if (std::none_of(std::begin(kRoles), std::end(kRoles), [&](const Role& role) { return role.wire == key; })) {
       faults.add(at + ".columns." + key, "is not one of lotNumber, title, price, buyer, date");
     }
