@@ -15,7 +15,8 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(python3 chromium xvfb xauth xdotool imagemagick x11-utils openbox dbus-daemon
              libglib2.0-bin desktop-file-utils wrk sqlite3
              clang libclang-rt-14-dev tzdata brotli postgresql-15 postgresql-common libvips-tools
-             libimage-exiftool-perl)
+             libimage-exiftool-perl
+             appstream lintian man-db groff-base)  # the package's metadata, manual pages and lintian check
 fi
 
 node_ok() {
