@@ -27,6 +27,8 @@ Result<DesktopArgs> parse_desktop_args(std::span<const std::string_view> args, c
     Result<void> named;
     if (arg == "--help" || arg == "-h") {
       parsed.help = true;
+    } else if (arg == "--version") {
+      parsed.version = true;
     } else if (arg == "--user-data") {
       Result<std::string> path = user_store_path(getenv);
       if (!path) return fail(std::move(path.error()));

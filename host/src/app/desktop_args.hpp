@@ -1,5 +1,5 @@
 #pragma once
-// Command line of the desktop program: [--data PATH | --user-data] [--help].
+// Command line of the desktop program: [--data PATH | --user-data] [--help] [--version].
 // Without either, Gavelry is the demo: every "/api" path gets the document and
 // the pages show their samples.
 
@@ -15,6 +15,7 @@ namespace gavelry::app {
 struct DesktopArgs {
   std::string data;  // the store file; empty: the demo
   bool help = false;
+  bool version = false;  // print version_line("gavelry") and exit
 };
 
 // Reads an environment variable; nullptr when unset.
@@ -31,6 +32,7 @@ Result<DesktopArgs> parse_desktop_args(std::span<const std::string_view> args, c
 
 inline constexpr std::string_view kDesktopUsage =
     "usage: gavelry [--data STORE | --user-data]\n"
+    "       gavelry --help | --version\n"
     "Opens Gavelry's window. With --data, lots and bids are kept in STORE: a shared PostgreSQL database\n"
     "named by a postgresql:// URI or a key=value connection string, or else the SQLite file at that path\n"
     "(created with its folder when missing); --user-data keeps them in\n"

@@ -5,6 +5,7 @@
 
 #include "app/desktop_args.hpp"
 #include "app/run.hpp"
+#include "app/version_line.hpp"
 
 int main(int argc, char** argv) {
   using namespace gavelry;
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::cout << app::kDesktopUsage;
+    return 0;
+  }
+  if (options->version) {
+    std::cout << app::version_line("gavelry") << '\n';
     return 0;
   }
   app::Startup startup;

@@ -49,6 +49,10 @@ Result<ServerArgs> parse_server_args(std::span<const std::string_view> args) {
       parsed.help = true;
       continue;
     }
+    if (arg == "--version") {
+      parsed.version = true;
+      continue;
+    }
     if (arg == "--migrate-only") {
       parsed.migrate_only = true;
       continue;

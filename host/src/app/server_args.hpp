@@ -1,6 +1,7 @@
 #pragma once
 // Command line of gavelry-server:
-// [--port N] [--data STORE [--migrate-only | --copy-from FILE | --backup OUT | --restore FROM]] [--help].
+// [--port N] [--data STORE [--migrate-only | --copy-from FILE | --backup OUT | --restore FROM]] [--help]
+// [--version].
 
 #include <cstdint>
 #include <span>
@@ -21,6 +22,7 @@ struct ServerArgs {
   std::string restore_from;           // a backup to replace the SQLite store with, then exit
   bool migrate_only = false;          // bring the store's schema up to date, then exit
   bool help = false;
+  bool version = false;  // print version_line("gavelry-server") and exit
 };
 
 // The options, or InvalidArgument with a one-line message (no trailing newline).
@@ -31,6 +33,7 @@ Result<ServerArgs> parse_server_args(std::span<const std::string_view> args);
 inline constexpr std::string_view kUsage =
     "usage: gavelry-server [--port N] [--data STORE [--migrate-only | --copy-from FILE | --backup OUT |\n"
     "                      --restore FROM]]\n"
+    "       gavelry-server --help | --version\n"
     "Serves Gavelry's web document on http://127.0.0.1:N/ (default port 3018; 0 picks a free port).\n"
     "With --data, the REST API under /api keeps lots and bids in STORE: a PostgreSQL database named by a\n"
     "postgresql:// URI or a key=value connection string (libpq's PG* variables fill in the rest), or else\n"

@@ -16,6 +16,7 @@
 #include "app/api_admission.hpp"
 #include "app/app_handler.hpp"
 #include "app/server_args.hpp"
+#include "app/version_line.hpp"
 #include "app/store_mode.hpp"
 #include "config/app_context.hpp"
 #include "http/loopback_server.hpp"
@@ -153,6 +154,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::cout << app::kUsage;
+    return 0;
+  }
+  if (options->version) {
+    std::cout << app::version_line("gavelry-server") << '\n';
     return 0;
   }
 
