@@ -1,5 +1,6 @@
 # Installation and the Debian package: the desktop binary with its menu entry
-# and icons where a Linux desktop looks for them, and gavelry-server.
+# and icons where a Linux desktop looks for them, and gavelry-server; the
+# package's own documents come from metadata.cmake.
 
 include(GNUInstallDirs)
 
@@ -18,15 +19,22 @@ if(TARGET gavelry)
             RENAME com.norvane.gavelry.png)
   endforeach()
 endif()
+include(packaging/metadata.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gavelry)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Norvane")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Gavelry - Auction Lot Management")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Manage the auction lots you sell on Whatnot, HiBid, Proxibid, Pellora and other platforms: "
-    "dashboard, lots, bids, schedule, analytics and settings in one desktop window.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "auction lot manager for resellers on several platforms")
+# One string: CPack joins several with ";". Its lines become the Description's
+# extended lines, so each stays under 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION "\
+Manage the auction lots you sell on Whatnot, eBay, HiBid, Proxibid, Pellora
+and other platforms: a dashboard, the lots with their photos, the bids, a
+schedule, analytics and settings in one desktop window. Gavelry writes each
+platform's bulk listing file, reads their sales reports back, and keeps the
+lots in an SQLite file with daily backups or in a shared PostgreSQL database.
+gavelry-server serves the same pages to a browser on 127.0.0.1.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Gavelry developers <dev@gavelry.invalid>")
@@ -34,4 +42,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # Library dependencies come from the binaries themselves (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+# Whatever the umask of the build, the directories are 0755.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)
