@@ -29,10 +29,19 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/gavelry usr/bin/gavelry-server usr/share/applications/com.norvane.gavelry.desktop \
             usr/share/icons/hicolor/32x32/apps/com.norvane.gavelry.png \
             usr/share/icons/hicolor/128x128/apps/com.norvane.gavelry.png \
-            usr/share/icons/hicolor/256x256/apps/com.norvane.gavelry.png; do
+            usr/share/icons/hicolor/256x256/apps/com.norvane.gavelry.png \
+            usr/share/metainfo/com.norvane.gavelry.metainfo.xml \
+            usr/share/man/man1/gavelry.1.gz usr/share/man/man1/gavelry-server.1.gz \
+            usr/share/doc/gavelry/copyright usr/share/doc/gavelry/changelog.gz; do
   [[ -f "$root/$file" ]] || fail "$file is not installed"
 done
 desktop-file-validate "$root/usr/share/applications/com.norvane.gavelry.desktop"
+# The installed programs say the version the package has.
+version=$(dpkg-deb -f "$deb" Version)
+for program in gavelry gavelry-server; do
+  said=$("$root/usr/bin/$program" --version)
+  [[ "$said" == "$program $version" ]] || fail "$program --version says '$said', the package is $version"
+done
 
 # Start it the way a desktop menu does: from the entry, by its Exec line.
 openbox >/dev/null 2>&1 & pids+=($!)
