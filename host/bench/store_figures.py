@@ -99,13 +99,13 @@ def json_server(directory):
                    lambda line: "localhost:3999" in line or "127.0.0.1:3999" in line)
 
 
-def fastify_peer(store):
+def fastify_peer(store, *options):
     """Fastify over better-sqlite3 on the same store file, or None when the
     benchmark's node packages are not installed."""
     node = os.path.join(HERE, "node")
     if not os.path.isdir(os.path.join(node, "node_modules", "fastify")):
         return None
-    return Process(["node", os.path.join(node, "fastify_peer.mjs"), "--data", store, "--port", "0"],
+    return Process(["node", os.path.join(node, "fastify_peer.mjs"), "--data", store, "--port", "0", *options],
                    lambda line: line.startswith("http://"), cwd=node)
 
 
@@ -153,6 +153,19 @@ def fastify_rows(url, store, script):
             out.append((f"GET {path} against Fastify", f"{ours:,.1f} req/s",
                         f"{peers:,.1f} Fastify + better-sqlite3, same file", f"{ours / peers:.2f}", ">= 2",
                         ours / peers >= 2))
+        # The statistics again from a peer that counts the rows themselves,
+        # as one would without the counts the schema keeps.
+        counting = fastify_peer(store, "--stats-over-rows")
+        try:
+            counted = counting.first_line.rstrip("/")
+            same_answers.check_reads(url, counted, ["/api/stats"], "Fastify counting rows")
+            ours, peers = interleaved_rates(lambda: clean(url + "/api/stats"), lambda: clean(counted + "/api/stats"),
+                                            "GET /api/stats", "Fastify counting rows")
+        finally:
+            counting.stop()
+        out.append(("GET /api/stats against Fastify counting rows", f"{ours:,.1f} req/s",
+                    f"{peers:,.1f} Fastify, GROUP BY over lots and bids", f"{ours / peers:.2f}", "-", None))
+        # Last: every create makes the store bigger for what follows.
         ours, peers = interleaved_rates(lambda: clean(url + "/api/lots", script=script),
                                         lambda: clean(theirs + "/api/lots", script=script),
                                         "POST /api/lots", "Fastify")

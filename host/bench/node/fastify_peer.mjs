@@ -4,14 +4,20 @@
 // and for a durable create. A peer for the figures only, not a second
 // implementation: no paging links, no other filters, no other routes.
 //
-// usage: node fastify_peer.mjs --data STORE.db [--port N]
-// Prints its URL on one line once it listens.
+// usage: node fastify_peer.mjs --data STORE.db [--port N] [--stats-over-rows]
+// Prints its URL on one line once it listens. The statistics read the counts
+// the schema's triggers keep (lot_counts, bid_totals), as a developer handed
+// this schema would; --stats-over-rows counts the lots and bids themselves.
 import Database from 'better-sqlite3';
 import Fastify from 'fastify';
 import { parseArgs } from 'node:util';
 
 const { values: args } = parseArgs({
-  options: { data: { type: 'string' }, port: { type: 'string', default: '0' } },
+  options: {
+    data: { type: 'string' },
+    port: { type: 'string', default: '0' },
+    'stats-over-rows': { type: 'boolean', default: false },
+  },
 });
 if (!args.data) {
   console.error('usage: node fastify_peer.mjs --data STORE.db [--port N]');
@@ -46,10 +52,12 @@ const sql = {
   listings: db.prepare(`SELECT lot_id, platform, lot_number, category, condition, shipping_profile, listing_id,
       exported_at, export_hash FROM listings WHERE lot_id IN (SELECT value FROM json_each(?))
     ORDER BY lot_id, CASE platform WHEN 'WHATNOT' THEN 0 WHEN 'EBAY' THEN 1 WHEN 'HIBID' THEN 2 ELSE 3 END`),
-  counts: db.prepare(`SELECT status, platform, count(*) AS lots,
-      coalesce(sum(CASE WHEN status = 'SOLD' THEN winning_bid END), 0) AS revenue
-    FROM lots GROUP BY status, platform`),
-  bidTotal: db.prepare('SELECT count(*) AS n FROM bids').pluck(),
+  counts: db.prepare(args['stats-over-rows']
+    ? `SELECT status, platform, count(*) AS lots,
+         coalesce(sum(CASE WHEN status = 'SOLD' THEN winning_bid END), 0) AS revenue
+       FROM lots GROUP BY status, platform`
+    : 'SELECT status, platform, lots, revenue FROM lot_counts'),
+  bidTotal: db.prepare(args['stats-over-rows'] ? 'SELECT count(*) FROM bids' : 'SELECT bids FROM bid_totals').pluck(),
   lotsCreated: db.prepare('SELECT count(*) FROM lots WHERE created_at >= ? AND created_at < ?').pluck(),
   bidsPlaced: db.prepare('SELECT count(*) FROM bids WHERE bid_at >= ? AND bid_at < ?').pluck(),
   recentBids: db.prepare(`SELECT bids.id, lots.lot_number, bids.bidder_id, bids.bidder_name, bids.platform,
@@ -245,3 +253,12 @@ app.post('/api/lots', { schema: { body: newLotSchema } }, (request, reply) => {
 
 const address = await app.listen({ host: '127.0.0.1', port: Number(args.port) });
 console.log(address.replace(/\/?$/, '/'));
+
+// Stopped by a signal: close the listener, then the file (which checkpoints
+// the write-ahead log as the last connection out).
+for (const signal of ['SIGTERM', 'SIGINT']) {
+  process.once(signal, async () => {
+    await app.close();
+    db.close();
+  });
+}
