@@ -3,8 +3,9 @@
 # the tests): asset store and bundle sizes, the handler's overhead over plain
 # Brotli decompression, start-up time and memory against a bare WebKitGTK
 # program, gavelry-server's requests per second under wrk, and store mode's
-# reads, durable creates and statistics beside json-server and the sqlite3
-# shell (json-server is installed for the benchmark only, in host/bench/node),
+# reads, durable creates and statistics beside json-server, Fastify with
+# better-sqlite3 and the sqlite3 shell (the Node peers are installed for the
+# benchmark only, in host/bench/node),
 # and the platforms' listing exports beside cp of the same files, and a
 # results report of 10,000 rows previewed and applied.
 set -euo pipefail

@@ -6,6 +6,11 @@
   GET /api/stats and durable POST /api/lots, beside the same server's floor
   (GET / of the document) and beside json-server serving the same records
   from its JSON file, asked for the same page;
+- the same three reads and the durable creates beside Fastify with
+  better-sqlite3 (node/fastify_peer.mjs) on the same file with the same
+  pragmas, once its answers are checked to be gavelry-server's; rounds
+  interleaved, their order swapped each round, each side's min/median/max
+  to standard error and the medians' ratio in the table;
 - the statistics over 100,000 lots and 500,000 bids: one GET /api/stats at a
   time through HTTP, each after an edit so that it is computed anew, and the
   same aggregates run in the sqlite3 shell.
@@ -17,18 +22,24 @@ import re
 import shutil
 import statistics
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import urllib.parse
 
+import same_answers
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 WRK_SECONDS = 5
+PEER_ROUNDS = 5          # per side, for each read and the creates against Fastify
+PEER_WRK_SECONDS = 3
+POST_BODY = '{"title": "Benchmark lot", "description": "", "platform": "HIBID", "startingPrice": 12.5}'
 POST_SCRIPT = """
 wrk.method = "POST"
 wrk.headers["Content-Type"] = "application/json"
-wrk.body = '{"title": "Benchmark lot", "description": "", "platform": "HIBID", "startingPrice": 12.5}'
-"""
+wrk.body = '%s'
+""" % POST_BODY
 # What GET /api/stats computes, written as a user of the sqlite3 shell would:
 # straight over the tables, without the store's kept counts.
 SHELL_AGGREGATES = """
@@ -88,6 +99,84 @@ def json_server(directory):
                    lambda line: "localhost:3999" in line or "127.0.0.1:3999" in line)
 
 
+def fastify_peer(store, *options):
+    """Fastify over better-sqlite3 on the same store file, or None when the
+    benchmark's node packages are not installed."""
+    node = os.path.join(HERE, "node")
+    if not os.path.isdir(os.path.join(node, "node_modules", "fastify")):
+        return None
+    return Process(["node", os.path.join(node, "fastify_peer.mjs"), "--data", store, "--port", "0", *options],
+                   lambda line: line.startswith("http://"), cwd=node)
+
+
+def interleaved_rates(measure_ours, measure_theirs, label, peer_name):
+    """PEER_ROUNDS rates of each side, the order swapped every round; each
+    side's spread to standard error. Returns the two medians."""
+    rates = ([], [])
+    for turn in range(PEER_ROUNDS):
+        for side in ((0, 1), (1, 0))[turn % 2]:
+            rates[side].append((measure_ours, measure_theirs)[side]())
+    medians = []
+    for name, side in (("gavelry-server", rates[0]), (peer_name, rates[1])):
+        print("%s, %s: min %.1f, median %.1f, max %.1f /s over %d rounds"
+              % (label, name, min(side), statistics.median(side), max(side), len(side)), file=sys.stderr)
+        medians.append(statistics.median(side))
+    return medians
+
+
+def fastify_rows(url, store, script):
+    """Gavelry's three reads and its durable creates against Fastify's on the
+    same file, after both have been shown to answer alike."""
+    peer = fastify_peer(store)
+    if peer is None:
+        print("Fastify rows left out: run npm ci in host/bench/node", file=sys.stderr)
+        return []
+    out = []
+    theirs = peer.first_line.rstrip("/")
+    reads = ("/api/lots", "/api/lots?status=LIVE", "/api/stats")
+    try:
+        same_answers.check_reads(url, theirs, reads, "Fastify")
+        same_answers.check_create(url, theirs, POST_BODY, "Fastify")
+        same_bytes = same_answers.check_reads(url, theirs, reads, "Fastify")
+        print("Fastify answers as gavelry-server does; byte for byte: %s"
+              % (", ".join(same_bytes) or "none"), file=sys.stderr)
+
+        def clean(target, **options):
+            rate, _, errors = wrk(target, seconds=PEER_WRK_SECONDS, **options)
+            if errors:
+                raise RuntimeError("%s: %d answers not 2xx under wrk" % (target, errors))
+            return rate
+
+        for path in reads:
+            ours, peers = interleaved_rates(lambda: clean(url + path), lambda: clean(theirs + path),
+                                            "GET " + path, "Fastify")
+            out.append((f"GET {path} against Fastify", f"{ours:,.1f} req/s",
+                        f"{peers:,.1f} Fastify + better-sqlite3, same file", f"{ours / peers:.2f}", ">= 2",
+                        ours / peers >= 2))
+        # The statistics again from a peer that counts the rows themselves,
+        # as one would without the counts the schema keeps.
+        counting = fastify_peer(store, "--stats-over-rows")
+        try:
+            counted = counting.first_line.rstrip("/")
+            same_answers.check_reads(url, counted, ["/api/stats"], "Fastify counting rows")
+            ours, peers = interleaved_rates(lambda: clean(url + "/api/stats"), lambda: clean(counted + "/api/stats"),
+                                            "GET /api/stats", "Fastify counting rows")
+        finally:
+            counting.stop()
+        out.append(("GET /api/stats against Fastify counting rows", f"{ours:,.1f} req/s",
+                    f"{peers:,.1f} Fastify, GROUP BY over lots and bids", f"{ours / peers:.2f}", "-", None))
+        # Last: every create makes the store bigger for what follows.
+        ours, peers = interleaved_rates(lambda: clean(url + "/api/lots", script=script),
+                                        lambda: clean(theirs + "/api/lots", script=script),
+                                        "POST /api/lots", "Fastify")
+        out.append(("POST /api/lots, durable, against Fastify", f"{ours:,.0f} creates/s",
+                    f"{peers:,.0f} Fastify + better-sqlite3, synchronous=FULL", f"{ours / peers:.2f}", ">= 1",
+                    ours / peers >= 1))
+    finally:
+        peer.stop()
+    return out
+
+
 def rows(build):
     out = []
     directory = tempfile.mkdtemp(prefix="gavelry-store-bench-")
@@ -121,6 +210,7 @@ def rows(build):
             script = os.path.join(directory, "post.lua")
             with open(script, "w") as lua:
                 lua.write(POST_SCRIPT)
+            out.extend(fastify_rows(url, store, script))
             rate, _, errors = wrk(url + "/api/lots", connections=16, script=script)
             out.append(("POST /api/lots, durable", f"{rate:,.0f} creates/s", f"{errors} not 2xx", "", ">= 1,000",
                         rate >= 1000 and errors == 0))
