@@ -196,6 +196,35 @@ describe("Modal", () => {
       expect(screen.getByRole("button", { name: "Close" })).toHaveFocus();
     });
 
+    it("a dialog that follows another in the same render returns to the first one's opener", async () => {
+      function Page() {
+        const [step, setStep] = useState<"none" | "form" | "photos">("none");
+        return (
+          <main tabIndex={-1}>
+            <button type="button" onClick={() => setStep("form")}>
+              Create
+            </button>
+            <Modal isOpen={step === "form"} onClose={() => setStep("none")} title="Create Auction Lot">
+              <button type="button" onClick={() => setStep("photos")}>
+                Save
+              </button>
+            </Modal>
+            <Modal isOpen={step === "photos"} onClose={() => setStep("none")} title="Add Photos">
+              <p>Photos</p>
+            </Modal>
+          </main>
+        );
+      }
+      const user = userEvent.setup();
+      render(<Page />);
+      await user.click(screen.getByRole("button", { name: "Create" }));
+      await user.click(screen.getByRole("button", { name: "Save" }));
+      await waitFor(() => expect(screen.getByRole("dialog", { name: "Add Photos" })).toHaveFocus());
+      await user.keyboard("{Escape}");
+      await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+      expect(screen.getByRole("button", { name: "Create" })).toHaveFocus();
+    });
+
     it("when the element that opened it is gone, focus goes to the main area", async () => {
       function Page() {
         const [open, setOpen] = useState(false);

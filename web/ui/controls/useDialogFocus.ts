@@ -27,6 +27,10 @@ export function useDialogFocus(panel: RefObject<HTMLElement | null>, active: boo
         return false;
       },
       allowOutsideClick: true,
+      // At once, not a frame later: a dialog that follows this one in the
+      // same render (the photos step after the create form) must find the
+      // opener focused, to return to it in turn.
+      delayReturnFocus: false,
       setReturnFocus: (before) =>
         before.isConnected && before !== document.body ? before : (document.querySelector<HTMLElement>("main") ?? false),
     });
