@@ -34,9 +34,9 @@ try {
         await waitForAnimations(page);
       };
       const menu = async (title, item) => {
-        const card = page.locator("main .group").filter({ has: page.getByRole("heading", { level: 3, name: title }) });
+        const card = page.locator("main .group").filter({ has: page.getByRole("heading", { level: 2, name: title }) });
         await card.locator("button:has(svg.lucide-ellipsis-vertical)").press("Enter");
-        await card.getByRole("button", { name: item, exact: true }).press("Enter");
+        await card.getByRole("menuitem", { name: item, exact: true }).press("Enter");
         await page.mouse.move(1200, 790);
       };
       const settleDialog = async () => {
@@ -78,7 +78,7 @@ try {
         transfer.items.add(new File(["x"], "chair.jpg", { type: "image/jpeg" }));
         return transfer;
       });
-      const chairs = page.locator("main .group").filter({ has: page.getByRole("heading", { level: 3, name: "Office Chairs" }) });
+      const chairs = page.locator("main .group").filter({ has: page.getByRole("heading", { level: 2, name: "Office Chairs" }) });
       await chairs.dispatchEvent("dragenter", { dataTransfer: files });
       await waitForAnimations(page);
       await save("photos-card-drop");

@@ -28,10 +28,10 @@ try {
         await waitForAnimations(page);
       };
       const menu = async (title, item) => {
-        const card = page.locator("main .group").filter({ has: page.getByRole("heading", { level: 3, name: title }) });
+        const card = page.locator("main .group").filter({ has: page.getByRole("heading", { level: 2, name: title }) });
         // By keyboard: a card tilts towards the pointer and can turn a control away from a quick click.
         await card.locator("button:has(svg.lucide-ellipsis-vertical)").press("Enter");
-        await card.getByRole("button", { name: item, exact: true }).press("Enter");
+        await card.getByRole("menuitem", { name: item, exact: true }).press("Enter");
         await page.mouse.move(1200, 790);
         await waitForAnimations(page);
       };

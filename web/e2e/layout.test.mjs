@@ -25,7 +25,7 @@ describe("sidebar rail", () => {
     await page.addInitScript(() => {
       window.__railWidths = [];
       new MutationObserver((_, observer) => {
-        const rail = document.querySelector("#root > div > div:first-child");
+        const rail = document.querySelector("#root > div > :first-child");
         if (!rail) return;
         observer.disconnect();
         new ResizeObserver(([entry]) => window.__railWidths.push(entry.borderBoxSize[0].inlineSize)).observe(rail);

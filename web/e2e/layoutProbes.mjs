@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
  * the open flag, so while the rail is open a hidden second copy of the
  * sidebar exists; every reading is scoped to the rail.
  */
-export const RAIL = "#root > div > div:first-child";
+export const RAIL = "#root > div > :first-child";
 const RAIL_LABEL = `${RAIL} nav a span + span`;
 
 /** Waits until the rail is exactly `width` px wide: its animation has ended there. */

@@ -60,7 +60,7 @@ beforeEach(() => {
 });
 
 const main = () => page.locator("main");
-const card = (title) => main().locator(".group").filter({ has: page.getByRole("heading", { level: 3, name: title, exact: true }) });
+const card = (title) => main().locator(".group").filter({ has: page.getByRole("heading", { level: 2, name: title, exact: true }) });
 const dialog = (heading) => page.locator(".rounded-2xl").filter({ has: page.getByRole("heading", { level: 2, name: heading, exact: true }) });
 const listingOf = (lot, platform) => (lot.listings ?? []).find((listing) => listing.platform === platform);
 const byTitle = async (title) => (await api.lots()).find((lot) => lot.title === title);
@@ -113,7 +113,7 @@ describe("listing files", () => {
   it("the edit form gives a lot its Whatnot listing", async () => {
     await suite.open("/lots", "Auction Lots");
     await card(COINS).locator("button:has(svg.lucide-ellipsis-vertical)").press("Enter");
-    await card(COINS).getByRole("button", { name: "Edit", exact: true }).press("Enter");
+    await card(COINS).getByRole("menuitem", { name: "Edit", exact: true }).press("Enter");
     const form = dialog("Edit Auction Lot");
     await form.getByRole("button", { name: /^Whatnot/ }).click();
     const whatnot = form.getByRole("group", { name: "Whatnot listing" });

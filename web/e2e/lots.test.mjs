@@ -37,12 +37,12 @@ afterEach(() => {
 });
 
 const main = () => page.locator("main");
-const cardTitles = () => main().locator("h3.text-lg").allTextContents();
+const cardTitles = () => main().locator("h2.text-lg").allTextContents();
 /** Waits until the grid shows exactly these titles, then returns them. */
 async function waitForTitles(titles) {
   await page
     .waitForFunction(
-      (want) => JSON.stringify([...document.querySelectorAll("main h3.text-lg")].map((h) => h.textContent)) === want,
+      (want) => JSON.stringify([...document.querySelectorAll("main h2.text-lg")].map((h) => h.textContent)) === want,
       JSON.stringify(titles),
       { timeout: 5000 },
     )

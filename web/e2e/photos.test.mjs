@@ -45,7 +45,7 @@ beforeEach(() => {
 });
 
 const main = () => page.locator("main");
-const card = (title) => main().locator(".group").filter({ has: page.getByRole("heading", { level: 3, name: title, exact: true }) });
+const card = (title) => main().locator(".group").filter({ has: page.getByRole("heading", { level: 2, name: title, exact: true }) });
 const dialog = (heading) => page.locator(".rounded-2xl").filter({ has: page.getByRole("heading", { level: 2, name: heading, exact: true }) });
 const tiles = (scope) => scope.getByRole("list", { name: "Photos of the lot" }).getByRole("listitem");
 const tile = (scope, number) => tiles(scope).nth(number - 1);
@@ -83,7 +83,7 @@ const imagesLoaded = (scope) =>
 
 async function pick(title, item) {
   await card(title).locator("button:has(svg.lucide-ellipsis-vertical)").press("Enter");
-  await card(title).getByRole("button", { name: item, exact: true }).press("Enter");
+  await card(title).getByRole("menuitem", { name: item, exact: true }).press("Enter");
 }
 
 describe("a lot's photos", () => {

@@ -44,7 +44,7 @@ beforeEach(() => {
 
 const main = () => page.locator("main");
 const dialog = () => page.getByRole("dialog", { name: "Import results" });
-const card = (title) => main().locator(".group").filter({ has: page.getByRole("heading", { level: 3, name: title, exact: true }) });
+const card = (title) => main().locator(".group").filter({ has: page.getByRole("heading", { level: 2, name: title, exact: true }) });
 const byTitle = async (title) => (await api.lots()).find((lot) => lot.title === title);
 
 async function chooseReport(name, buffer) {

@@ -30,8 +30,8 @@ const money = (amount) => new Intl.NumberFormat("en-US", { style: "currency", cu
 const main = () => page.locator("main");
 /** The value printed right after a label: stat cards, metric cards, tiles. */
 const valueAfter = (label) => main().getByText(label, { exact: true }).locator("xpath=following-sibling::*[1]");
-const cardTitles = () => main().locator("h3.text-lg").allTextContents();
-const card = (title) => main().locator(".group").filter({ has: page.getByRole("heading", { level: 3, name: title, exact: true }) });
+const cardTitles = () => main().locator("h2.text-lg").allTextContents();
+const card = (title) => main().locator(".group").filter({ has: page.getByRole("heading", { level: 2, name: title, exact: true }) });
 const dialog = (heading) => page.locator(".rounded-2xl").filter({ has: page.getByRole("heading", { level: 2, name: heading, exact: true }) });
 
 /**
@@ -41,13 +41,13 @@ const dialog = (heading) => page.locator(".rounded-2xl").filter({ has: page.getB
  */
 async function pick(title, item) {
   await card(title).locator("button:has(svg.lucide-ellipsis-vertical)").press("Enter");
-  await card(title).getByRole("button", { name: item, exact: true }).press("Enter");
+  await card(title).getByRole("menuitem", { name: item, exact: true }).press("Enter");
 }
 
 /** Waits until the grid shows exactly `titles`, in order. */
 const waitForTitles = (titles) =>
   page.waitForFunction(
-    (wanted) => JSON.stringify([...document.querySelectorAll("main h3.text-lg")].map((h) => h.textContent)) === wanted,
+    (wanted) => JSON.stringify([...document.querySelectorAll("main h2.text-lg")].map((h) => h.textContent)) === wanted,
     JSON.stringify(titles),
   );
 

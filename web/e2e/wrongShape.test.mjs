@@ -34,8 +34,8 @@ describe("answers of the wrong shape", () => {
     await suite.open("/lots", "Auction Lots");
     const [message] = await consoleLog.settled(1);
     assert.match(message.text, /^Failed to fetch lots: WrongShapeError: .*wrong shape/);
-    await page.locator("main h3.text-lg").first().waitFor();
-    assert.deepEqual(await page.locator("main h3.text-lg").allTextContents(), [
+    await page.locator("main h2.text-lg").first().waitFor();
+    assert.deepEqual(await page.locator("main h2.text-lg").allTextContents(), [
       "Mixed Electronics Pallet - 50 Items",
       "Premium Apple Products Lot",
       "Gaming Console Bundle",
@@ -43,6 +43,6 @@ describe("answers of the wrong shape", () => {
     ]);
     // Still a working page: the search narrows the samples.
     await page.getByPlaceholder("Search lots...").fill("laptop");
-    await page.waitForFunction(() => document.querySelectorAll("main h3.text-lg").length === 1);
+    await page.waitForFunction(() => document.querySelectorAll("main h2.text-lg").length === 1);
   });
 });

@@ -65,7 +65,7 @@ constexpr const char* kScript = R"js(
     }));
   }
   function waitCards() {
-    if (document.querySelectorAll("main h3").length < CARDS) return requestAnimationFrame(waitCards);
+    if (document.querySelectorAll("main h2").length < CARDS) return requestAnimationFrame(waitCards);
     requestAnimationFrame(() => {
       const cardsAt = now();
       post("cards-painted " + cardsAt);

@@ -40,7 +40,7 @@ void make_image(const std::filesystem::path& path, const std::string& size, cons
 }
 
 std::string card(const std::string& title) {
-  return "[...document.querySelectorAll('main .group')].find(c => { const h = c.querySelector('h3'); "
+  return "[...document.querySelectorAll('main .group')].find(c => { const h = c.querySelector('h2'); "
          "return h && h.textContent.trim() === " + quoted(title) + "; })";
 }
 
@@ -382,7 +382,7 @@ TEST_F(Photos, AJpegDroppedOntoTheScrolledDetailsDialogIsAdded) {
   open_lots(driver);
   open_details(driver);
 
-  const std::string panel = "journey.named('h2', " + quoted(kTitle) + ").closest('.rounded-2xl')";
+  const std::string panel = "document.querySelector('[role=dialog]')";
   const Json scrolled = driver.js("const p = " + panel + "; p.scrollTop = p.scrollHeight; "
                                   "return JSON.stringify({top: p.scrollTop, height: p.clientHeight});");
   const Json box = *Json::parse(scrolled.str());

@@ -19,6 +19,9 @@ export interface DashboardFiguresProps<P extends StorePlatform> {
   firstLotAction?: ReactNode;
 }
 
+// A longer list scrolls in its panel: focusable, so that the keyboard scrolls it too.
+const SCROLLED_LIST = "overflow-auto max-h-48 focus:outline-none focus-visible:ring-2 focus-visible:ring-nv-yellow";
+
 /** Every figure, list and bar of the dashboard, from one statistics record. */
 export function DashboardFigures<P extends StorePlatform>({ stats, platformOrder, firstLotAction }: DashboardFiguresProps<P>) {
   return (
@@ -28,7 +31,7 @@ export function DashboardFigures<P extends StorePlatform>({ stats, platformOrder
       <div className="grid grid-cols-1 lg:grid-cols-3 gap-6 mb-8">
         <Card className="lg:col-span-2 p-6">
           <PanelTitle icon={Gavel} heading="Recent Auction Lots" line="Latest lots and their status" />
-          <div className="overflow-auto max-h-48">
+          <div role="region" aria-label="Recent Auction Lots" tabIndex={0} className={SCROLLED_LIST}>
             {stats.recentLots.length > 0 ? (
               stats.recentLots.map((lot) => <RecentLotRow key={lot.id} lot={lot} />)
             ) : (
@@ -49,7 +52,7 @@ export function DashboardFigures<P extends StorePlatform>({ stats, platformOrder
         </Card>
         <Card className="lg:col-span-2 p-6">
           <PanelTitle icon={DollarSign} heading="Recent Bids" line="Latest bidding activity" />
-          <div className="overflow-auto max-h-48">
+          <div role="region" aria-label="Recent Bids" tabIndex={0} className={SCROLLED_LIST}>
             {stats.recentBids.length > 0 ? (
               stats.recentBids.map((bid) => <RecentBidRow key={bid.id} bid={bid} />)
             ) : (

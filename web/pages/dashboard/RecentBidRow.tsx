@@ -6,6 +6,8 @@ export interface RecentBidRowProps {
   bid: Bid<StorePlatform>;
 }
 
+// Only a store's statistics list recent bids (the demo's samples have none):
+// its muted lines take the grey that keeps its contrast.
 export function RecentBidRow({ bid }: RecentBidRowProps) {
   return (
     <motion.div
@@ -16,12 +18,12 @@ export function RecentBidRow({ bid }: RecentBidRowProps) {
         <div className={mergeClasses("w-2 h-2 rounded-full", bid.isWinning ? "bg-success" : "bg-text-muted")} />
         <div>
           <p className="text-text-primary font-medium text-sm">{bid.bidderName || bid.bidderId}</p>
-          <p className="text-text-muted text-xs">{bid.lotId}</p>
+          <p className="text-text-subtle text-xs">{bid.lotId}</p>
         </div>
       </div>
       <div className="text-right">
         <p className="text-nv-yellow font-medium">{formatCurrency(bid.amount)}</p>
-        <p className="text-text-muted text-xs">{formatDateTime(bid.bidAt)}</p>
+        <p className="text-text-subtle text-xs">{formatDateTime(bid.bidAt)}</p>
       </div>
     </motion.div>
   );

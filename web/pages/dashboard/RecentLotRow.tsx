@@ -16,6 +16,8 @@ export interface RecentLotRowProps {
   lot: Lot<StorePlatform>;
 }
 
+// Only a store's statistics list recent lots (the demo's samples have none):
+// its muted lines take the grey that keeps its contrast.
 export function RecentLotRow({ lot }: RecentLotRowProps) {
   // A lot without bids yet is priced at its opening price.
   const price = lot.currentBid ? lot.currentBid : lot.startingPrice;
@@ -28,7 +30,7 @@ export function RecentLotRow({ lot }: RecentLotRowProps) {
         <div className={mergeClasses("w-2 h-2 rounded-full", statusBadgeClasses(lot.status))} />
         <div>
           <p className="text-text-primary font-medium text-sm">{lot.title}</p>
-          <p className="text-text-muted text-xs">{lot.lotId}</p>
+          <p className="text-text-subtle text-xs">{lot.lotId}</p>
         </div>
       </div>
       <div className="text-right">

@@ -62,7 +62,7 @@ export function BidForm({ lot, onPlaced }: BidFormProps) {
         </label>
       </div>
       <div className="flex items-center justify-between gap-4">
-        <p className="text-text-muted text-xs">{floor}</p>
+        <p className="text-text-subtle text-xs">{floor}</p>
         <Button type="submit" size="sm" loading={saving}>
           Record Bid
         </Button>

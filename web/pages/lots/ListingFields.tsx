@@ -19,7 +19,7 @@ const MEMBER_HINTS: Partial<Record<ListingPlatform, Partial<Record<ListingText, 
   EBAY: { category: "The numeric id of an eBay leaf category", condition: "eBay's numeric ConditionID, e.g. 1000 for new" },
 };
 
-const HINT = "text-text-muted text-xs";
+const HINT = "text-text-subtle text-xs";
 
 export interface ListingFieldsProps {
   form: LotFormState<StoreLotFormFields>;
@@ -124,7 +124,7 @@ function ListingBlock({ platform, texts, exportedAt, fieldErrors, onChange }: Li
         className="flex w-full items-center justify-between gap-3 px-4 py-2 text-left text-sm text-text-primary"
       >
         <span className="font-medium">{label}</span>
-        <span className="flex items-center gap-2 text-text-muted text-xs">
+        <span className="flex items-center gap-2 text-text-subtle text-xs">
           {exportedAt ? `Exported ${formatDateTime(exportedAt)}` : texts.lotNumber || ""}
           <ChevronDown className={mergeClasses("h-4 w-4 transition-transform", shown && "rotate-180")} />
         </span>

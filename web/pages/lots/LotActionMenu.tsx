@@ -1,13 +1,14 @@
-import { useState } from "react";
 import { motion } from "../../ui/motion/elements";
 import { AnimatePresence } from "motion/react-sync";
-import { MENU_POP_IN, mergeClasses, useMouseEnter } from "../../ui";
+import { MENU_POP_IN, mergeClasses, useMenuButton, useMouseEnter } from "../../ui";
 import type { LotStatus } from "../../domain";
 import { useInStoreMode } from "../../data";
 import { EllipsisVertical } from "../../ui/icons";
 import { lotMenuItems, type LotAction } from "./lotMenu";
 
 export interface LotActionMenuProps {
+  /** The lot's title, which names the menu's button. */
+  title: string;
   status: LotStatus;
   onPick: (action: LotAction) => void;
 }
@@ -25,24 +26,26 @@ const PANEL_LIFT_PX = 20;
 const BUTTON_LIFT_PX = 1;
 
 /**
- * The card's menu of actions. It closes only when an item is picked or its
- * button is pressed again; open menus of other cards stay open.
+ * The card's menu of actions. It closes when an item is picked, its button
+ * is pressed again, or the keyboard leaves it (see useMenuButton); open
+ * menus of other cards stay open.
  */
-export function LotActionMenu({ status, onPick }: LotActionMenuProps) {
-  const [open, setOpen] = useState(false);
+export function LotActionMenu({ title, status, onPick }: LotActionMenuProps) {
+  const { open, buttonProps, menuProps, itemProps, picked } = useMenuButton();
   const [cardHovered] = useMouseEnter();
   const mode = useInStoreMode() ? "store" : "demo";
 
   function pick(action: LotAction) {
+    picked();
     onPick(action);
-    setOpen(false);
   }
 
   return (
     <div className="relative [transform-style:preserve-3d]">
       <button
         type="button"
-        onClick={() => setOpen((wasOpen) => !wasOpen)}
+        {...buttonProps}
+        aria-label={`Actions for ${title}`}
         style={cardHovered ? { transform: `translateZ(${BUTTON_LIFT_PX}px)` } : undefined}
         className="p-2 rounded-lg hover:bg-bg-tertiary text-text-secondary hover:text-text-primary transition-colors"
       >
@@ -52,6 +55,7 @@ export function LotActionMenu({ status, onPick }: LotActionMenuProps) {
         {open && (
           <motion.div
             {...MENU_POP_IN}
+            {...menuProps}
             style={{ z: cardHovered ? PANEL_LIFT_PX : 0 }}
             className="absolute right-0 top-full mt-1 bg-bg-secondary border border-border rounded-lg shadow-xl z-10 py-1 min-w-[140px]"
           >
@@ -59,11 +63,12 @@ export function LotActionMenu({ status, onPick }: LotActionMenuProps) {
               <button
                 key={action}
                 type="button"
+                {...itemProps}
                 onClick={() => pick(action)}
                 className={mergeClasses(
                   "w-full px-4 py-2 text-left text-sm",
                   colour,
-                  "hover:bg-bg-tertiary flex items-center gap-2",
+                  "hover:bg-bg-tertiary focus-visible:bg-bg-tertiary focus-visible:outline-none flex items-center gap-2",
                 )}
               >
                 <Icon className="h-4 w-4" />

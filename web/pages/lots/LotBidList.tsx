@@ -13,7 +13,7 @@ export function LotBidList({ answer }: { answer: StoreAnswer<StoreBid[]> }) {
       {answer.loading ? (
         <LoadingState text="Loading bids…" />
       ) : bids.length === 0 ? (
-        <p className="text-text-muted text-sm py-4 text-center">No bids on this lot yet</p>
+        <p className="text-text-subtle text-sm py-4 text-center">No bids on this lot yet</p>
       ) : (
         <ul className="divide-y divide-border border border-border rounded-lg">
           {bids.map((bid) => (
@@ -22,18 +22,18 @@ export function LotBidList({ answer }: { answer: StoreAnswer<StoreBid[]> }) {
                 <div
                   className={mergeClasses(
                     "w-8 h-8 rounded-full flex items-center justify-center",
-                    bid.isWinning ? "bg-success/20 text-success" : "bg-bg-tertiary text-text-muted",
+                    bid.isWinning ? "bg-success/20 text-success" : "bg-bg-tertiary text-text-subtle",
                   )}
                 >
                   {bid.isWinning ? <Trophy className="h-4 w-4" /> : <User className="h-4 w-4" />}
                 </div>
                 <div>
                   <p className="text-text-primary text-sm font-medium">{bid.bidderName || bid.bidderId}</p>
-                  <p className="text-text-muted text-xs">{formatDateTime(bid.bidAt)}</p>
+                  <p className="text-text-subtle text-xs">{formatDateTime(bid.bidAt)}</p>
                 </div>
               </div>
               <div className="flex items-center gap-2">
-                {bid.isAutoBid && <span className="text-text-muted text-xs bg-bg-tertiary px-2 py-0.5 rounded">Auto</span>}
+                {bid.isAutoBid && <span className="text-text-subtle text-xs bg-bg-tertiary px-2 py-0.5 rounded">Auto</span>}
                 <span className="text-nv-yellow font-bold">{formatCurrency(bid.amount)}</span>
               </div>
             </li>

@@ -70,24 +70,24 @@ describe("LotCard", () => {
     expect(container.querySelector(".line-clamp-2")?.textContent ?? "").toBe(lot.description ?? "");
   });
 
-  it("reports a picked item with the lot and closes the menu; it closes in no other way", async () => {
+  it("reports a picked item with the lot and closes the menu; a click elsewhere or Escape outside it does not close it", async () => {
     const { card, onAction, menuButton } = renderCard(DRAFT);
     await userEvent.click(menuButton());
     await userEvent.click(card.getByText("Refurbished Laptop Lot"));
     await userEvent.keyboard("{Escape}");
-    await userEvent.click(card.getByRole("button", { name: "Edit" }));
+    await userEvent.click(card.getByRole("menuitem", { name: "Edit" }));
 
     expect(onAction).toHaveBeenCalledTimes(1);
     expect(onAction).toHaveBeenCalledWith("edit", DRAFT);
-    expect(card.queryByRole("button", { name: "Edit" })).toBeNull();
+    expect(card.queryByRole("menuitem", { name: "Edit" })).toBeNull();
   });
 
   it("the menu button closes an open menu", async () => {
     const { card, menuButton, onAction } = renderCard(LIVE);
     await userEvent.click(menuButton());
-    expect(card.getByRole("button", { name: "End" })).toBeInTheDocument();
+    expect(card.getByRole("menuitem", { name: "End" })).toBeInTheDocument();
     await userEvent.click(menuButton());
-    expect(card.queryByRole("button", { name: "End" })).toBeNull();
+    expect(card.queryByRole("menuitem", { name: "End" })).toBeNull();
     expect(onAction).not.toHaveBeenCalled();
   });
 

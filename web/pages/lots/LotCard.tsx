@@ -91,12 +91,12 @@ export function LotCard<L extends CardLot>({ lot, onAction, photos, selection }:
               </span>
             </div>
             <TiltCardItem translateZ={20}>
-              <h3 className="text-text-primary font-semibold text-lg">{lot.title}</h3>
+              <h2 className="text-text-primary font-semibold text-lg">{lot.title}</h2>
             </TiltCardItem>
             <p className="text-text-muted text-sm">{lot.lotId}</p>
-            {exported.length > 0 && <p className="text-text-muted text-xs mt-1">Exported to {exported.join(", ")}</p>}
+            {exported.length > 0 && <p className="text-text-subtle text-xs mt-1">Exported to {exported.join(", ")}</p>}
           </div>
-          <LotActionMenu status={lot.status} onPick={(action) => onAction(action, lot)} />
+          <LotActionMenu title={lot.title} status={lot.status} onPick={(action) => onAction(action, lot)} />
         </TiltCardItem>
 
         {lot.description && (

@@ -16,7 +16,7 @@ const COVER_HEIGHT = 240;
 export function LotCardCover({ src, count, title }: LotCardCoverProps) {
   if (src === null) {
     return (
-      <div className="flex aspect-[2/1] w-full flex-col items-center justify-center gap-1 rounded-lg border border-dashed border-border bg-bg-tertiary/40 text-text-muted">
+      <div className="flex aspect-[2/1] w-full flex-col items-center justify-center gap-1 rounded-lg border border-dashed border-border bg-bg-tertiary/40 text-text-subtle">
         <Camera className="h-6 w-6" />
         <span className="text-xs">No photos yet · drop images here</span>
       </div>

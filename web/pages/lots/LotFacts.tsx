@@ -29,14 +29,14 @@ export function LotFacts({ lot }: { lot: Lot<StorePlatform> }) {
         <div className="flex items-center gap-2 mb-1">
           <span className={mergeClasses(BADGE, statusBadgeClasses(lot.status))}>{STATUS_LABELS[lot.status]}</span>
           <span className={mergeClasses(BADGE, platformBadgeClasses(lot.platform))}>{platformLabel(lot.platform)}</span>
-          <span className="text-text-muted text-sm">{lot.lotId}</span>
+          <span className="text-text-subtle text-sm">{lot.lotId}</span>
         </div>
         {lot.description && <p className="text-text-secondary text-sm mt-2">{lot.description}</p>}
       </div>
       <dl className="grid grid-cols-3 gap-4 bg-bg-tertiary rounded-lg p-4">
         {facts.map(([label, value]) => (
           <div key={label}>
-            <dt className="text-text-muted text-xs">{label}</dt>
+            <dt className="text-text-subtle text-xs">{label}</dt>
             <dd className="text-text-primary font-medium">{value}</dd>
           </div>
         ))}

@@ -19,12 +19,12 @@ const lot = (id: string, changes: Partial<Lot> = {}): Lot => ({
   ...changes,
 });
 
-// Card titles are level-3 headings, as is the empty state's.
+// Card titles are level-2 headings, as are the empty state's and the dialog's.
 const cardTitles = () =>
   screen
-    .queryAllByRole("heading", { level: 3 })
-    .map((heading) => heading.textContent)
-    .filter((text) => text !== "No lots found");
+    .queryAllByRole("heading", { level: 2 })
+    .filter((heading) => heading.closest(".group") !== null)
+    .map((heading) => heading.textContent);
 const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
 
 let consoleError: ReturnType<typeof vi.spyOn>;
@@ -154,7 +154,7 @@ describe("LotsPage", () => {
     const before = cardTitles();
 
     await user.click(container.querySelectorAll("button:has(svg.lucide-ellipsis-vertical)")[2] as HTMLElement);
-    await user.click(screen.getByRole("button", { name: "Edit" }));
+    await user.click(screen.getByRole("menuitem", { name: "Edit" }));
 
     expect(consoleLog).toHaveBeenCalledExactlyOnceWith("Action: edit", expect.objectContaining({ id: "3" }));
     expect(cardTitles()).toEqual(before);

@@ -14,7 +14,7 @@ beforeEach(() => {
   vi.spyOn(console, "log").mockImplementation(() => {});
 });
 
-const cardTitles = () => [...document.querySelectorAll("main h3.text-lg, h3.text-lg")].map((h) => h.textContent);
+const cardTitles = () => [...document.querySelectorAll("main h2.text-lg, h2.text-lg")].map((h) => h.textContent);
 const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
 
 async function renderPage(routes: Routes, state?: unknown) {
@@ -28,7 +28,7 @@ async function renderPage(routes: Routes, state?: unknown) {
 async function pick(title: string, item: string) {
   const card = screen.getByRole("heading", { name: title }).closest(".group") as HTMLElement;
   await userEvent.click(card.querySelector("button:has(svg.lucide-ellipsis-vertical)") as HTMLElement);
-  await userEvent.click(within(card).getByRole("button", { name: item }));
+  await userEvent.click(within(card).getByRole("menuitem", { name: item }));
 }
 
 const submitForm = () => userEvent.click(screen.getAllByRole("button", { name: /^(Create Lot|Save Changes)$/ }).at(-1)!);
@@ -209,7 +209,7 @@ describe("LotsPage with a store", () => {
     });
     const user = userEvent.setup();
     await pick("Stored lot 1", "View");
-    const dialog = () => screen.getByRole("heading", { level: 2, name: "Stored lot 1" }).closest(".rounded-2xl") as HTMLElement;
+    const dialog = () => screen.getByRole("dialog", { name: "Stored lot 1" });
     expect(await within(dialog()).findByText("No bids on this lot yet")).toBeInTheDocument();
 
     await user.type(within(dialog()).getByLabelText("Bidder ID"), "bidder7");
@@ -224,7 +224,7 @@ describe("LotsPage with a store", () => {
       '{"bidderId":"bidder7","amount":30,"bidderName":"Ann","isAutoBid":true}',
     );
     await user.click(screen.getByRole("button", { name: "Close" }));
-    const card = screen.getByRole("heading", { level: 3, name: "Stored lot 1" }).closest(".group") as HTMLElement;
+    const card = screen.getAllByRole("heading", { level: 2, name: "Stored lot 1" }).find((heading) => heading.closest(".group"))!.closest(".group") as HTMLElement;
     await waitFor(() => expect(within(card).getByText("$30.00")).toBeInTheDocument());
   });
 
@@ -266,7 +266,7 @@ describe("LotsPage with a store", () => {
 
     await waitFor(() => expect(screen.queryByLabelText("Winning Bid")).toBeNull());
     expect(sent().at(-1)).toEqual({ request: "POST /api/lots/1/status", body: JSON.stringify(change) });
-    const card = screen.getByRole("heading", { level: 3, name: "Stored lot 1" }).closest(".group") as HTMLElement;
+    const card = screen.getAllByRole("heading", { level: 2, name: "Stored lot 1" }).find((heading) => heading.closest(".group"))!.closest(".group") as HTMLElement;
     expect(within(card).getByText(label)).toBeInTheDocument();
   });
 });

@@ -14,7 +14,7 @@ beforeEach(() => {
   vi.spyOn(console, "log").mockImplementation(() => {});
 });
 
-const cardTitles = () => [...document.querySelectorAll("h3.text-lg")].map((h) => h.textContent);
+const cardTitles = () => [...document.querySelectorAll("h2.text-lg")].map((h) => h.textContent);
 const loadMoreButton = () => screen.queryByRole("button", { name: "Load more" });
 const requests = (sent: () => { request: string }[]) => sent().map((call) => call.request);
 const lots = (...ids: string[]) => ids.map((id) => storeLot(id));

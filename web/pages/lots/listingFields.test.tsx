@@ -44,7 +44,7 @@ describe("a store lot's listing fields", () => {
     const user = userEvent.setup();
     const card = screen.getByRole("heading", { name: "Coins" }).closest(".group") as HTMLElement;
     await user.click(card.querySelector("button:has(svg.lucide-ellipsis-vertical)") as HTMLElement);
-    await user.click(within(card).getByRole("button", { name: "Edit" }));
+    await user.click(within(card).getByRole("menuitem", { name: "Edit" }));
 
     // The Whatnot block holds a value, so it is open; it says when the lot went out.
     expect(screen.getByRole("button", { name: /^Whatnot.*Exported Dec 16, 2026/ })).toHaveAttribute("aria-expanded", "true");

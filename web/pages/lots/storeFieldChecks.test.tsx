@@ -23,9 +23,9 @@ async function renderPage(routes: Routes) {
 }
 
 async function pick(title: string, item: string) {
-  const card = screen.getByRole("heading", { level: 3, name: title }).closest(".group") as HTMLElement;
+  const card = screen.getAllByRole("heading", { level: 2, name: title }).find((heading) => heading.closest(".group"))!.closest(".group") as HTMLElement;
   await userEvent.click(card.querySelector("button:has(svg.lucide-ellipsis-vertical)") as HTMLElement);
-  await userEvent.click(within(card).getByRole("button", { name: item }));
+  await userEvent.click(within(card).getByRole("menuitem", { name: item }));
 }
 
 /** Types into the labelled field; long text or text with control characters is pasted in whole, as a user could. */

@@ -35,7 +35,7 @@ export function StoreSchedule() {
           onStart={(lot) => void start(lot)}
           nothingUpcoming={
             <div className="mt-4 space-y-3">
-              <p className="text-text-muted text-xs">Give a lot a start date to see it here.</p>
+              <p className="text-text-subtle text-xs">Give a lot a start date to see it here.</p>
               <ButtonLink to="/lots" size="sm">
                 <Calendar className="h-4 w-4" />
                 Schedule a Lot

@@ -47,7 +47,7 @@ export function BackupsRow({ reloadPage = () => window.location.reload() }: Back
   return (
     <section aria-label="Backups" className="p-4 bg-bg-tertiary rounded-lg space-y-4">
       <div className="flex items-center justify-between gap-4">
-        <RowText title="Backups" line={headerLine(list)} />
+        <RowText subtle title="Backups" line={headerLine(list)} />
         {list?.supported && (
           <Button variant="secondary" size="sm" className="shrink-0" loading={backingUp.saving} onClick={() => void backUp()}>
             {!backingUp.saving && <Save className="h-4 w-4" />}
@@ -110,7 +110,7 @@ function BackupItem({ backup, disabled, onRestore }: { backup: Backup; disabled:
           {when}
           {label && <span className={LABEL}>{label}</span>}
         </p>
-        <p className="text-text-muted text-xs truncate">
+        <p className="text-text-subtle text-xs truncate">
           {formatBytes(backup.bytes)}
           {contents && (
             <>

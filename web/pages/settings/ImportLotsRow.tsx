@@ -58,7 +58,7 @@ export function ImportLotsRow() {
       <div className="flex items-center justify-between gap-4">
         <div>
           <p className="text-text-primary font-medium">Import Lots</p>
-          <p className="text-text-muted text-sm">
+          <p className="text-text-subtle text-sm">
             {file ? file.name : "Add lots from a CSV file; it is checked before anything is written"}
           </p>
         </div>
@@ -82,7 +82,7 @@ export function ImportLotsRow() {
         </label>
       </div>
 
-      {phase === "checking" && <p className="text-text-muted text-sm">Checking {file?.name}…</p>}
+      {phase === "checking" && <p className="text-text-subtle text-sm">Checking {file?.name}…</p>}
       {failure && <FailureNotice message={failure.message} />}
       {phase === "imported" && report && (
         <p role="status" className="flex items-center gap-2 text-success text-sm font-medium">

@@ -9,7 +9,7 @@ export function ImportResultsRow({ importer }: { importer: ResultsImporter }) {
   return (
     <section aria-label="Import results" className="relative p-4 bg-bg-tertiary rounded-lg" {...dropProps}>
       <div className="flex items-center justify-between gap-4">
-        <RowText title="Import results" line="A platform's report of sales and bids: eBay, Whatnot, or any CSV you map once" />
+        <RowText subtle title="Import results" line="A platform's report of sales and bids: eBay, Whatnot, or any CSV you map once" />
         <label className="shrink-0">
           <input
             type="file"

@@ -50,14 +50,14 @@ export function ImportReview({ report, errors = [] }: ImportReviewProps) {
             <tbody>
               {report.lots.map((lot) => (
                 <tr key={lot.row} className="border-t border-border">
-                  <td className="px-3 py-2 text-text-muted">{lot.row}</td>
+                  <td className="px-3 py-2 text-text-subtle">{lot.row}</td>
                   <td className="px-3 py-2 text-text-primary">{lot.title}</td>
                   <td className="px-3 py-2 text-text-secondary">{platformLabel(lot.platform) ?? lot.platform}</td>
                   <td className="px-3 py-2 text-nv-yellow">{formatCurrency(lot.startingPrice)}</td>
                   <td className="px-3 py-2 text-text-secondary">{STATUS_LABELS[lot.status] ?? lot.status}</td>
                   <td className="px-3 py-2 text-text-secondary">
                     {lot.lotId ?? "new"}
-                    {lot.fileLotId && <span className="text-text-muted"> (file: {lot.fileLotId})</span>}
+                    {lot.fileLotId && <span className="text-text-subtle"> (file: {lot.fileLotId})</span>}
                   </td>
                 </tr>
               ))}
@@ -65,7 +65,7 @@ export function ImportReview({ report, errors = [] }: ImportReviewProps) {
           </table>
         </div>
       )}
-      {report && <p className="text-text-muted text-xs">{report.note}</p>}
+      {report && <p className="text-text-subtle text-xs">{report.note}</p>}
     </div>
   );
 }

@@ -52,7 +52,7 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
             (value) => onChange({ ...draft, photoBaseUrl: value }),
             "https://example.com/photos/",
           )}
-          <p className="text-text-muted text-xs">
+          <p className="text-text-subtle text-xs">
             Upload the exported photos there; the platforms fetch each one from this address followed by its file name.
           </p>
         </div>

@@ -62,7 +62,7 @@ export function StoredSettingsPage() {
               onToggle={(flag) => setDraft((current) => current && { ...current, notifications: { ...current.notifications, [flag]: !current.notifications[flag] } })}
             />
           ) : (
-            <p className="text-text-muted text-sm">{stored.loading ? "Loading the settings…" : "The settings could not be loaded."}</p>
+            <p className="text-text-subtle text-sm">{stored.loading ? "Loading the settings…" : "The settings could not be loaded."}</p>
           ),
           <PlatformIntegrationsSection
             connections={connections}

@@ -1,5 +1,6 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { useState } from "react";
 import { describe, expect, it, vi } from "vitest";
 import { fileUrisDrag, filesDrag } from "../../testing/dragFiles";
 import { Modal } from "./Modal";
@@ -118,5 +119,135 @@ describe("Modal", () => {
     expect([input.style.top, input.style.height]).toEqual(["900px", "600px"]);
     const highlight = screen.getByText("Drop photos to add them").parentElement!;
     expect([highlight.style.top, highlight.style.height]).toEqual(["900px", "600px"]);
+  });
+
+  describe("keyboard", () => {
+    // Buttons only: jsdom's selector engine lists the matches of a selector
+    // list selector by selector (every input before any button), not in the
+    // document's order as Chromium does; the browser suite covers real forms.
+
+    /** A page with the button that opens a dialog; it closes on its own Close or Escape, unless busy. */
+    function FormPage({ busy = false }: { busy?: boolean }) {
+      const [open, setOpen] = useState(false);
+      return (
+        <main tabIndex={-1}>
+          <button type="button" onClick={() => setOpen(true)}>
+            Open
+          </button>
+          <button type="button">Behind</button>
+          <Modal isOpen={open} onClose={() => !busy && setOpen(false)} title="Edit Auction Lot">
+            <button type="button">Cancel</button>
+            <button type="button">Save</button>
+          </Modal>
+        </main>
+      );
+    }
+
+    async function openForm(busy?: boolean) {
+      const user = userEvent.setup();
+      render(<FormPage busy={busy} />);
+      await user.click(screen.getByRole("button", { name: "Open" }));
+      const dialog = screen.getByRole("dialog", { name: "Edit Auction Lot" });
+      await waitFor(() => expect(dialog).toHaveFocus());
+      return { user, dialog };
+    }
+
+    it("is a modal dialog named by its title, focused when it opens", async () => {
+      const { dialog } = await openForm();
+      expect(dialog).toHaveAttribute("aria-modal", "true");
+    });
+
+    it("Tab and Shift+Tab go round the dialog's controls and never reach the page behind", async () => {
+      const { user } = await openForm();
+      const close = screen.getByRole("button", { name: "Close" });
+      const cancel = screen.getByRole("button", { name: "Cancel" });
+      const save = screen.getByRole("button", { name: "Save" });
+      const forward = [close, cancel, save, close, cancel];
+      for (const expected of forward) {
+        await user.tab();
+        expect(expected).toHaveFocus();
+      }
+      for (const expected of [close, save, cancel, close, save]) {
+        await user.tab({ shift: true });
+        expect(expected).toHaveFocus();
+      }
+    });
+
+    it("Escape closes it and focus goes back to the button that opened it", async () => {
+      const { user } = await openForm();
+      await user.tab();
+      await user.keyboard("{Escape}");
+      await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+      expect(screen.getByRole("button", { name: "Open" })).toHaveFocus();
+    });
+
+    it("closed by its Close button, it gives focus back too", async () => {
+      const { user } = await openForm();
+      await user.click(screen.getByRole("button", { name: "Close" }));
+      await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+      expect(screen.getByRole("button", { name: "Open" })).toHaveFocus();
+    });
+
+    it("Escape leaves a dialog that its owner keeps open (busy) open and focused inside", async () => {
+      const { user, dialog } = await openForm(true);
+      await user.tab();
+      await user.keyboard("{Escape}");
+      expect(screen.getByRole("dialog")).toBe(dialog);
+      expect(screen.getByRole("button", { name: "Close" })).toHaveFocus();
+    });
+
+    it("a dialog that follows another in the same render returns to the first one's opener", async () => {
+      function Page() {
+        const [step, setStep] = useState<"none" | "form" | "photos">("none");
+        return (
+          <main tabIndex={-1}>
+            <button type="button" onClick={() => setStep("form")}>
+              Create
+            </button>
+            <Modal isOpen={step === "form"} onClose={() => setStep("none")} title="Create Auction Lot">
+              <button type="button" onClick={() => setStep("photos")}>
+                Save
+              </button>
+            </Modal>
+            <Modal isOpen={step === "photos"} onClose={() => setStep("none")} title="Add Photos">
+              <p>Photos</p>
+            </Modal>
+          </main>
+        );
+      }
+      const user = userEvent.setup();
+      render(<Page />);
+      await user.click(screen.getByRole("button", { name: "Create" }));
+      await user.click(screen.getByRole("button", { name: "Save" }));
+      await waitFor(() => expect(screen.getByRole("dialog", { name: "Add Photos" })).toHaveFocus());
+      await user.keyboard("{Escape}");
+      await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+      expect(screen.getByRole("button", { name: "Create" })).toHaveFocus();
+    });
+
+    it("when the element that opened it is gone, focus goes to the main area", async () => {
+      function Page() {
+        const [open, setOpen] = useState(false);
+        return (
+          <main tabIndex={-1}>
+            {!open && (
+              <button type="button" onClick={() => setOpen(true)}>
+                Delete
+              </button>
+            )}
+            <Modal isOpen={open} onClose={() => setOpen(false)} title="Delete Lot">
+              <p>Sure?</p>
+            </Modal>
+          </main>
+        );
+      }
+      const user = userEvent.setup();
+      render(<Page />);
+      await user.click(screen.getByRole("button", { name: "Delete" }));
+      await waitFor(() => expect(screen.getByRole("dialog")).toHaveFocus());
+      await user.keyboard("{Escape}");
+      await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+      expect(screen.getByRole("main")).toHaveFocus();
+    });
   });
 });

@@ -1,9 +1,10 @@
-import { useId, type ReactNode } from "react";
+import { useId, useRef, type ReactNode } from "react";
 import { motion } from "../motion/elements";
 import { AnimatePresence } from "motion/react-sync";
 import { DIALOG_SPRING, FADE_IN } from "../motion/presets";
 import { mergeClasses } from "../mergeClasses";
 import { CloseGlyph } from "./CloseGlyph";
+import { useDialogFocus } from "./useDialogFocus";
 import { useFileDrop } from "./useFileDrop";
 
 export interface ModalProps {
@@ -21,11 +22,14 @@ export interface ModalProps {
 /**
  * A dialog over a dimmed, blurred page. A click on the overlay closes it
  * (including a press that starts in the panel and ends outside); clicks in
- * the panel stay there. There is no keyboard handling.
+ * the panel stay there. The keyboard stays inside while it is open (see
+ * useDialogFocus): Escape closes it, and focus goes back where it was.
  */
 export function Modal({ isOpen, onClose, children, className, title, onDropFiles, dropText = "Drop the files here" }: ModalProps) {
   const { over, dropProps, dropInput, overlayStyle } = useFileDrop(onDropFiles);
   const titleId = useId();
+  const panel = useRef<HTMLDivElement>(null);
+  useDialogFocus(panel, isOpen, onClose);
   return (
     <AnimatePresence>
       {isOpen && (
@@ -36,11 +40,14 @@ export function Modal({ isOpen, onClose, children, className, title, onDropFiles
         >
           <motion.div
             {...DIALOG_SPRING}
+            ref={panel}
+            tabIndex={-1}
             className={mergeClasses(
-              "relative bg-dark-card border border-border rounded-2xl shadow-2xl w-full max-w-lg max-h-[90vh] overflow-y-auto",
+              "relative focus:outline-none bg-dark-card border border-border rounded-2xl shadow-2xl w-full max-w-lg max-h-[90vh] overflow-y-auto",
               className,
             )}
             role="dialog"
+            aria-modal="true"
             aria-labelledby={title ? titleId : undefined}
             onClick={(event) => event.stopPropagation()}
             {...dropProps}

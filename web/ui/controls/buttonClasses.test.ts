@@ -8,7 +8,7 @@ describe("buttonClasses", () => {
   it.each([
     ["primary", "md", `${BASE} bg-nv-yellow text-black focus:ring-nv-yellow shadow-lg shadow-nv-yellow/20 px-5 py-2.5 text-sm`],
     ["secondary", "sm", `${BASE} bg-dark-tertiary text-white border border-border hover:bg-dark-hover focus:ring-border px-3 py-1.5 text-xs`],
-    ["danger", "lg", `${BASE} bg-accent-red text-white hover:opacity-90 focus:ring-accent-red shadow-lg shadow-accent-red/20 px-6 py-3 text-base`],
+    ["danger", "lg", `${BASE} bg-danger text-white hover:opacity-90 focus:ring-accent-red shadow-lg shadow-accent-red/20 px-6 py-3 text-base`],
     ["ghost", "sm", `${BASE} bg-transparent text-zinc-400 hover:text-white hover:bg-dark-tertiary focus:ring-border px-3 py-1.5 text-xs`],
     ["outline", "md", `${BASE} bg-transparent text-nv-yellow border border-nv-yellow hover:bg-nv-yellow hover:text-black focus:ring-nv-yellow px-5 py-2.5 text-sm`],
     ["unknown", "xl", BASE],

@@ -11,7 +11,7 @@ const BASE =
 const VARIANTS: Readonly<Record<string, string>> = {
   primary: "bg-nv-yellow text-black focus:ring-nv-yellow shadow-lg shadow-nv-yellow/20",
   secondary: "bg-dark-tertiary text-white border border-border hover:bg-dark-hover focus:ring-border",
-  danger: "bg-accent-red text-white hover:opacity-90 focus:ring-accent-red shadow-lg shadow-accent-red/20",
+  danger: "bg-danger text-white hover:opacity-90 focus:ring-accent-red shadow-lg shadow-accent-red/20",
   ghost: "bg-transparent text-zinc-400 hover:text-white hover:bg-dark-tertiary focus:ring-border",
   outline: "bg-transparent text-nv-yellow border border-nv-yellow hover:bg-nv-yellow hover:text-black focus:ring-nv-yellow",
 };

@@ -10,3 +10,5 @@ export { ButtonLink, type ButtonLinkProps } from "./ButtonLink";
 export { FormField, PLAIN_FIELD_CLASSES, errorProps, fieldErrorId, type FormFieldProps } from "./FormField";
 export { LoadMore, type LoadMoreProps } from "./LoadMore";
 export { useFileDrop, useIgnoreStrayFileDrops, type FileDrop } from "./useFileDrop";
+export { useMenuButton } from "./useMenuButton";
+export { useDialogFocus } from "./useDialogFocus";

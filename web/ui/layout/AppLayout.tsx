@@ -18,7 +18,8 @@ export function AppLayout() {
           <SidebarContent />
         </SidebarPanels>
       </SidebarShell>
-      <main className="flex-1 overflow-auto">
+      {/* Focusable so that the keyboard can scroll it (and a closed dialog whose opener is gone returns here). */}
+      <main tabIndex={-1} className="flex-1 overflow-auto focus:outline-none">
         <div className="p-6 md:p-8">
           <Outlet />
         </div>

@@ -17,7 +17,9 @@ export function SidebarMobileBar({ className, children, ...props }: SidebarPanel
       {...props}
     >
       <div className="flex justify-end z-20 w-full">
-        <Menu className="text-text-primary cursor-pointer" onClick={toggle} />
+        <button type="button" aria-label="Open the menu" aria-expanded={open} onClick={toggle} className="flex text-text-primary cursor-pointer">
+          <Menu />
+        </button>
       </div>
       <AnimatePresence>
         {open && (
@@ -28,9 +30,9 @@ export function SidebarMobileBar({ className, children, ...props }: SidebarPanel
               className,
             )}
           >
-            <div className="absolute right-10 top-10 z-50 text-text-primary cursor-pointer" onClick={toggle}>
+            <button type="button" aria-label="Close the menu" className="absolute right-10 top-10 z-50 text-text-primary cursor-pointer" onClick={toggle}>
               <X />
-            </div>
+            </button>
             {children}
           </motion.div>
         )}

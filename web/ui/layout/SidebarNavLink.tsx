@@ -15,8 +15,11 @@ export function SidebarNavLink({ link, className, ...props }: SidebarNavLinkProp
   const active = useLocation().pathname === link.href;
 
   return (
+    // Named by its label even while the closed rail shows only the icon.
     <Link
       to={link.href}
+      aria-label={link.label}
+      aria-current={active ? "page" : undefined}
       className={mergeClasses(
         "flex items-center justify-start gap-2 group/sidebar py-2 px-3 rounded-lg transition-all duration-150",
         active ? "bg-nv-yellow text-nv-black" : "text-text-secondary hover:bg-bg-tertiary hover:text-text-primary",

@@ -12,7 +12,8 @@ import type { SidebarPanelProps } from "./sidebarPanelProps";
 export function SidebarRail({ className, children, ...props }: SidebarPanelProps) {
   const { open, setOpen, animate } = useSidebar();
   return (
-    <motion.div
+    <motion.aside
+      aria-label="Sidebar"
       className={mergeClasses(
         "h-full px-4 py-4 hidden md:flex md:flex-col bg-bg-secondary border-r border-border w-[300px] shrink-0",
         className,
@@ -23,6 +24,6 @@ export function SidebarRail({ className, children, ...props }: SidebarPanelProps
       {...props}
     >
       {children}
-    </motion.div>
+    </motion.aside>
   );
 }

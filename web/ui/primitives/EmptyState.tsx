@@ -17,7 +17,7 @@ export function EmptyState({ icon: Icon, title, line = "Try adjusting your filte
   return (
     <motion.div {...FADE_IN} className="text-center py-16">
       <Icon className="h-16 w-16 text-text-muted mx-auto mb-4" />
-      <h3 className="text-text-primary text-xl font-medium mb-2">{title}</h3>
+      <h2 className="text-text-primary text-xl font-medium mb-2">{title}</h2>
       <p className="text-text-secondary">{line}</p>
       {children !== undefined && <div className="mt-6 flex justify-center">{children}</div>}
     </motion.div>

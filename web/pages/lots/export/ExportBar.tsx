@@ -48,7 +48,7 @@ export function ExportBar({ selectedCount, onSelectAllShown, onClearSelection, p
           </Button>
         </div>
       </div>
-      <p className="text-text-muted text-xs mt-3">{scope ?? "Nothing selected, and no lot in this filter to export."}</p>
+      <p className="text-text-subtle text-xs mt-3">{scope ?? "Nothing selected, and no lot in this filter to export."}</p>
     </div>
   );
 }

@@ -129,7 +129,7 @@ function ReviewSummary({ review, platform }: { review: ExportReview; platform: L
         <p className="text-text-primary">
           {ready} of {lots(review.lots.length)} ready for {STORE_PLATFORM_LABELS[platform]}.
         </p>
-        <p className="text-text-muted text-xs mt-1">File: {review.fileName}</p>
+        <p className="text-text-subtle text-xs mt-1">File: {review.fileName}</p>
       </div>
 
       {review.settingsFaults.length > 0 && (
@@ -158,13 +158,13 @@ function ReviewSummary({ review, platform }: { review: ExportReview; platform: L
         </ul>
       )}
 
-      <ul aria-label="Lots" className="max-h-80 overflow-y-auto divide-y divide-border rounded-lg border border-border">
+      <ul aria-label="Lots" tabIndex={0} className="max-h-80 overflow-y-auto divide-y divide-border rounded-lg border border-border focus:outline-none focus-visible:ring-2 focus-visible:ring-nv-yellow">
         {review.lots.map((lot) => (
           <li key={lot.id} aria-label={lot.title} className="px-4 py-3 text-sm">
             <div className="flex items-start justify-between gap-3">
               <div>
                 <p className="font-medium text-text-primary">{lot.title}</p>
-                <p className="text-text-muted text-xs">
+                <p className="text-text-subtle text-xs">
                   {lot.lotId} · lot number {lot.lotNumber}
                   {lot.lotNumberProposed ? " (proposed)" : ""} · {lot.photoCount} {lot.photoCount === 1 ? "photo" : "photos"}
                 </p>

@@ -35,7 +35,7 @@ export function LotPhotos({ state, note }: LotPhotosProps) {
         </h3>
         <AddPhotosButton onFiles={uploads.add} disabled={!ready || uploading} />
       </div>
-      {note && <p className="text-xs text-text-muted">{note}</p>}
+      {note && <p className="text-xs text-text-subtle">{note}</p>}
 
       {uploads.refusal && <FailureNotice message={uploads.refusal} />}
       {uploads.run && <UploadProgress run={uploads.run} />}
@@ -46,9 +46,9 @@ export function LotPhotos({ state, note }: LotPhotosProps) {
         <LoadingState text="Loading photos…" />
       ) : photos === null ? null : photos.length === 0 ? (
         <div className="flex flex-col items-center gap-2 rounded-lg border border-dashed border-border-light px-4 py-8 text-center">
-          <ImagePlus className="h-8 w-8 text-text-muted" />
+          <ImagePlus className="h-8 w-8 text-text-subtle" />
           <p className="text-sm text-text-secondary">No photos yet. Drop images onto this dialog, or use Add photos.</p>
-          <p className="text-xs text-text-muted">The first photo is the lot's cover. JPEG, PNG, WebP or HEIC, up to {MAX_LOT_PHOTOS} photos.</p>
+          <p className="text-xs text-text-subtle">The first photo is the lot's cover. JPEG, PNG, WebP or HEIC, up to {MAX_LOT_PHOTOS} photos.</p>
         </div>
       ) : shown !== null ? (
         <PhotoViewer photos={photos} index={shown} onIndex={setViewing} onClose={() => setViewing(null)} />

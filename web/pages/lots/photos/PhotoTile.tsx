@@ -131,7 +131,7 @@ function TileButton({ label, icon: Icon, disabled, onClick, className }: TileBut
       title={label}
       disabled={disabled}
       onClick={onClick}
-      className={mergeClasses("rounded p-1 text-text-muted hover:bg-dark-hover hover:text-text-primary disabled:pointer-events-none disabled:opacity-30", className)}
+      className={mergeClasses("rounded p-1 text-text-subtle hover:bg-dark-hover hover:text-text-primary disabled:pointer-events-none disabled:opacity-30", className)}
     >
       <Icon className="h-4 w-4" />
     </button>

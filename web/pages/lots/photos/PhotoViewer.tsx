@@ -64,7 +64,7 @@ export function PhotoViewer({ photos, index, onIndex, onClose }: PhotoViewerProp
         </button>
       </div>
       <div className="flex items-center justify-between gap-3">
-        <span className="text-sm text-text-muted">
+        <span className="text-sm text-text-subtle">
           Photo {index + 1} of {photos.length}
           {first && " · Cover"}
         </span>

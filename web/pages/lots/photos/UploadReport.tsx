@@ -33,7 +33,7 @@ export function UploadReport({ failed, already, onDismiss }: UploadReportProps) 
         </div>
       )}
       {already.length > 0 && (
-        <p className="text-sm text-text-muted">Already on this lot, so not added again: {already.join(", ")}.</p>
+        <p className="text-sm text-text-subtle">Already on this lot, so not added again: {already.join(", ")}.</p>
       )}
     </>
   );

@@ -40,15 +40,15 @@ async function renderPage(held: readonly LotPhoto[], routes: Routes = {}) {
   return store;
 }
 
-const card = () => screen.getByRole("heading", { level: 3, name: LOT.title }).closest(".group") as HTMLElement;
-const dialog = () => screen.getByRole("heading", { level: 2 }).closest(".rounded-2xl") as HTMLElement;
+const card = () => screen.getAllByRole("heading", { level: 2, name: LOT.title }).find((heading) => heading.closest(".group"))!.closest(".group") as HTMLElement;
+const dialog = () => screen.getByRole("dialog");
 const tiles = () => within(dialog()).queryAllByRole("listitem").filter((item) => /^Photo \d+ of \d+$/.test(item.getAttribute("aria-label") ?? ""));
 const tile = (number: number) => tiles()[number - 1];
 const thumbIds = () => tiles().map((item) => item.querySelector("img")!.getAttribute("src")!.match(/photos\/(\w+)\/thumb$/)![1]);
 
 async function openDetails() {
   await userEvent.click(card().querySelector("button:has(svg.lucide-ellipsis-vertical)") as HTMLElement);
-  await userEvent.click(within(card()).getByRole("button", { name: "View" }));
+  await userEvent.click(within(card()).getByRole("menuitem", { name: "View" }));
   await within(dialog()).findByRole("heading", { name: /^Photos \(/ });
   await settle();
 }
@@ -253,7 +253,7 @@ describe("adding photos", () => {
 
     dropFiles(card(), [imageFile("crate.heic", "image/heic")]);
 
-    expect(await screen.findByRole("heading", { level: 2, name: LOT.title })).toBeInTheDocument();
+    expect(await screen.findByRole("dialog", { name: LOT.title })).toBeInTheDocument();
     await waitFor(() => expect(thumbIds()).toEqual(["50"]));
     expect(uploads.map((upload) => [upload.url, upload.name, upload.contentType])).toEqual([["/api/lots/1/photos", "crate.heic", "image/heic"]]);
     await waitFor(() => expect(within(card()).getByText("1 photo")).toBeInTheDocument());
@@ -264,7 +264,7 @@ describe("adding photos", () => {
     const added = photos("50", "51");
     const { sent } = await renderPage([], { "GET /api/lots/1/photos": [json([]), json(added)], "GET /api/lots/1": json(withPhotos(LOT, added)) });
     await userEvent.click(card().querySelector("button:has(svg.lucide-ellipsis-vertical)") as HTMLElement);
-    await userEvent.click(within(card()).getByRole("button", { name: "Edit" }));
+    await userEvent.click(within(card()).getByRole("menuitem", { name: "Edit" }));
     await within(dialog()).findByText(/No photos yet/);
 
     dropFiles(dialog(), [imageFile("a.jpg"), imageFile("b.webp", "image/webp")]);

@@ -92,7 +92,7 @@ export function MappingForm({ header, fileName, onSaved, onCancel }: MappingForm
               ))}
             </select>
           </FormField>
-          <p id={`${id}-platform-hint`} className="text-text-muted text-xs">
+          <p id={`${id}-platform-hint`} className="text-text-subtle text-xs">
             Whose lot numbers the file holds; a sale is recorded on the lot's listing there.
           </p>
         </div>
@@ -100,7 +100,7 @@ export function MappingForm({ header, fileName, onSaved, onCancel }: MappingForm
 
       <fieldset className="space-y-3">
         <legend className="text-sm font-medium text-text-primary">Columns</legend>
-        <p className="text-text-muted text-xs">Lot number or Title is required, and Price is required.</p>
+        <p className="text-text-subtle text-xs">Lot number or Title is required, and Price is required.</p>
         <div className="grid gap-4 sm:grid-cols-2">
           {MAPPING_ROLES.map(({ role, label }) => {
             const field = `columns.${role}`;

@@ -22,7 +22,7 @@ export function PreviewView({ preview, fileName, notice }: PreviewViewProps) {
     <div className="space-y-4">
       <div>
         <h3 className="text-lg font-semibold text-text-primary">{preview.reportName}</h3>
-        <p className="text-text-muted text-xs mt-1">
+        <p className="text-text-subtle text-xs mt-1">
           File: {fileName}
           {preview.mapping && preview.mapping !== preview.reportName ? ` · mapping ${preview.mapping}` : ""}
         </p>
@@ -84,7 +84,7 @@ function RowView({ row, alarming }: { row: ResultsRow; alarming: boolean }) {
   return (
     <li aria-label={`Line ${row.line}`} className={mergeClasses("px-4 py-3 text-sm", alarming && "border-l-4 border-l-error bg-error/5")}>
       <p className="flex flex-wrap items-baseline gap-x-2">
-        <span className="text-text-muted text-xs whitespace-nowrap">Line {row.line}</span>
+        <span className="text-text-subtle text-xs whitespace-nowrap">Line {row.line}</span>
         {row.lotId && <span className="text-text-secondary font-mono text-xs">{row.lotId}</span>}
         <span className="text-text-primary font-medium">{row.title ?? (row.lot ? `Lot ${row.lot}` : "")}</span>
       </p>

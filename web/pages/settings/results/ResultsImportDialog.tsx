@@ -79,7 +79,7 @@ export function ResultsImportDialog({ file, onClose, onDropFiles }: ResultsImpor
       dropText="Drop the report to read it instead"
     >
       {stage.step === "reading" && (
-        <p role="status" className="text-text-muted text-sm">
+        <p role="status" className="text-text-subtle text-sm">
           Reading {file.name}…
         </p>
       )}

@@ -1,0 +1,42 @@
+import { createFocusTrap } from "focus-trap";
+import { useEffect, useRef, type RefObject } from "react";
+
+/**
+ * While `active`, the keyboard stays in `panel`: focus moves onto the panel
+ * itself when it opens (so that no control shows a focus ring the pointer
+ * did not ask for, and Tab goes on to the first one), Tab and Shift+Tab wrap
+ * at its ends, Escape asks `onEscape`, and once it closes focus goes back to
+ * the element that had it, or to the page's main area when that is gone (a
+ * deleted lot's menu). Pointer presses outside still reach the overlay.
+ */
+export function useDialogFocus(panel: RefObject<HTMLElement | null>, active: boolean, onEscape: () => void) {
+  const escape = useRef(onEscape);
+  useEffect(() => {
+    escape.current = onEscape;
+  });
+
+  useEffect(() => {
+    const node = panel.current;
+    if (!active || node === null) return;
+    const trap = createFocusTrap(node, {
+      initialFocus: node,
+      fallbackFocus: node,
+      // The dialog's owner decides whether it closes (one may be busy); closing deactivates the trap.
+      escapeDeactivates: () => {
+        escape.current();
+        return false;
+      },
+      allowOutsideClick: true,
+      // At once, not a frame later: a dialog that follows this one in the
+      // same render (the photos step after the create form) must find the
+      // opener focused, to return to it in turn.
+      delayReturnFocus: false,
+      setReturnFocus: (before) =>
+        before.isConnected && before !== document.body ? before : (document.querySelector<HTMLElement>("main") ?? false),
+    });
+    trap.activate();
+    return () => {
+      trap.deactivate();
+    };
+  }, [active, panel]);
+}
