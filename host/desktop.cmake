@@ -20,6 +20,7 @@ target_link_libraries(gavelry_shell PUBLIC gavelry_core gavelry_log gavelry_http
 add_library(gavelry_shell_gtk STATIC
   src/shell/gtk/gtk_app.cpp
   src/shell/gtk/memory_policy.cpp
+  src/shell/gtk/render_policy.cpp
   src/shell/gtk/main_window.cpp
   src/shell/gtk/scheme_bridge.cpp
   src/shell/gtk/menu_bar.cpp
@@ -35,8 +36,24 @@ add_library(gavelry_startup STATIC src/app/context_thread.cpp)
 target_include_directories(gavelry_startup PUBLIC src)
 target_link_libraries(gavelry_startup PUBLIC gavelry_core Threads::Threads)
 
-add_library(gavelry_app STATIC src/app/run.cpp src/app/shell_description.cpp)
-target_link_libraries(gavelry_app PUBLIC gavelry_startup gavelry_app_handler gavelry_store_mode ${GAVELRY_SHELL_BACKEND})
+# Where the store module is installed; the program finds it from its own folder.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(GAVELRY_MODULE_DIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}/gavelry")
+else()
+  set(GAVELRY_MODULE_DIR "lib/gavelry")
+endif()
+add_library(gavelry_app STATIC src/app/run.cpp src/app/shell_description.cpp src/app/window_store_opening.cpp)
+target_link_libraries(gavelry_app PUBLIC gavelry_startup gavelry_app_handler ${GAVELRY_SHELL_BACKEND} ${CMAKE_DL_LIBS})
+target_compile_definitions(gavelry_app PUBLIC GAVELRY_INSTALLED_MODULE_FOLDER="../${GAVELRY_MODULE_DIR}")
+
+# Store mode for the window: loaded only when --data names a store, so that
+# the demo never loads SQLite, libpq, libvips and the rest (window_store.hpp).
+# Its libraries are linked in whole and kept out of its exported symbols.
+add_library(gavelry_store_module MODULE src/app/window_store_module.cpp)
+set_target_properties(gavelry_store_module PROPERTIES OUTPUT_NAME gavelry-store PREFIX "")
+target_link_libraries(gavelry_store_module PRIVATE gavelry_store_mode)
+target_link_options(gavelry_store_module PRIVATE -Wl,--exclude-libs,ALL -Wl,-z,defs)
+add_dependencies(gavelry_app gavelry_store_module)
 
 add_executable(gavelry src/app/main.cpp)
 target_link_libraries(gavelry PRIVATE gavelry_app gavelry_args)

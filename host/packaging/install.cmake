@@ -7,6 +7,8 @@ include(GNUInstallDirs)
 install(TARGETS gavelry-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET gavelry)
   install(TARGETS gavelry RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # A private module, found from the program's folder (app/window_store.hpp).
+  install(TARGETS gavelry_store_module LIBRARY DESTINATION ${GAVELRY_MODULE_DIR})
   install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/com.norvane.gavelry.desktop"
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   # The bundle icons under the application's identifier, in the hicolor theme.

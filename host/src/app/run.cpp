@@ -6,8 +6,7 @@
 #include "app/app_handler.hpp"
 #include "app/context_thread.hpp"
 #include "app/shell_description.hpp"
-#include "app/store_mode.hpp"
-#include "app/worker_pool.hpp"
+#include "app/window_store_opening.hpp"
 #include "log/log.hpp"
 #include "shell/fatal.hpp"
 
@@ -34,27 +33,27 @@ void run(const Startup& startup) {
   Result<shell::AppDescription> description = describe_for_shell(context);
   if (!description) shell::fatal("error while running the application: " + description.error().message);
 
-  // Store mode: the store stays open, and its workers run, until the window is gone.
-  std::unique_ptr<StoreMode> store_mode;
-  std::unique_ptr<WorkerPool> workers;
+  // Store mode: the store opens beside the shell's start-up and stays open,
+  // and its workers run, until the window is gone.
+  std::unique_ptr<WindowStoreOpening> store;
   if (!startup.data.empty()) {
-    Result<std::unique_ptr<StoreMode>> opened = StoreMode::open(startup.data);
-    if (!opened) {
+    Result<serve::AppOriginHandler> handler = make_app_origin_handler(context);
+    if (!handler) shell::fatal("error while running the application: " + handler.error().message);
+    store = std::make_unique<WindowStoreOpening>(startup.data, std::move(*handler));
+    description->answer = store->answer();
+    description->before_show = [&store] {
+      const Result<void> opened = store->wait();
+      if (opened) return;
       // The journal keeps the log's line with the database's code; the
       // fatal line is what the user sees in a terminal.
       log::standard_error().write({.code = opened.error().code, .message = kStoreFailedPrefix + opened.error().message});
       shell::fatal(kStoreFailedPrefix + opened.error().message);
-    }
-    Result<serve::AppOriginHandler> handler = make_app_origin_handler(context);
-    if (!handler) shell::fatal("error while running the application: " + handler.error().message);
-    store_mode = std::move(*opened);
-    workers = std::make_unique<WorkerPool>(kStoreWorkerThreads);
-    description->answer = answer_in_store_mode(std::move(*handler), *store_mode, *workers);
+    };
   }
 
   const Result<void> ran = shell::run(std::move(*description), startup.setup);
   if (!ran) shell::fatal("error while running the application: " + ran.error().message);
-  workers.reset();  // lets requests already taken finish their writes
+  store.reset();  // lets requests already taken finish their writes
   std::exit(0);
 }
 

@@ -35,6 +35,9 @@ struct AppDescription {
   Image window_icon;
   bool prefer_dark = false;  // the native parts (menu bar, title bar) follow a dark page
   AnswerRequest answer;      // answers every request under the app scheme
+  // Runs once the application is up, just before its windows show; it may
+  // end the process (what the windows show cannot be had).
+  std::function<void()> before_show;
 };
 
 // The application, handed to the setup step once the display is open and
@@ -44,7 +47,8 @@ class App;
 using SetupStep = std::function<Result<void>(App&)>;
 
 // Sets the platform's process-wide policies (how freed memory goes back to
-// the system). Call first, before any other thread starts.
+// the system, how the window is drawn). Call first, before any other thread
+// starts.
 void prepare_process();
 
 // Builds the application and runs its event loop on the calling thread until

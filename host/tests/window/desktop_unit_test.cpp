@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <pthread.h>
@@ -20,10 +22,12 @@
 #include "app/app_handler.hpp"
 #include "app/shell_description.hpp"
 #include "app/store_mode.hpp"
+#include "app/window_store_opening.hpp"
 #include "app/worker_pool.hpp"
 #include "shell/default_menu.hpp"
 #include "shell/gtk/main_window.hpp"
 #include "shell/gtk/memory_policy.hpp"
+#include "shell/gtk/render_policy.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/navigation.hpp"
 
@@ -319,6 +323,75 @@ TEST(ShellDescription, InStoreModeAnswersTheApiOnAWorkerAndMarksTheDocument) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(WindowStoreModule, IsLookedForBesideTheProgramThenInTheInstalledLibraryFolder) {
+  for (const std::string program : {"/usr/bin/gavelry", "/opt/g/build/host/gavelry"}) {
+    SCOPED_TRACE(program);
+    const std::filesystem::path folder = std::filesystem::path(program).parent_path();
+    const std::string installed =
+        (folder.parent_path() / std::string(app::kInstalledModuleFolder).substr(3) / "gavelry-store.so").string();
+    EXPECT_EQ(app::window_store_module_candidates(program),
+              (std::vector<std::string>{(folder / "gavelry-store.so").string(), installed}));
+  }
+  EXPECT_EQ(app::window_store_module_candidates("/usr/bin/gavelry")[1].rfind("/usr/lib/", 0), 0u);
+}
+
+// Through the module built beside this test program, as the window loads it.
+TEST(WindowStoreModule, RequestsBeforeTheStoreIsOpenAreAnsweredOnceItIs) {
+  const config::AppContext context = config::make_app_context().value();
+  char folder[] = "/tmp/gavelry-store-module-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::mutex mutex;
+  std::condition_variable replied;
+  std::vector<std::pair<std::string, Result<serve::Response>>> replies;
+  {
+    app::WindowStoreOpening opening(std::string(folder) + "/s.db", app::make_app_origin_handler(context).value());
+    const shell::AnswerRequest answer = opening.answer();
+    // Asked at once, before the opening thread can have loaded anything.
+    for (const char* url : {"gavelry://localhost/", "gavelry://localhost/api/health", "gavelry://localhost/api/lots"}) {
+      answer(serve::Request{url, "GET", {}, {}}, [&, url = std::string(url)](Result<serve::Response> response) {
+        std::lock_guard lock(mutex);
+        replies.emplace_back(url, std::move(response));
+        replied.notify_all();
+      });
+    }
+    ASSERT_TRUE(opening.wait());
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(replied.wait_for(lock, std::chrono::seconds(10), [&] { return replies.size() == 3; }));
+    for (const auto& [url, response] : replies) {
+      SCOPED_TRACE(url);
+      ASSERT_TRUE(response);
+      EXPECT_EQ(response->status, 200);
+    }
+    const auto document = std::find_if(replies.begin(), replies.end(), [](const auto& r) { return r.first == "gavelry://localhost/"; });
+    const std::string page(document->second->body.begin(), document->second->body.end());
+    EXPECT_NE(page.find(R"(<meta name="gavelry-store" content="sqlite">)"), std::string::npos);
+  }
+  EXPECT_TRUE(std::filesystem::exists(std::string(folder) + "/s.db")) << "the store was created";
+  std::filesystem::remove_all(folder);
+}
+
+TEST(WindowStoreModule, AStoreThatCannotBeOpenedIsReportedAndNothingIsAnswered) {
+  const config::AppContext context = config::make_app_context().value();
+  char folder[] = "/tmp/gavelry-store-module-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string not_a_store = std::string(folder) + "/notes.db";
+  std::FILE* file = std::fopen(not_a_store.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("shopping list: tape, boxes, bubble wrap\n", file);
+  std::fclose(file);
+  int answered = 0;
+  {
+    app::WindowStoreOpening opening(not_a_store, app::make_app_origin_handler(context).value());
+    opening.answer()(serve::Request{"gavelry://localhost/api/health", "GET", {}, {}},
+                     [&](Result<serve::Response>) { ++answered; });
+    const Result<void> opened = opening.wait();
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.error().message.find("is not an SQLite database"), std::string::npos) << opened.error().message;
+  }
+  EXPECT_EQ(answered, 0) << "the window never shows, so nothing waits for an answer";
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ShellDescription, AnswersEachRequestOnceAndAtOnceFromTheHandler) {
   const config::AppContext context = config::make_app_context().value();
   const shell::AppDescription description = app::describe_for_shell(context).value();
@@ -360,5 +433,24 @@ TEST(MemoryPolicy, TheEnginesProcessesInheritAFixedMmapThreshold) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(tunables_with_mmap_threshold(c.current, 128 * 1024), c.expected) << c.current;
+  }
+}
+
+TEST(RenderPolicy, SoftwareGlIsLeftOutOfTheWindowUnlessTheUserNamedARenderer) {
+  using gavelry::shell::gtk::window_renderer;
+  const struct {
+    std::optional<std::string_view> user_choice;
+    bool has_gpu;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {std::nullopt, false, "cairo"},
+      {std::nullopt, true, std::nullopt},  // GTK's own choice where a GPU runs GL
+      {"gl", false, std::nullopt},         // what the user named holds, even an empty name
+      {"", false, std::nullopt},
+      {"vulkan", true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(window_renderer(c.user_choice, c.has_gpu), c.expected)
+        << (c.user_choice ? std::string(*c.user_choice) : "unset") << ", GPU " << c.has_gpu;
   }
 }

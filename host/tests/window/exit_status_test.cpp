@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "app/run.hpp"
@@ -101,6 +106,36 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"SetupStepFails", "fail-setup", "Failed to setup app: the setup step refused to start\n"},
         FatalCase{"WindowCannotBeCreated", "fail-window", "Failed to setup app: window \"main\" has no usable size\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gavelry::window_test
+
+namespace gavelry::window_test {
+namespace {
+
+// The store opens beside the window's start-up; one that cannot be opened
+// still ends the program before its window shows.
+TEST(FatalStartUp, AStoreThatCannotBeOpenedEndsWith101BeforeTheWindowShows) {
+  char folder[] = "/tmp/gavelry-bad-store-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string notes = std::string(folder) + "/notes.db";
+  std::FILE* file = std::fopen(notes.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("shopping list: tape, boxes, bubble wrap\n", file);
+  std::fclose(file);
+
+  ChildProcess app(gavelry_program(), {"--data", notes});
+  const auto status = app.wait(60s);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 101);
+  const std::string fatal_line = std::string(app::kStoreFailedPrefix) + "the file '" + notes +
+                                 "' is not an SQLite database, so it cannot be a Gavelry store";
+  EXPECT_NE(app.error_output().find("\n" + fatal_line), std::string::npos) << app.error_output();
+  EXPECT_FALSE(wait_for_window(kTitle, 0));
+  std::ifstream kept(notes);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "shopping list: tape, boxes, bubble wrap\n");
+  std::filesystem::remove_all(folder);
+}
 
 }  // namespace
 }  // namespace gavelry::window_test

@@ -1,6 +1,6 @@
 // The engine's processes start with Gavelry's memory policy in their
-// environment (CPU painting, a fixed mmap threshold), and a choice the user
-// made in the environment holds.
+// environment (CPU painting, a fixed mmap threshold, the window drawn without
+// software GL), and a choice the user made in the environment holds.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "child_process.hpp"
 #include "probe_client.hpp"
+#include "shell/gtk/render_policy.hpp"
 #include "x11.hpp"
 
 namespace gavelry::window_test {
@@ -55,21 +56,28 @@ std::set<std::string> environment_of_the_web_process(ChildProcess& app) {
 TEST(MemoryPolicy, TheWebProcessPaintsOnTheCpuWithAFixedMmapThreshold) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under with_display.sh";
   ChildProcess app(gavelry_program(), {},
-                   {{{"WEBKIT_SKIA_ENABLE_CPU_RENDERING", std::nullopt}, {"GLIBC_TUNABLES", std::nullopt}}});
+                   {{{"WEBKIT_SKIA_ENABLE_CPU_RENDERING", std::nullopt},
+                     {"GLIBC_TUNABLES", std::nullopt},
+                     {"GSK_RENDERER", std::nullopt}}});
   const std::set<std::string> environment = environment_of_the_web_process(app);
   ASSERT_FALSE(environment.empty()) << "no web process below the application";
   EXPECT_TRUE(environment.contains("WEBKIT_SKIA_ENABLE_CPU_RENDERING=1"));
   EXPECT_TRUE(environment.contains("GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072"));
+  // The web process inherits what the window was drawn with.
+  EXPECT_EQ(environment.contains("GSK_RENDERER=cairo"), !shell::gtk::has_gpu_device());
 }
 
 TEST(MemoryPolicy, TheUsersOwnChoicesHold) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under with_display.sh";
   ChildProcess app(gavelry_program(), {},
-                   {{{"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "0"}, {"GLIBC_TUNABLES", "glibc.malloc.mmap_threshold=65536"}}});
+                   {{{"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "0"},
+                     {"GLIBC_TUNABLES", "glibc.malloc.mmap_threshold=65536"},
+                     {"GSK_RENDERER", "gl"}}});
   const std::set<std::string> environment = environment_of_the_web_process(app);
   ASSERT_FALSE(environment.empty()) << "no web process below the application";
   EXPECT_TRUE(environment.contains("WEBKIT_SKIA_ENABLE_CPU_RENDERING=0"));
   EXPECT_TRUE(environment.contains("GLIBC_TUNABLES=glibc.malloc.mmap_threshold=65536"));
+  EXPECT_TRUE(environment.contains("GSK_RENDERER=gl"));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ gavelry_discover_tests(gavelry_window_tests
   PROPERTIES TIMEOUT 300 LABELS window RESOURCE_LOCK gavelry_window_display)
 
 add_executable(gavelry_desktop_unit_tests "${GAVELRY_WINDOW_TEST_DIR}/desktop_unit_test.cpp")
-target_link_libraries(gavelry_desktop_unit_tests PRIVATE gavelry_app GTest::gtest_main)
+target_link_libraries(gavelry_desktop_unit_tests PRIVATE gavelry_app gavelry_store_mode GTest::gtest_main)
 gavelry_discover_tests(gavelry_desktop_unit_tests DISCOVERY_TIMEOUT 60)
 
 # A user's walk through every page, and typing and the clipboard in the lots

@@ -9,6 +9,7 @@
 #include "shell/gtk/main_window.hpp"
 #include "shell/gtk/memory_policy.hpp"
 #include "shell/gtk/navigation_policy.hpp"
+#include "shell/gtk/render_policy.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/scheme_bridge.hpp"
 #include "shell/gtk/window_icon.hpp"
@@ -64,6 +65,7 @@ Result<void> App::create_windows() {
 
 void App::show_windows() {
   if (std::exchange(windows_shown_, true)) return;
+  if (description_.before_show) description_.before_show();
   for (const Created& created : created_) {
     // The window takes the application's menu bar and accelerators from here on.
     gtk_window_set_application(GTK_WINDOW(created.window), application_.get());
@@ -74,6 +76,7 @@ void App::show_windows() {
 void prepare_process() {
   gtk::return_large_blocks_promptly();
   gtk::paint_page_content_on_the_cpu();
+  gtk::draw_the_window_without_software_gl();
 }
 
 Result<void> run(AppDescription description, SetupStep setup) {
