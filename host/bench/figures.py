@@ -26,6 +26,7 @@ import export_figures
 import photo_figures
 import postgres_figures
 import results_figures
+import startup_figures
 import store_figures
 
 SHIPPED_STORE = (512_847, 1_203_673)   # stored, served bytes of the shipped build
@@ -49,55 +50,6 @@ def handler_figures(build):
         kind, key = name.split(None, 1)
         assets.setdefault(key, {})[kind] = run
     return assets
-
-
-WEB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web")
-
-
-def startup_figures(build):
-    """{measure: {contender: median}} from one interleaved run of every
-    contender: Gavelry in demo and store mode, the bare engine on an empty page
-    and on a snapshot of the dashboard made from this build, and Chromium in
-    app mode on gavelry-server."""
-    script = os.path.join(os.path.dirname(__file__), "..", "tests", "window", "with_display.sh")
-    env = dict(os.environ, GAVELRY_SERVER=os.path.join(os.path.abspath(build), "gavelry-server"))
-    with tempfile.TemporaryDirectory() as directory:
-        snapshot = os.path.join(directory, "dashboard.html")
-        subprocess.run(["node", os.path.join(WEB, "bench", "dashboardSnapshot.mjs"), snapshot], check=True,
-                       env=env, stdout=subprocess.DEVNULL)
-        out = subprocess.run([script, os.path.join(os.path.abspath(build), "gavelry_startup_bench"), "--runs", "7",
-                              "--snapshot", snapshot,
-                              "--chromium", os.path.join(WEB, "bench", "chromiumAppProbe.mjs")],
-                             check=True, capture_output=True, text=True, env=env).stdout
-    lines = [line for line in out.splitlines() if " | " in line]
-    names = [name.strip() for name in lines[0].split(" | ")[1:]]
-    table = {}
-    for line in lines[1:]:
-        cells = [cell.strip() for cell in line.split(" | ")]
-        table[cells[0]] = dict(zip(names, (float(cell) for cell in cells[1:])))
-    return table
-
-
-def startup_rows(table):
-    paint, load, pss = (table["launch -> first paint (ms)"], table["launch -> load finished (ms)"],
-                        table["PSS of the process tree (MiB)"])
-    snapshot, empty, chromium = "bare, dashboard snapshot", "bare, empty page", "chromium --app"
-    rows = []
-    for name, measure, unit, goal_snapshot in (("launch -> first paint", paint, "ms", 1.05),
-                                               ("PSS of the process tree", pss, "MiB", 1.10)):
-        ours = measure["gavelry"]
-        rows.append((name, f"{ours:.0f} {unit}", f"{measure[snapshot]:.0f} {unit} bare engine, dashboard snapshot",
-                     f"{ours / measure[snapshot]:.2f}", f"<= {goal_snapshot:.2f}", ours / measure[snapshot] <= goal_snapshot))
-        rows.append((name, f"{ours:.0f} {unit}", f"{measure[chromium]:.0f} {unit} Chromium app mode",
-                     f"{ours / measure[chromium]:.2f}", "< 1", ours < measure[chromium]))
-        rows.append((name, f"{ours:.0f} {unit}", f"{measure[empty]:.0f} {unit} bare engine, empty page",
-                     f"{ours / measure[empty]:.2f}", "-", None))
-    rows.append(("launch -> load finished", f"{load['gavelry']:.0f} ms", f"{load[snapshot]:.0f} ms dashboard snapshot",
-                 f"{load['gavelry'] / load[snapshot]:.2f}", "-", None))
-    store = paint["gavelry --data"]
-    rows.append(("launch -> first paint, store mode", f"{store:.0f} ms", f"{paint['gavelry']:.0f} ms demo mode",
-                 f"{store / paint['gavelry']:.2f}", "<= 1.03", store / paint["gavelry"] <= 1.03))
-    return rows
 
 
 def cpu_seconds(pid):
@@ -168,7 +120,7 @@ def main(build):
         large = a["handler"]["served_bytes"] >= LARGE_ASSET_BYTES
         rows.append((f"handler {key}", f"{h / 1000:.1f} us", f"{b / 1000:.1f} us brotli",
                      f"{h / b:.2f}", "< 1.10" if large else "-", (h / b < 1.10) if large else None))
-    rows.extend(startup_rows(startup_figures(build)))
+    rows.extend(startup_figures.rows(build))
     rates, per_cpu_second, (plain_bytes, brotli_bytes) = wrk_figures(
         build, [("/", False), (script_key, False), (script_key, True)])
     floor = rates[("/", False)]

@@ -2,7 +2,8 @@
 // app mode, with a fresh profile, on gavelry-server. Speaks the start-up
 // benchmark's milestones: its own launch time, the pids to leave out of the
 // memory figure (this launcher), load finished and first paint (from the
-// page's navigation and paint timings). Stays until it is terminated.
+// page's navigation and paint timings), and the steps between as marks.
+// Stays until it is terminated.
 //
 //   node bench/chromiumAppProbe.mjs   (GAVELRY_SERVER names the server)
 import { spawn } from "node:child_process";
@@ -35,6 +36,7 @@ const browser = spawn(
   ],
   { stdio: "ignore" },
 );
+console.log(`mark server-up-browser-started ${Date.now()}`);
 
 let ending = false;
 const end = async () => {
@@ -64,12 +66,25 @@ const timings = await page.evaluate(async () => {
   const paint = () => performance.getEntriesByName("first-paint")[0];
   while (!paint()) await new Promise((resolve) => requestAnimationFrame(resolve));
   const navigation = performance.getEntriesByType("navigation")[0];
+  const at = (ms) => performance.timeOrigin + ms;
   return {
     navigation: performance.timeOrigin,
-    load: performance.timeOrigin + navigation.loadEventEnd,
-    paint: performance.timeOrigin + paint().startTime,
+    load: at(navigation.loadEventEnd),
+    paint: at(paint().startTime),
+    marks: {
+      "response-end": at(navigation.responseEnd),
+      "dom-content-loaded": at(navigation.domContentLoadedEventStart),
+      ...Object.fromEntries(
+        performance
+          .getEntriesByType("paint")
+          .filter((entry) => entry.name !== "first-paint")
+          .map((entry) => [entry.name, at(entry.startTime)]),
+      ),
+    },
   };
 });
+// The steps on the way, as the start-up benchmark reads them.
+for (const [name, at] of Object.entries(timings.marks)) console.log(`mark ${name} ${at}`);
 console.log(`navigation-start ${timings.navigation}`);
 console.log(`load-finished ${timings.load}`);
 console.log(`first-paint ${timings.paint}`);

@@ -24,7 +24,9 @@ void answer_page(WebKitURISchemeRequest* request, gpointer page) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  gavelry::bench::mark("main");
   if (!gtk_init_check()) return 1;
+  gavelry::bench::mark("display-open");
   GBytes* page = g_bytes_new_static(kEmptyPage, sizeof kEmptyPage - 1);
   if (argc > 1) {
     gchar* contents = nullptr;
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
   auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, nullptr));
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(web_view));
+  gavelry::bench::mark("window-created");
+  gavelry::bench::mark_window_steps(window);
   gavelry::bench::attach_startup_probe(web_view);
   webkit_web_view_load_uri(web_view, "bare://localhost");
   gtk_window_present(GTK_WINDOW(window));

@@ -17,6 +17,7 @@
 #include "startup_probe.hpp"
 
 int main(int argc, char** argv) {
+  gavelry::bench::mark("main");
   gavelry::app::Startup startup;
   int lots_page_cards = 0;
   for (int i = 1; i < argc; ++i) {
@@ -29,19 +30,22 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (lots_page_cards > 0) {
-    // The same context with the window's page changed: the document is
-    // served for any path, and the page's router shows the route the URL names.
-    startup.make_context = []() -> gavelry::Result<gavelry::config::AppContext> {
-      gavelry::Result<gavelry::config::AppContext> context = gavelry::config::make_app_context();
-      if (context) {
-        for (auto& window : context->config.windows) window.url = "lots";
-      }
-      return context;
-    };
-  }
+  // --lots-page: the same context with the window's page changed: the
+  // document is served for any path, and the page's router shows the route
+  // the URL names.
+  startup.make_context = [lots_page_cards]() -> gavelry::Result<gavelry::config::AppContext> {
+    gavelry::Result<gavelry::config::AppContext> context = gavelry::config::make_app_context();
+    if (context && lots_page_cards > 0) {
+      for (auto& window : context->config.windows) window.url = "lots";
+    }
+    gavelry::bench::mark("context-built");
+    return context;
+  };
   startup.setup = [lots_page_cards](gavelry::shell::App& app) -> gavelry::Result<void> {
+    gavelry::bench::mark("display-open");
     app.on_window_created([lots_page_cards](const gavelry::shell::WindowParts& parts) {
+      gavelry::bench::mark("window-created");
+      gavelry::bench::mark_window_steps(GTK_WIDGET(parts.window));
       gavelry::bench::attach_startup_probe(parts.web_view);
       if (lots_page_cards > 0) gavelry::bench::attach_lots_page_probe(parts.web_view, lots_page_cards);
     });
