@@ -157,12 +157,18 @@ std::size_t end_of_last_line(const std::string& output) {
 
 }  // namespace
 
-PageDriver::PageDriver(ProbeClient& app) : app_(app) {
+PageDriver::PageDriver(ProbeClient& app, Input input) : app_(app), input_(input) {
   if (!app_.js(kHelpers).boolean()) throw std::runtime_error("the page helpers did not install");
   activate(app_.xid());
   const auto window = window_geometry(app_.xid());
   if (!window) throw std::runtime_error("the window has no geometry");
   window_ = *window;
+  // Wherever the display put the pointer, it must not hover the page: the
+  // rail would open and cards tilt under it.
+  if (input_ == Input::Keys) {
+    move_pointer_away();
+    return;
+  }
   // Where the page sits inside the window (below the menu bar) follows from
   // where a real pointer movement lands in it.
   move_pointer_away();
@@ -193,6 +199,10 @@ Json PageDriver::wait_for(const std::string& expression, const std::string& what
   return value;
 }
 
+void PageDriver::require_pointer(const char* what) const {
+  if (input_ == Input::Keys) throw std::logic_error(std::string(what) + " uses the pointer, and this driver has keys only");
+}
+
 void PageDriver::move_pointer(int x, int y) {
   xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
@@ -210,6 +220,7 @@ void PageDriver::move_pointer_away() {
 }
 
 void PageDriver::choose_in_sidebar(const std::string& label, const std::string& path) {
+  require_pointer("choose_in_sidebar");
   const std::string sidebar = "journey.sidebar(" + quoted(label) + ")";
   // The rail narrows once on first display: aim at it when it stands still.
   const Json rail_box = js("return await journey.steady(() => journey.rail(), 300, " + std::to_string(kPageLimitMs) + ");");
@@ -230,6 +241,7 @@ void PageDriver::choose_in_sidebar(const std::string& label, const std::string& 
 }
 
 std::pair<int, int> PageDriver::screen_centre(const std::string& element, const std::string& what) {
+  require_pointer("screen_centre");
   const Json box = app_.js("return await journey.steady(() => (" + element + "), 300, " +
                            std::to_string(kPageLimitMs) + ");");
   if (box.is_null()) throw std::runtime_error("timed out waiting for " + what + " to show and stand still");

@@ -18,9 +18,17 @@ namespace gavelry::window_test {
 
 class PageDriver {
  public:
-  // Installs the page-side helpers, focuses the window and finds where the
-  // page sits on the screen by moving the pointer over it.
-  explicit PageDriver(ProbeClient& app);
+  enum class Input {
+    PointerAndKeys,
+    // Keys only: the pointer is parked off the window once and never comes
+    // back; the methods that aim it at the page throw.
+    Keys,
+  };
+
+  // Installs the page-side helpers, focuses the window and, unless `input`
+  // is Keys, finds where the page sits on the screen by moving the pointer
+  // over it.
+  explicit PageDriver(ProbeClient& app, Input input = Input::PointerAndKeys);
 
   // Runs a JavaScript function body in the page (the helpers are `journey`).
   Json js(const std::string& body);
@@ -65,8 +73,10 @@ class PageDriver {
  private:
   Json until(const std::string& expression);  // the truthy value, or null at the time limit
   void move_pointer(int x, int y);
+  void require_pointer(const char* what) const;
 
   ProbeClient& app_;
+  Input input_;
   Geometry window_;
   int page_x_ = 0;  // where the page's (0, 0) is on the screen
   int page_y_ = 0;

@@ -63,3 +63,6 @@ target_sources(gavelry_window_tests PRIVATE
   "${GAVELRY_WINDOW_TEST_DIR}/import_test.cpp")
 target_compile_definitions(gavelry_window_tests PRIVATE GAVELRY_FILE_DRAG_SOURCE="$<TARGET_FILE:file_drag_source>")
 add_dependencies(gavelry_window_tests file_drag_source)
+
+# A lot's whole life and every page by real keys alone, on a store.
+target_sources(gavelry_window_tests PRIVATE "${GAVELRY_WINDOW_TEST_DIR}/keyboard_journey_test.cpp")
