@@ -7,7 +7,9 @@ import { useEffect, useRef, type RefObject } from "react";
  * did not ask for, and Tab goes on to the first one), Tab and Shift+Tab wrap
  * at its ends, Escape asks `onEscape`, and once it closes focus goes back to
  * the element that had it, or to the page's main area when that is gone (a
- * deleted lot's menu). Pointer presses outside still reach the overlay.
+ * deleted lot's menu). Pointer presses outside still reach the overlay. An
+ * Escape that a part of the panel has already taken (its keydown's default
+ * prevented, as the enlarged photo does) is left to it.
  */
 export function useDialogFocus(panel: RefObject<HTMLElement | null>, active: boolean, onEscape: () => void) {
   const escape = useRef(onEscape);
@@ -22,8 +24,9 @@ export function useDialogFocus(panel: RefObject<HTMLElement | null>, active: boo
       initialFocus: node,
       fallbackFocus: node,
       // The dialog's owner decides whether it closes (one may be busy); closing deactivates the trap.
-      escapeDeactivates: () => {
-        escape.current();
+      // focus-trap hears Escape on the document as it bubbles, after the panel's own handlers.
+      escapeDeactivates: (event) => {
+        if (!event.defaultPrevented) escape.current();
         return false;
       },
       allowOutsideClick: true,
