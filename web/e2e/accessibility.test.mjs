@@ -37,12 +37,22 @@ async function settle(page) {
 const dialog = (page, name) => page.getByRole("dialog", { name, exact: true });
 
 const TALL = { width: 1280, height: 3000 };
+// Below md the sidebar is the narrow bar, whose menu opens a drawer.
+const NARROW_TALL = { width: 600, height: 3000 };
 const DIALOG = '[role="dialog"]';
 
-async function check(t, page, where, contrast, within) {
-  await page.setViewportSize(TALL);
+async function check(t, page, where, contrast, within, size = TALL) {
+  await page.setViewportSize(size);
   await settle(page);
   await assertNoViolations(page, where, contrast, (text) => t.diagnostic(text), within);
+}
+
+/** Opens the drawer from the narrow bar's menu button on a narrow window. */
+async function openDrawer(suite) {
+  await suite.page.setViewportSize(NARROW_TALL);
+  await suite.open("/", "Dashboard");
+  await suite.page.getByRole("button", { name: "Open the menu" }).click();
+  await dialog(suite.page, "Menu").waitFor();
 }
 
 describe("demo mode", () => {
@@ -62,6 +72,11 @@ describe("demo mode", () => {
     await page.getByRole("button", { name: "Create Lot" }).click();
     await dialog(page, "Create Auction Lot").waitFor();
     await check(t, page, "create form", contrast, DIALOG);
+  });
+
+  it("the narrow bar's open drawer has no violation", async (t) => {
+    await openDrawer(suite);
+    await check(t, suite.page, "menu drawer", contrast, DIALOG, NARROW_TALL);
   });
 
   it("a card's open menu has no violation", async (t) => {
@@ -143,6 +158,11 @@ describe("store mode", () => {
       await check(t, suite.page, where, contrast, DIALOG);
     });
   }
+
+  it("the narrow bar's open drawer has no violation", async (t) => {
+    await openDrawer(suite);
+    await check(t, suite.page, "menu drawer", contrast, DIALOG, NARROW_TALL);
+  });
 
   it("the photo viewer has no violation", async (t) => {
     const { page } = suite;

@@ -175,4 +175,25 @@ describe("the keyboard alone", () => {
     }
     assert.equal(await hasFocus(page.getByRole("link", { name: "Auction Lots", exact: true })), true);
   });
+
+  it("on a narrow window, reaches a page through the menu's drawer and leaves it by Escape", async () => {
+    await page.setViewportSize({ width: 600, height: 800 });
+    await suite.open("/lots", "Auction Lots");
+
+    const opener = page.getByRole("button", { name: "Open the menu", exact: true });
+    await tabTo(opener);
+    await page.keyboard.press("Enter");
+    const drawer = dialog("Menu");
+    await waitForFocus(drawer);
+    const bids = drawer.getByRole("navigation", { name: "Pages" }).getByRole("link", { name: "Bids", exact: true });
+    await tabTo(bids, { max: 10 });
+    await page.keyboard.press("Enter");
+    await waitForHeading(page, "Bids");
+    assert.equal(await bids.getAttribute("aria-current"), "page");
+    assert.equal(await hasFocus(bids), true, "the focus stays in the drawer");
+
+    await page.keyboard.press("Escape");
+    await drawer.waitFor({ state: "detached" });
+    assert.equal(await hasFocus(opener), true, "focus is back on the menu button");
+  });
 });

@@ -63,6 +63,71 @@ describe("sidebar rail", () => {
     await waitForRailWidth(page, 70);
     await waitForRailTexts(page, false);
   });
+
+  it("open under the pointer, leaves the keyboard alone (the drawer that shares its flag is not on screen)", async () => {
+    await page.goto(suite.app.url("/"));
+    await waitForRailWidth(page, 70);
+    await page.locator("main").focus();
+    await page.mouse.move(35, 400);
+    await waitForRailWidth(page, 300);
+
+    await page.keyboard.press("Shift+Tab");
+    const focused = await page.evaluate(() => document.activeElement.getAttribute("aria-label"));
+    assert.equal(focused, "Settings", "Shift+Tab from the main area reaches the rail's last link");
+    assert.equal(await page.locator(RAIL).getByRole("link", { name: "Settings" }).evaluate((link) => link === document.activeElement), true);
+  });
+});
+
+describe("narrow drawer", () => {
+  const NARROW = { width: 600, height: 800 };
+  const opener = () => page.getByRole("button", { name: "Open the menu", exact: true });
+  const drawer = () => page.getByRole("dialog", { name: "Menu", exact: true });
+  /** The focused element by its accessible label, else its link target, else its role. */
+  const focused = () =>
+    page.evaluate(() => {
+      const element = document.activeElement;
+      return element.getAttribute("aria-label") ?? element.getAttribute("href") ?? element.getAttribute("role") ?? element.tagName;
+    });
+  const waitForFocused = (label) =>
+    page.waitForFunction((want) => document.activeElement?.getAttribute("aria-label") === want, label);
+
+  beforeEach(async () => {
+    await page.setViewportSize(NARROW);
+    await suite.open("/", "Dashboard");
+  });
+
+  it("opened by the keyboard, takes the focus, keeps Tab and Shift+Tab inside, and Escape closes it back to the menu button", async () => {
+    await page.keyboard.press("Tab");
+    assert.equal(await focused(), "Open the menu");
+    await page.keyboard.press("Enter");
+    await drawer().waitFor();
+    await page.waitForFunction(() => document.activeElement?.getAttribute("role") === "dialog");
+    assert.equal(await drawer().getAttribute("aria-modal"), "true");
+    assert.equal(await drawer().getByRole("navigation", { name: "Pages" }).getByRole("link").count(), 6);
+
+    const round = [];
+    for (let presses = 0; presses < 9; presses += 1) {
+      await page.keyboard.press("Tab");
+      round.push(await focused());
+    }
+    const controls = ["Close the menu", "/", "Dashboard", "Auction Lots", "Bids", "Schedule", "Analytics", "Settings"];
+    assert.deepEqual(round, [...controls, "Close the menu"], "Tab goes round the drawer and comes back to its first control");
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await focused(), "Settings", "Shift+Tab from the first control goes to the last");
+
+    await page.keyboard.press("Escape");
+    await drawer().waitFor({ state: "detached" });
+    assert.equal(await focused(), "Open the menu");
+    assert.equal(await opener().getAttribute("aria-expanded"), "false");
+  });
+
+  it("closed by its x, gives the focus back to the menu button", async () => {
+    await opener().click();
+    await page.waitForFunction(() => document.activeElement?.getAttribute("role") === "dialog");
+    await drawer().getByRole("button", { name: "Close the menu" }).click();
+    await drawer().waitFor({ state: "detached" });
+    await waitForFocused("Open the menu");
+  });
 });
 
 describe("routing", () => {

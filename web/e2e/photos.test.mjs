@@ -77,6 +77,8 @@ async function galleryFollowsStore(scope, count, expected) {
 /** A refusal as the page words it, with the id the server logged it under on a line of its own. */
 const refusalOf = (name) => new RegExp(`^Could not add ${name.replace(".", "\\.")}: .+\\. Nothing was changed\\.\nRequest id: [0-9a-f]+$`);
 
+const hasFocus = (locator) => locator.evaluate((element) => element === document.activeElement);
+
 /** Every image in the page has loaded and was decoded into pixels. */
 const imagesLoaded = (scope) =>
   scope.locator("img").evaluateAll((images) => Promise.all(images.map((image) => image.decode().then(() => image.naturalWidth > 0, () => false))));
@@ -176,6 +178,20 @@ describe("a lot's photos", () => {
     assert.equal(await large.getAttribute("src"), `/api/photos/${ids[0]}`);
     await details.getByRole("button", { name: "All photos" }).click();
     await tiles(details).first().waitFor();
+    const opener = tile(details, 2).getByRole("button", { name: "View photo 2" });
+    assert.equal(await hasFocus(opener), true, "the thumbnail that opened the viewer has the focus back");
+
+    // Escape closes the viewer alone and the focus is back on its thumbnail; a second Escape closes the details.
+    await page.keyboard.press("Enter");
+    await large.waitFor();
+    await page.keyboard.press("ArrowRight");
+    assert.equal(await large.getAttribute("src"), `/api/photos/${ids[2]}`);
+    await page.keyboard.press("Escape");
+    await large.waitFor({ state: "detached" });
+    assert.equal(await details.isVisible(), true, "the details stay open");
+    assert.equal(await hasFocus(opener), true);
+    await page.keyboard.press("Escape");
+    await details.waitFor({ state: "detached" });
   });
 
   it("are deleted only after asking, and the card follows", async () => {

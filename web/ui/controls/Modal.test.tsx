@@ -196,6 +196,40 @@ describe("Modal", () => {
       expect(screen.getByRole("button", { name: "Close" })).toHaveFocus();
     });
 
+    it("an Escape that a part of the dialog has taken (its default prevented) leaves the dialog open", async () => {
+      function Page() {
+        const [open, setOpen] = useState(true);
+        const [part, setPart] = useState(true);
+        return (
+          <Modal isOpen={open} onClose={() => setOpen(false)} title="Brass Lamps">
+            {part && (
+              <button
+                type="button"
+                onKeyDown={(event) => {
+                  if (event.key !== "Escape") return;
+                  event.preventDefault();
+                  setPart(false);
+                }}
+              >
+                Enlarged photo
+              </button>
+            )}
+          </Modal>
+        );
+      }
+      const user = userEvent.setup();
+      render(<Page />);
+      const dialog = screen.getByRole("dialog", { name: "Brass Lamps" });
+      await user.click(screen.getByRole("button", { name: "Enlarged photo" }));
+      await user.keyboard("{Escape}");
+      expect(screen.queryByRole("button", { name: "Enlarged photo" })).toBeNull();
+      expect(screen.getByRole("dialog")).toBe(dialog);
+
+      await user.click(screen.getByRole("heading", { name: "Brass Lamps" }));
+      await user.keyboard("{Escape}");
+      await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    });
+
     it("a dialog that follows another in the same render returns to the first one's opener", async () => {
       function Page() {
         const [step, setStep] = useState<"none" | "form" | "photos">("none");

@@ -1,15 +1,27 @@
 import { createFocusTrap } from "focus-trap";
 import { useEffect, useRef, type RefObject } from "react";
 
+export interface DialogFocusOptions {
+  /** Where focus goes once it closes, rather than to the element that had it before. */
+  returnTo?: RefObject<HTMLElement | null>;
+}
+
 /**
  * While `active`, the keyboard stays in `panel`: focus moves onto the panel
  * itself when it opens (so that no control shows a focus ring the pointer
  * did not ask for, and Tab goes on to the first one), Tab and Shift+Tab wrap
  * at its ends, Escape asks `onEscape`, and once it closes focus goes back to
- * the element that had it, or to the page's main area when that is gone (a
- * deleted lot's menu). Pointer presses outside still reach the overlay.
+ * the element that had it (or to `returnTo`), or to the page's main area
+ * when that is gone (a deleted lot's menu). Pointer presses outside still
+ * reach the overlay. An Escape that a part of the panel has already taken
+ * (its keydown's default prevented, as the enlarged photo does) is left to it.
  */
-export function useDialogFocus(panel: RefObject<HTMLElement | null>, active: boolean, onEscape: () => void) {
+export function useDialogFocus(
+  panel: RefObject<HTMLElement | null>,
+  active: boolean,
+  onEscape: () => void,
+  { returnTo }: DialogFocusOptions = {},
+) {
   const escape = useRef(onEscape);
   useEffect(() => {
     escape.current = onEscape;
@@ -22,8 +34,9 @@ export function useDialogFocus(panel: RefObject<HTMLElement | null>, active: boo
       initialFocus: node,
       fallbackFocus: node,
       // The dialog's owner decides whether it closes (one may be busy); closing deactivates the trap.
-      escapeDeactivates: () => {
-        escape.current();
+      // focus-trap hears Escape on the document as it bubbles, after the panel's own handlers.
+      escapeDeactivates: (event) => {
+        if (!event.defaultPrevented) escape.current();
         return false;
       },
       allowOutsideClick: true,
@@ -31,12 +44,14 @@ export function useDialogFocus(panel: RefObject<HTMLElement | null>, active: boo
       // same render (the photos step after the create form) must find the
       // opener focused, to return to it in turn.
       delayReturnFocus: false,
-      setReturnFocus: (before) =>
-        before.isConnected && before !== document.body ? before : (document.querySelector<HTMLElement>("main") ?? false),
+      setReturnFocus: (before) => {
+        const target = returnTo?.current ?? before;
+        return target.isConnected && target !== document.body ? target : (document.querySelector<HTMLElement>("main") ?? false);
+      },
     });
     trap.activate();
     return () => {
       trap.deactivate();
     };
-  }, [active, panel]);
+  }, [active, panel, returnTo]);
 }

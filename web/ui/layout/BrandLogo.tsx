@@ -24,7 +24,8 @@ export function BrandLogo({ collapsed = false }: BrandLogoProps) {
         whileHover={{ scale: 1.05 }}
         transition={{ duration: 0.2, ease: "easeOut" }}
       />
-      <motion.div className="flex items-baseline" animate={revealed(!collapsed, "flex")}>
+      {/* The logo's alt text names the link; the word mark beside it would only say it again. */}
+      <motion.div aria-hidden="true" className="flex items-baseline" animate={revealed(!collapsed, "flex")}>
         {wordMarkRuns(PRODUCT_NAME).map(({ capital, rest }, index) => (
           <Fragment key={index}>
             <span className="text-nv-yellow font-bold text-xl">{capital}</span>

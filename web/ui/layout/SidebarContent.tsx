@@ -12,7 +12,7 @@ export function SidebarContent() {
       <div className="mb-8">
         <BrandLogo collapsed={!open} />
       </div>
-      <nav className="flex flex-col gap-2 flex-1">
+      <nav aria-label="Pages" className="flex flex-col gap-2 flex-1">
         {NAV_LINKS.map((link) => (
           <SidebarNavLink key={link.href} link={link} />
         ))}

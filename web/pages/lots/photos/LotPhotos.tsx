@@ -22,10 +22,25 @@ export interface LotPhotosProps {
  */
 export function LotPhotos({ state, note }: LotPhotosProps) {
   const { photos, loading, failure, changing, ready, uploads, reorder, remove } = state;
-  const [viewing, setViewing] = useState<number | null>(null);
+  const [viewing, setViewing] = useState<{ index: number; opener: string } | null>(null);
+  // The thumbnail that takes the focus back when the viewer closes.
+  const [returnTo, setReturnTo] = useState<string | null>(null);
   const uploading = uploads.run !== null;
   // A delete may take the photo being viewed, or the one at the end.
-  const shown = viewing !== null && photos && photos.length > 0 ? Math.min(viewing, photos.length - 1) : null;
+  const shown = viewing !== null && photos && photos.length > 0 ? Math.min(viewing.index, photos.length - 1) : null;
+
+  const openViewer = (index: number) => {
+    if (!photos) return;
+    setReturnTo(null);
+    setViewing({ index, opener: photos[index].id });
+  };
+  // Back to the thumbnail that opened it, or to the one last shown should that one have gone.
+  const closeViewer = () => {
+    if (viewing !== null && photos && shown !== null) {
+      setReturnTo(photos.some((photo) => photo.id === viewing.opener) ? viewing.opener : photos[shown].id);
+    }
+    setViewing(null);
+  };
 
   return (
     <section aria-label="Photos" className="space-y-3">
@@ -51,14 +66,20 @@ export function LotPhotos({ state, note }: LotPhotosProps) {
           <p className="text-xs text-text-subtle">The first photo is the lot's cover. JPEG, PNG, WebP or HEIC, up to {MAX_LOT_PHOTOS} photos.</p>
         </div>
       ) : shown !== null ? (
-        <PhotoViewer photos={photos} index={shown} onIndex={setViewing} onClose={() => setViewing(null)} />
+        <PhotoViewer
+          photos={photos}
+          index={shown}
+          onIndex={(index) => setViewing((held) => held && { ...held, index })}
+          onClose={closeViewer}
+        />
       ) : (
         <PhotoGallery
           photos={photos}
           busy={changing || uploading}
           onReorder={(order) => void reorder(order)}
           onDelete={(photoId) => void remove(photoId)}
-          onOpen={setViewing}
+          onOpen={openViewer}
+          focusPhoto={returnTo}
         />
       )}
     </section>

@@ -13,10 +13,12 @@ export interface PhotoGalleryProps {
   onReorder: (order: string[]) => void;
   onDelete: (photoId: string) => void;
   onOpen: (index: number) => void;
+  /** The photo whose thumbnail takes the focus (the one the viewer was opened from, once it closes). */
+  focusPhoto?: string | null;
 }
 
 /** The lot's thumbnails in the server's order, the cover first; dragging one onto another moves it there. */
-export function PhotoGallery({ photos, busy, onReorder, onDelete, onOpen }: PhotoGalleryProps) {
+export function PhotoGallery({ photos, busy, onReorder, onDelete, onOpen, focusPhoto = null }: PhotoGalleryProps) {
   const [dragged, setDragged] = useState<number | null>(null);
   const [target, setTarget] = useState<number | null>(null);
   const ids = idsOf(photos);
@@ -64,6 +66,7 @@ export function PhotoGallery({ photos, busy, onReorder, onDelete, onOpen }: Phot
               move(ids.indexOf(id), index);
             },
           }}
+          takeFocus={photo.id === focusPhoto}
           onOpen={() => onOpen(index)}
           onMove={(to) => move(index, to)}
           onDelete={() => onDelete(String(photo.id))}

@@ -1,4 +1,4 @@
-import { useState, type DragEvent } from "react";
+import { useEffect, useRef, useState, type DragEvent } from "react";
 import { Button, mergeClasses } from "../../../ui";
 import type { LotPhoto } from "../../../domain";
 import { photoThumbUrl } from "../../../data/store";
@@ -25,6 +25,8 @@ export interface PhotoTileProps {
   dragging: boolean;
   dropTarget: boolean;
   dragProps: TileDragProps;
+  /** Its view button takes the focus (on mount, or when this turns true). */
+  takeFocus?: boolean;
   onOpen: () => void;
   /** Moves the photo to the 0-based place `to`. */
   onMove: (to: number) => void;
@@ -32,8 +34,12 @@ export interface PhotoTileProps {
 }
 
 /** One thumbnail of the gallery with its buttons; deleting asks first, on the tile itself. */
-export function PhotoTile({ photo, index, count, busy, dragging, dropTarget, dragProps, onOpen, onMove, onDelete }: PhotoTileProps) {
+export function PhotoTile({ photo, index, count, busy, dragging, dropTarget, dragProps, takeFocus = false, onOpen, onMove, onDelete }: PhotoTileProps) {
   const [confirming, setConfirming] = useState(false);
+  const view = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    if (takeFocus) view.current?.focus();
+  }, [takeFocus]);
   const size = fitWithin(photo.width, photo.height, THUMB_MAX_PX);
   const number = index + 1;
   return (
@@ -47,7 +53,7 @@ export function PhotoTile({ photo, index, count, busy, dragging, dropTarget, dra
         dropTarget && "border-nv-yellow ring-2 ring-nv-yellow",
       )}
     >
-      <button type="button" aria-label={`View photo ${number}`} onClick={onOpen} className="block w-full focus:outline-none focus-visible:ring-2 focus-visible:ring-nv-yellow">
+      <button ref={view} type="button" aria-label={`View photo ${number}`} onClick={onOpen} className="block w-full focus:outline-none focus-visible:ring-2 focus-visible:ring-nv-yellow">
         <img
           src={photoThumbUrl(photo.id)}
           alt=""

@@ -14,7 +14,11 @@ export interface PhotoViewerProps {
 const STEP_BUTTON =
   "absolute top-1/2 -translate-y-1/2 rounded-full bg-black/60 p-2 text-white transition-colors hover:bg-black/80 hover:text-nv-yellow disabled:pointer-events-none disabled:opacity-0";
 
-/** One photo's display copy, larger, with the ones before and after a step away (arrow keys too). */
+/**
+ * One photo's display copy, larger, with the ones before and after a step
+ * away (arrow keys too). Escape here closes the viewer alone: the key's
+ * default is prevented, which tells the dialog around it to stay open.
+ */
 export function PhotoViewer({ photos, index, onIndex, onClose }: PhotoViewerProps) {
   const frame = useRef<HTMLDivElement>(null);
   const photo = photos[index];
@@ -39,7 +43,8 @@ export function PhotoViewer({ photos, index, onIndex, onClose }: PhotoViewerProp
       tabIndex={-1}
       className="space-y-3 focus:outline-none"
       onKeyDown={(event) => {
-        if (event.key === "ArrowLeft" && !first) step(index - 1);
+        if (event.key === "Escape") onClose();
+        else if (event.key === "ArrowLeft" && !first) step(index - 1);
         else if (event.key === "ArrowRight" && !last) step(index + 1);
         else return;
         event.preventDefault();

@@ -79,6 +79,34 @@ describe("a lot's photos in its details", () => {
     expect(thumbIds()).toEqual(["7", "3", "9"]);
   });
 
+  it("Escape in the enlarged photo closes only the viewer, focus back on the thumbnail that opened it; a second Escape closes the details", async () => {
+    await renderPage(photos("7", "3", "9"));
+    await openDetails();
+    const details = dialog();
+
+    await userEvent.click(within(tile(2)).getByRole("button", { name: "View photo 2" }));
+    await userEvent.keyboard("{ArrowRight}");
+    expect(within(details).getByRole("img", { name: "Photo 3 of 3" })).toBeInTheDocument();
+    await userEvent.keyboard("{Escape}");
+
+    expect(screen.getByRole("dialog")).toBe(details);
+    expect(within(details).queryByRole("img", { name: /^Photo \d of 3$/ })).toBeNull();
+    expect(within(tile(2)).getByRole("button", { name: "View photo 2" })).toHaveFocus();
+
+    await userEvent.keyboard("{Escape}");
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+  });
+
+  it("All photos gives the focus back to the thumbnail that opened the viewer", async () => {
+    await renderPage(photos("7", "3", "9"));
+    await openDetails();
+
+    await userEvent.click(within(tile(3)).getByRole("button", { name: "View photo 3" }));
+    await userEvent.click(within(dialog()).getByRole("button", { name: "Previous photo" }));
+    await userEvent.click(within(dialog()).getByRole("button", { name: "All photos" }));
+    expect(within(tile(3)).getByRole("button", { name: "View photo 3" })).toHaveFocus();
+  });
+
   it.each<[string, (held: LotPhoto[]) => Promise<void>, string[]]>([
     ["Make cover on the third", async () => userEvent.click(within(tile(3)).getByRole("button", { name: "Make cover" })), ["9", "7", "3"]],
     ["Move right on the first", async () => userEvent.click(within(tile(1)).getByRole("button", { name: "Move right" })), ["3", "7", "9"]],
