@@ -35,6 +35,8 @@ for file in usr/bin/gavelry usr/bin/gavelry-server usr/share/applications/com.no
             usr/share/doc/gavelry/copyright usr/share/doc/gavelry/changelog.gz; do
   [[ -f "$root/$file" ]] || fail "$file is not installed"
 done
+# Store mode's private module, which the window loads for --data.
+compgen -G "$root/usr/lib/*/gavelry/gavelry-store.so" >/dev/null || fail "the store module is not installed"
 desktop-file-validate "$root/usr/share/applications/com.norvane.gavelry.desktop"
 # The installed programs say the version the package has.
 version=$(dpkg-deb -f "$deb" Version)
