@@ -42,8 +42,8 @@ def spread(samples, measure):
     return values[0], statistics.median(values), values[-1]
 
 
-def rows(build):
-    _, samples = run_bench(build)
+def rows(build, runs=RUNS):
+    _, samples = run_bench(build, runs)
     result = []
 
     def row(name, unit, ours, peer, peer_name, goal=None):

@@ -40,18 +40,14 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "launch_figures.hpp"
 #include "process_tree.hpp"
 
 namespace {
 
+using namespace gavelry::bench;
 using gavelry::window_test::ChildProcess;
 using namespace std::chrono_literals;
-
-double now_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
 
 // Times are reported as ms since the epoch and kept as ms since launch;
 // counts are kept as they are.
@@ -59,12 +55,6 @@ constexpr const char* kTimes[] = {"navigation-start", "load-finished", "first-pa
                                   "thumbnails-loaded", "settled", "scrolled"};
 constexpr const char* kCounts[] = {"thumbnails-in-sight", "thumbnails-fetched", "covers",
                                    "thumbnails-fetched-scrolled"};
-
-struct Measure {
-  const char* label;
-  const char* key;
-  const char* format;
-};
 
 constexpr Measure kMeasures[] = {
     {"launch -> navigation start (ms)", "navigation-start", "%.0f"},
@@ -82,8 +72,6 @@ constexpr Measure kMeasures[] = {
     {"thumbnails fetched", "thumbnails-fetched", "%.0f"},
     {"thumbnails fetched, scrolled", "thumbnails-fetched-scrolled", "%.0f"},
 };
-
-using Sample = std::map<std::string, double>;
 
 struct Contender {
   std::string name;
@@ -138,24 +126,6 @@ std::optional<Sample> launch(const Contender& contender, int cards) {
   child.wait(30s);
   std::this_thread::sleep_for(300ms);  // the web processes go with it
   return sample;
-}
-
-std::vector<double> column(const std::vector<Sample>& samples, const char* key) {
-  std::vector<double> values;
-  for (const Sample& s : samples) values.push_back(s.at(key));
-  std::sort(values.begin(), values.end());
-  return values;
-}
-
-double median(const std::vector<double>& sorted) {
-  const std::size_t n = sorted.size();
-  return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-}
-
-std::string formatted(const char* format, double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
 }
 
 }  // namespace
@@ -217,14 +187,10 @@ int main(int argc, char** argv) {
   for (const Measure& measure : kMeasures) {
     std::printf("%-34s", measure.label);
     for (const Contender& contender : contenders) {
-      const auto values = column(contender.samples, measure.key);
-      const std::string cell = formatted(measure.format, values.front()) + " / " +
-                               formatted(measure.format, median(values)) + " / " +
-                               formatted(measure.format, values.back());
-      std::printf(" | %-26s", cell.c_str());
+      std::printf(" | %-26s", spread(measure.format, sorted_column(contender.samples, measure.key)).c_str());
     }
-    const double first = median(column(contenders[0].samples, measure.key));
-    const double second = median(column(contenders[1].samples, measure.key));
+    const double first = median(sorted_column(contenders[0].samples, measure.key));
+    const double second = median(sorted_column(contenders[1].samples, measure.key));
     if (second > 0) {
       std::printf(" | %.3f\n", first / second);
     } else {

@@ -39,29 +39,16 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "launch_figures.hpp"
 #include "process_tree.hpp"
 
 namespace {
 
+using namespace gavelry::bench;
 using gavelry::window_test::ChildProcess;
 using namespace std::chrono_literals;
 
-// Measures by key: times in ms since launch, "pss" in MiB, "processes".
-using Sample = std::map<std::string, double>;
-
-double now_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
 constexpr const char* kMilestones[] = {"navigation-start", "load-finished", "first-paint"};
-
-struct Measure {
-  const char* label;
-  const char* key;
-  const char* format;
-};
 
 constexpr Measure kMeasures[] = {
     {"launch -> navigation start (ms)", "navigation-start", "%.0f"},
@@ -115,27 +102,6 @@ std::optional<Sample> launch(const Contender& contender) {
   return sample;
 }
 
-std::vector<double> sorted_column(const std::vector<Sample>& samples, const std::string& key) {
-  std::vector<double> values;
-  for (const Sample& s : samples) {
-    if (auto found = s.find(key); found != s.end()) values.push_back(found->second);
-  }
-  std::sort(values.begin(), values.end());
-  return values;
-}
-
-double median(const std::vector<double>& sorted) {
-  const std::size_t n = sorted.size();
-  if (n == 0) return 0;
-  return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-}
-
-std::string formatted(const char* format, double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 void print_summary(const std::vector<Contender>& contenders, int runs) {
   std::printf("\nstart-up, %d interleaved rounds: min / median / max\n%-32s", runs, "");
   for (const Contender& contender : contenders) std::printf(" | %-20s", contender.name.c_str());
@@ -143,11 +109,7 @@ void print_summary(const std::vector<Contender>& contenders, int runs) {
   for (const Measure& measure : kMeasures) {
     std::printf("%-32s", measure.label);
     for (const Contender& contender : contenders) {
-      const auto values = sorted_column(contender.samples, measure.key);
-      const std::string cell = formatted(measure.format, values.front()) + " / " +
-                               formatted(measure.format, median(values)) + " / " +
-                               formatted(measure.format, values.back());
-      std::printf(" | %-20s", cell.c_str());
+      std::printf(" | %-20s", spread(measure.format, sorted_column(contender.samples, measure.key)).c_str());
     }
     std::printf("\n");
   }
