@@ -1,7 +1,6 @@
 #include "app/window_store_opening.hpp"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <filesystem>
 
