@@ -14,17 +14,17 @@
 
 #include "api/api.hpp"
 #include "api/csv_export.hpp"
-#include "api/csv_reader.hpp"
-#include "api/csv_writer.hpp"
-#include "api/date_time.hpp"
 #include "api/field_values.hpp"
 #include "api/json_object.hpp"
 #include "api/lot_filter.hpp"
 #include "api/lot_import.hpp"
-#include "api/money.hpp"
 #include "api/report_formats.hpp"
 #include "api/request_bodies.hpp"
 #include "api/request_target.hpp"
+#include "codecs/csv_reader.hpp"
+#include "codecs/csv_writer.hpp"
+#include "codecs/date_time.hpp"
+#include "codecs/money.hpp"
 #include "domain/report_results.hpp"
 #include "domain/rules.hpp"
 #include "domain/text.hpp"
@@ -46,7 +46,7 @@ bool valid_utf8(const std::string& text) {
 // Money that was read must write and read back to the same cents.
 void check_money(domain::Cents cents, domain::Cents min) {
   check(cents >= min && cents <= domain::kMaxMoney, "amount within its range");
-  check(api::read_cents(api::money_json(cents).dump()) == cents, "amount survives a round trip");
+  check(codecs::read_cents(codecs::money_json(cents).dump()) == cents, "amount survives a round trip");
 }
 
 template <class T>
@@ -116,20 +116,20 @@ void fuzz_url(std::string_view url) {
 }
 
 void fuzz_number(std::string_view text) {
-  if (const auto cents = api::read_cents(text)) check_money(*cents, 0);
+  if (const auto cents = codecs::read_cents(text)) check_money(*cents, 0);
 }
 
 void fuzz_date_time(std::string_view text) {
-  const auto time = api::parse_date_time(text);
+  const auto time = codecs::parse_date_time(text);
   if (!time) return;
-  const std::string utc = api::format_utc(*time);
-  check(api::parse_date_time(utc) == *time, "a read time formats and reads back");
-  const domain::DayWindow day = api::local_day_window(*time);
+  const std::string utc = codecs::format_utc(*time);
+  check(codecs::parse_date_time(utc) == *time, "a read time formats and reads back");
+  const domain::DayWindow day = codecs::local_day_window(*time);
   check(day.start <= *time && *time < day.end, "a time lies in its own day");
-  check(api::local_day(*time).size() == 8, "local days are YYYYMMDD");
+  check(codecs::local_day(*time).size() == 8, "local days are YYYYMMDD");
 }
 
-bool same_cells(const std::vector<api::CsvRecord>& a, const std::vector<api::CsvRecord>& b) {
+bool same_cells(const std::vector<codecs::CsvRecord>& a, const std::vector<codecs::CsvRecord>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i].cells != b[i].cells) return false;
@@ -138,7 +138,7 @@ bool same_cells(const std::vector<api::CsvRecord>& a, const std::vector<api::Csv
 }
 
 void fuzz_csv(std::string_view text) {
-  const api::CsvTable table = api::read_csv(text);
+  const codecs::CsvTable table = codecs::read_csv(text);
   std::int64_t last_row = 0;
   for (const auto& record : table.records) {
     check(record.row > last_row, "rows rise");
@@ -150,12 +150,12 @@ void fuzz_csv(std::string_view text) {
   // What was read, written again, reads back the same (unless its first cell
   // starts with what would be taken for a byte-order mark).
   if (!table.records.empty() && !table.records[0].cells[0].starts_with("\xEF\xBB\xBF")) {
-    api::CsvWriter out;
+    codecs::CsvWriter out;
     for (const auto& record : table.records) {
       for (const auto& cell : record.cells) out.plain(cell);
       out.end_row();
     }
-    const api::CsvTable again = api::read_csv(out.take());
+    const codecs::CsvTable again = codecs::read_csv(out.take());
     check(!again.fault && same_cells(again.records, table.records), "records survive being written again");
   }
 
@@ -379,7 +379,7 @@ void fuzz_request(std::string_view input) {
   }
   if (type && *type == "text/csv; charset=utf-8") {
     check(response.status == 200, "only an export is CSV");
-    check(!api::read_csv({reinterpret_cast<const char*>(response.body.data()), response.body.size()}).fault,
+    check(!codecs::read_csv({reinterpret_cast<const char*>(response.body.data()), response.body.size()}).fault,
           "an export reads as CSV");
     return;
   }

@@ -29,7 +29,10 @@ ALLOWED = {
                      "store/store_logic.hpp", "store/listing_rows.hpp"},
     "log": {"core"},
     "photo": {"core"},
-    "api": {"core", "domain", "log", "photo", "store/store.hpp", "serve/http_types.hpp", "serve/text_decoding.hpp"},
+    # CSV, ZIP, decimals and money, dates: a ZIP is sent as a body stream.
+    "codecs": {"core", "domain", "serve/http_types.hpp"},
+    "api": {"core", "domain", "log", "photo", "codecs", "store/store.hpp", "serve/http_types.hpp",
+            "serve/text_decoding.hpp"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 
-#include "api/date_time.hpp"
-#include "api/money.hpp"
+#include "codecs/date_time.hpp"
+#include "codecs/money.hpp"
 
 namespace gavelry::api {
+
+using codecs::format_utc;
+using codecs::money_json;
+
 namespace {
 
 using nlohmann::ordered_json;

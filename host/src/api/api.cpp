@@ -11,7 +11,6 @@
 #include "api/analytics_json.hpp"
 #include "api/body_limits.hpp"
 #include "api/csv_export.hpp"
-#include "api/date_time.hpp"
 #include "api/export_answer.hpp"
 #include "api/export_plan.hpp"
 #include "api/import_json.hpp"
@@ -19,14 +18,19 @@
 #include "api/json_writing.hpp"
 #include "api/lot_filter.hpp"
 #include "api/lot_import.hpp"
-#include "api/results_answer.hpp"
 #include "api/photo_answers.hpp"
 #include "api/problem.hpp"
 #include "api/request_bodies.hpp"
 #include "api/request_target.hpp"
+#include "api/results_answer.hpp"
 #include "api/settings_json.hpp"
+#include "codecs/date_time.hpp"
 
 namespace gavelry::api {
+
+using codecs::local_day;
+using codecs::local_day_window;
+
 namespace {
 
 using nlohmann::ordered_json;

@@ -1,11 +1,18 @@
 #include "api/csv_export.hpp"
 
-#include "api/csv_writer.hpp"
-#include "api/date_time.hpp"
-#include "api/decimal.hpp"
+#include "codecs/csv_writer.hpp"
+#include "codecs/date_time.hpp"
+#include "codecs/decimal.hpp"
 #include "domain/text.hpp"
 
 namespace gavelry::api {
+
+using codecs::CsvWriter;
+using codecs::format_scaled;
+using codecs::format_utc;
+using codecs::local_day;
+using codecs::local_stamp;
+
 namespace {
 
 std::string money(domain::Cents cents) { return format_scaled(cents, 2); }

@@ -12,11 +12,18 @@
 #include "api/problem.hpp"
 #include "api/request_target.hpp"
 #include "api/settings_json.hpp"
-#include "api/zip_archive.hpp"
-#include "api/zip_stream.hpp"
+#include "codecs/zip_archive.hpp"
+#include "codecs/zip_stream.hpp"
 #include "photo/photo.hpp"
 
 namespace gavelry::api {
+
+using codecs::EntryBytes;
+using codecs::ZipContents;
+using codecs::ZipItem;
+using codecs::ZipStream;
+using codecs::plan_zip;
+
 namespace {
 
 // The CSV's name inside the ZIP, and the file's type.

@@ -4,15 +4,18 @@
 #include <set>
 
 #include "api/csv_export.hpp"
-#include "api/date_time.hpp"
 #include "api/field_reader.hpp"
 #include "api/field_values.hpp"
 #include "api/json_object.hpp"
 #include "api/lot_filter.hpp"
 #include "api/problem.hpp"
+#include "codecs/date_time.hpp"
 #include "domain/listings.hpp"
 
 namespace gavelry::api {
+
+using codecs::format_utc;
+
 namespace {
 
 using nlohmann::ordered_json;

@@ -4,10 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/date_time.hpp"
-#include "api/decimal.hpp"
+#include "codecs/date_time.hpp"
+#include "codecs/decimal.hpp"
 
 namespace gavelry::api::field {
+
+using codecs::parse_date_time;
+using codecs::read_scaled;
+
 namespace {
 
 using Type = JsonValue::Type;

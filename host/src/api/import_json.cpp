@@ -1,10 +1,11 @@
 #include "api/import_json.hpp"
 
-#include "api/money.hpp"
 #include "api/problem.hpp"
+#include "codecs/money.hpp"
 
 namespace gavelry::api {
 
+using codecs::money_json;
 using nlohmann::ordered_json;
 
 namespace {

@@ -2,7 +2,7 @@
 // A request body read as one JSON object, member by member. Nearly every
 // request field is a scalar; a nested value keeps its JSON text for the field
 // that reads it. Numbers keep their own text so that amounts are read exactly
-// (see decimal.hpp).
+// (see codecs/decimal.hpp).
 
 #include <string>
 #include <string_view>

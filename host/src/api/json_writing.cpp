@@ -1,10 +1,12 @@
 #include "api/json_writing.hpp"
 
-#include "api/date_time.hpp"
-#include "api/money.hpp"
+#include "codecs/date_time.hpp"
+#include "codecs/money.hpp"
 
 namespace gavelry::api {
 
+using codecs::format_utc;
+using codecs::money_json;
 using nlohmann::ordered_json;
 
 ordered_json lot_json(const domain::Lot& lot) {

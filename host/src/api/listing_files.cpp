@@ -4,13 +4,17 @@
 #include <iterator>
 #include <map>
 
-#include "api/csv_writer.hpp"
-#include "api/formula_guard.hpp"
 #include "api/listing_formats.hpp"
+#include "codecs/csv_writer.hpp"
+#include "codecs/formula_guard.hpp"
 #include "domain/field_limits.hpp"
 #include "domain/text.hpp"
 
 namespace gavelry::api::listing {
+
+using codecs::CsvWriter;
+using codecs::guard_formula;
+
 namespace {
 
 bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }

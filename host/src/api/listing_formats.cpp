@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "api/decimal.hpp"
+#include "codecs/decimal.hpp"
 #include "domain/text.hpp"
 
 namespace gavelry::api::listing {
+
+using codecs::CsvWriter;
+using codecs::format_scaled;
+
 namespace {
 
 std::string money(domain::Cents cents) { return format_scaled(cents, 2); }

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "api/csv_writer.hpp"
 #include "api/listing_files.hpp"
+#include "codecs/csv_writer.hpp"
 #include "domain/settings.hpp"
 
 namespace gavelry::api::listing {
@@ -22,7 +22,7 @@ struct Row {
 
 struct Column {
   std::string_view header;
-  void (*cell)(CsvWriter& out, const Row& row);
+  void (*cell)(codecs::CsvWriter& out, const Row& row);
 };
 
 struct Format {

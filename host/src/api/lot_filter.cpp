@@ -4,13 +4,16 @@
 #include <array>
 #include <optional>
 
-#include "api/decimal.hpp"
 #include "api/field_values.hpp"
+#include "codecs/decimal.hpp"
 #include "core/field_faults.hpp"
 #include "domain/field_limits.hpp"
 #include "domain/text.hpp"
 
 namespace gavelry::api {
+
+using codecs::read_scaled;
+
 namespace {
 
 constexpr std::int64_t kMaxOffset = 1'000'000'000'000'000;

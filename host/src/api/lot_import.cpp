@@ -3,15 +3,23 @@
 #include <algorithm>
 #include <array>
 
-#include "api/csv_reader.hpp"
-#include "api/date_time.hpp"
-#include "api/decimal.hpp"
 #include "api/field_values.hpp"
-#include "api/formula_guard.hpp"
-#include "api/money.hpp"
+#include "codecs/csv_reader.hpp"
+#include "codecs/date_time.hpp"
+#include "codecs/decimal.hpp"
+#include "codecs/formula_guard.hpp"
+#include "codecs/money.hpp"
 #include "domain/rules.hpp"
 
 namespace gavelry::api {
+
+using codecs::CsvFault;
+using codecs::CsvRecord;
+using codecs::CsvTable;
+using codecs::parse_date_time;
+using codecs::read_csv;
+using codecs::unguard_formula;
+
 namespace {
 
 // The columns of the lots export. The ones read make a new lot; lotId is

@@ -4,12 +4,19 @@
 #include <charconv>
 #include <span>
 
-#include "api/csv_reader.hpp"
-#include "api/money.hpp"
-#include "api/report_dates.hpp"
+#include "codecs/csv_reader.hpp"
+#include "codecs/money.hpp"
+#include "codecs/report_dates.hpp"
 #include "domain/text.hpp"
 
 namespace gavelry::api {
+
+using codecs::CsvRecord;
+using codecs::CsvTable;
+using codecs::parse_report_date;
+using codecs::read_cents;
+using codecs::read_csv;
+
 namespace {
 
 using domain::ReportRow;

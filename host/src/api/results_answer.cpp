@@ -4,18 +4,22 @@
 #include <string>
 
 #include "api/body_limits.hpp"
-#include "api/date_time.hpp"
 #include "api/import_json.hpp"
 #include "api/mappings_json.hpp"
 #include "api/problem.hpp"
 #include "api/report_formats.hpp"
 #include "api/request_target.hpp"
-#include "api/money.hpp"
+#include "codecs/date_time.hpp"
+#include "codecs/money.hpp"
 #include "domain/listings.hpp"
 #include "domain/text.hpp"
 #include "photo/photo.hpp"
 
 namespace gavelry::api {
+
+using codecs::format_utc;
+using codecs::money_json;
+
 namespace {
 
 using nlohmann::ordered_json;

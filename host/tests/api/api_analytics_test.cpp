@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "api/date_time.hpp"
+#include "codecs/date_time.hpp"
 #include "api_fixture.hpp"
 
 namespace gavelry::api {

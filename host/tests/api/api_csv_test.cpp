@@ -8,13 +8,14 @@
 
 #include "api/body_limits.hpp"
 #include "api/csv_export.hpp"
-#include "api/date_time.hpp"
+#include "codecs/date_time.hpp"
 #include "api_fixture.hpp"
-#include "time_zone.hpp"
+#include "../time_zone.hpp"
 
 namespace gavelry::api {
 namespace {
 
+using codecs::parse_date_time;
 using nlohmann::json;
 using testing::ApiTest;
 using testing::body_of;

@@ -4,14 +4,17 @@
 #include <string>
 #include <tuple>
 
-#include "api/date_time.hpp"
 #include "api/problem.hpp"
+#include "codecs/date_time.hpp"
 #include "api_fixture.hpp"
-#include "time_zone.hpp"
+#include "../time_zone.hpp"
 
 namespace gavelry::api {
 namespace {
 
+using codecs::format_utc;
+using codecs::local_day_window;
+using codecs::parse_date_time;
 using nlohmann::json;
 using testing::ApiTest;
 using testing::body_of;

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "api/csv_reader.hpp"
-#include "api/formula_guard.hpp"
 #include "api/listing_files.hpp"
+#include "codecs/csv_reader.hpp"
+#include "codecs/formula_guard.hpp"
 
 namespace gavelry::api::listing {
 
@@ -24,6 +24,10 @@ void PrintTo(const Fault& f, std::ostream* out) {
 }
 
 namespace {
+
+using codecs::CsvTable;
+using codecs::read_csv;
+using codecs::unguard_formula;
 
 constexpr Target kTargets[] = {Target::Whatnot, Target::Ebay, Target::Proxibid, Target::Hibid};
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "api/csv_export.hpp"
-#include "api/date_time.hpp"
 #include "api/lot_import.hpp"
+#include "codecs/date_time.hpp"
 
 namespace gavelry::api {
 

@@ -6,7 +6,7 @@
 #include "api/field_reader.hpp"
 #include "api/request_bodies.hpp"
 #include "api/photo_order.hpp"
-#include "time_zone.hpp"
+#include "../time_zone.hpp"
 
 namespace gavelry::api {
 namespace {

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "../api/time_zone.hpp"
+#include "../time_zone.hpp"
 #include "backup_test_support.hpp"
 #include "store/sqlite/store_lock.hpp"
 

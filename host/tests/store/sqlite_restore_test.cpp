@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "../api/time_zone.hpp"
+#include "../time_zone.hpp"
 #include "backup_test_support.hpp"
 #include "store/sqlite/backup.hpp"
 #include "store/sqlite/schema.hpp"

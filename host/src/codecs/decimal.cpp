@@ -1,9 +1,9 @@
-#include "api/decimal.hpp"
+#include "codecs/decimal.hpp"
 
 #include <algorithm>
 #include <optional>
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 namespace {
 
 constexpr std::size_t kMaxDigits = 18;  // every 18-digit number fits in int64
@@ -118,4 +118,4 @@ std::string format_scaled(std::int64_t value, int scale) {
   return text;
 }
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

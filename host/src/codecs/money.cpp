@@ -1,8 +1,8 @@
-#include "api/money.hpp"
+#include "codecs/money.hpp"
 
-#include "api/decimal.hpp"
+#include "codecs/decimal.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 
 Result<domain::Cents> read_cents(std::string_view number_text, domain::Cents min_cents) {
   return read_scaled(number_text, {.scale = 2, .min = min_cents, .max = domain::kMaxMoney});
@@ -15,4 +15,4 @@ nlohmann::ordered_json money_json(domain::Cents cents) {
   return static_cast<double>(cents) / 100.0;
 }
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

@@ -1,4 +1,4 @@
-#include "api/zip_archive.hpp"
+#include "codecs/zip_archive.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 
 #include "domain/text.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 namespace {
 
 constexpr std::uint32_t kLocalSignature = 0x04034b50;
@@ -224,4 +224,4 @@ std::vector<std::uint8_t> archive_end(const ZipLayout& layout, std::span<const s
   return out.take();
 }
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "api/zip_archive.hpp"
+#include "codecs/zip_archive.hpp"
 #include "core/result.hpp"
 #include "serve/http_types.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 
 // An entry's bytes, and whatever keeps them alive (nothing when they outlive
 // the stream).
@@ -82,4 +82,4 @@ class ZipStream final : public serve::BodyStream {
   std::optional<Error> failed_;
 };
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

@@ -8,7 +8,7 @@
 
 #include "core/result.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 
 // Bounds of a scaled value, both in units of 10^-scale; |min|, |max| < 10^18.
 struct DecimalRange {
@@ -29,4 +29,4 @@ Result<std::int64_t> read_scaled(std::string_view number_text, const DecimalRang
 // A scaled value as decimal text: format_scaled(4528050, 2) == "45280.50".
 std::string format_scaled(std::int64_t value, int scale);
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

@@ -9,7 +9,7 @@
 #include "core/result.hpp"
 #include "domain/records.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 
 // ISO 8601 in UTC with milliseconds: "2026-12-15T14:30:00.000Z".
 std::string format_utc(domain::TimeMs time);
@@ -30,4 +30,4 @@ std::string local_stamp(domain::TimeMs time);
 // days the clocks change.
 domain::DayWindow local_day_window(domain::TimeMs time);
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

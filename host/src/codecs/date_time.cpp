@@ -1,11 +1,11 @@
-#include "api/date_time.hpp"
+#include "codecs/date_time.hpp"
 
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <optional>
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 namespace {
 
 using domain::TimeMs;
@@ -216,4 +216,4 @@ domain::DayWindow local_day_window(TimeMs time) {
   return {midnight(0), midnight(1)};
 }
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

@@ -14,7 +14,7 @@
 #include "core/result.hpp"
 #include "domain/records.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 
 struct ZipItem {
   std::string name;        // a relative path, "/" between folders: "photos/AL-7-1.jpg"
@@ -52,4 +52,4 @@ std::vector<std::uint8_t> local_header(const ZipLayout& layout, std::size_t inde
 // entry, in order), the ZIP64 end records when needed, and the end record.
 std::vector<std::uint8_t> archive_end(const ZipLayout& layout, std::span<const std::uint32_t> crcs);
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

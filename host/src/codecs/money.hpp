@@ -10,7 +10,7 @@
 #include "core/result.hpp"
 #include "domain/field_limits.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 
 // A JSON number's text as cents: "45280.5" -> 4528050; fails for a third
 // decimal, amounts below `min_cents` or above domain::kMaxMoney (every amount
@@ -20,4 +20,4 @@ Result<domain::Cents> read_cents(std::string_view number_text, domain::Cents min
 // Cents as dollars: 4528050 -> 45280.5, 1999 -> 19.99, 1200 -> 12 (an integer).
 nlohmann::ordered_json money_json(domain::Cents cents);
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

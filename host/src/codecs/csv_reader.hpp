@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 
 struct CsvRecord {
   std::int64_t row = 0;  // the record's number in the file, from 1
@@ -33,4 +33,4 @@ struct CsvTable {
 
 CsvTable read_csv(std::string_view text);
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

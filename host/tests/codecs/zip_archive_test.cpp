@@ -21,12 +21,12 @@
 #include <string_view>
 #include <vector>
 
-#include "api/date_time.hpp"
-#include "api/zip_archive.hpp"
-#include "api/zip_stream.hpp"
-#include "time_zone.hpp"
+#include "codecs/date_time.hpp"
+#include "codecs/zip_archive.hpp"
+#include "codecs/zip_stream.hpp"
+#include "../time_zone.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -486,4 +486,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

@@ -5,10 +5,10 @@
 #include <string>
 #include <variant>
 
-#include "api/decimal.hpp"
-#include "api/money.hpp"
+#include "codecs/decimal.hpp"
+#include "codecs/money.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 namespace {
 
 // Expected: the cents, or a piece of the error message.
@@ -136,4 +136,4 @@ TEST(Money, EveryAmountWritesAsItsShortestDecimalAndReadsBack) {
 }
 
 }  // namespace
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

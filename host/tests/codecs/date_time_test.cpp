@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "api/date_time.hpp"
-#include "time_zone.hpp"
+#include "codecs/date_time.hpp"
+#include "../time_zone.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 namespace {
 
 using domain::TimeMs;
@@ -183,4 +183,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

@@ -1,4 +1,4 @@
-#include "api/report_dates.hpp"
+#include "codecs/report_dates.hpp"
 
 #include <array>
 #include <charconv>
@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "api/date_time.hpp"
+#include "codecs/date_time.hpp"
 #include "domain/text.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 namespace {
 
 struct ZoneName {
@@ -165,4 +165,4 @@ Result<domain::TimeMs> parse_report_date(std::string_view text) {
               "or as 06/29/2026 4:00 PM");
 }
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

@@ -1,11 +1,11 @@
-#include "api/csv_reader.hpp"
+#include "codecs/csv_reader.hpp"
 
 #include <csv.h>
 
 #include <algorithm>
 #include <memory>
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -81,4 +81,4 @@ CsvTable read_csv(std::string_view text) {
   return table;
 }
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

@@ -1,4 +1,4 @@
-#include "api/zip_stream.hpp"
+#include "codecs/zip_stream.hpp"
 
 #include <libdeflate.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 namespace {
 
 // libdeflate's CRC-32 (folded with carry-less multiplies where the CPU has
@@ -123,4 +123,4 @@ Result<std::size_t> ZipStream::read(std::span<std::uint8_t> out) {
   return written;
 }
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

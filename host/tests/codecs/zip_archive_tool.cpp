@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/zip_stream.hpp"
+#include "codecs/zip_stream.hpp"
 
 namespace {
 
@@ -35,11 +35,11 @@ struct Source {
 
 // Each file read when its turn comes; zeros from one shared block that is
 // never written to, so that its pages stay the kernel's zero page.
-class FileContents final : public api::ZipContents {
+class FileContents final : public codecs::ZipContents {
  public:
   explicit FileContents(std::vector<Source> sources) : sources_(std::move(sources)) {}
 
-  Result<api::EntryBytes> bytes(std::size_t index) override {
+  Result<codecs::EntryBytes> bytes(std::size_t index) override {
     const Source& source = sources_[index];
     if (source.path.empty()) {
       if (zeros_size_ < source.size) {
@@ -48,13 +48,13 @@ class FileContents final : public api::ZipContents {
         if (!zeros_) return fail(ErrorKind::System, "out of memory");
         zeros_size_ = source.size;
       }
-      return api::EntryBytes{nullptr, {zeros_.get(), source.size}};
+      return codecs::EntryBytes{nullptr, {zeros_.get(), source.size}};
     }
     std::ifstream in(source.path, std::ios::binary);
     auto held = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
                                                             std::istreambuf_iterator<char>());
     if (!in && !in.eof()) return fail(ErrorKind::System, "cannot read " + source.path);
-    return api::EntryBytes{held, *held};
+    return codecs::EntryBytes{held, *held};
   }
 
  private:
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: " << argv[0] << " OUT.zip MODIFIED_MS [NAME FILE]...\n";
     return 64;
   }
-  std::vector<api::ZipItem> items;
+  std::vector<codecs::ZipItem> items;
   std::vector<Source> sources;
   for (int i = 3; i < argc; i += 2) {
     const std::string_view file = argv[i + 1];
@@ -91,13 +91,13 @@ int main(int argc, char** argv) {
     items.push_back({argv[i], source.size});
     sources.push_back(std::move(source));
   }
-  auto layout = api::plan_zip(std::move(items), std::strtoll(argv[2], nullptr, 10));
+  auto layout = codecs::plan_zip(std::move(items), std::strtoll(argv[2], nullptr, 10));
   if (!layout) {
     std::cerr << layout.error().message << "\n";
     return 2;
   }
   const std::uint64_t total = layout->total_size;
-  api::ZipStream stream(std::move(*layout), std::make_unique<FileContents>(std::move(sources)));
+  codecs::ZipStream stream(std::move(*layout), std::make_unique<FileContents>(std::move(sources)));
 
   const int out = open(argv[1], O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (out < 0) {

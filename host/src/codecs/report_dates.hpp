@@ -6,7 +6,7 @@
 #include "core/result.hpp"
 #include "domain/records.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 
 // Any of:
 // - eBay's "Jun-29-26 16:00:01 PDT" (or without the time, or a four-digit
@@ -19,4 +19,4 @@ namespace gavelry::api {
 // for anything else.
 Result<domain::TimeMs> parse_report_date(std::string_view text);
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs
