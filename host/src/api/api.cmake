@@ -27,6 +27,7 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/problem.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/report_formats.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/request_bodies.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/request_body.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/request_target.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/settings_json.cpp")
 # gavelry_serve brings the request and response types and percent decoding.

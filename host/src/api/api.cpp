@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "api/analytics_json.hpp"
-#include "api/body_limits.hpp"
 #include "api/csv_export.hpp"
 #include "api/export_answer.hpp"
 #include "api/export_plan.hpp"
@@ -21,6 +20,7 @@
 #include "api/photo_answers.hpp"
 #include "api/problem.hpp"
 #include "api/request_bodies.hpp"
+#include "api/request_body.hpp"
 #include "api/request_target.hpp"
 #include "api/results_answer.hpp"
 #include "api/settings_json.hpp"
@@ -70,32 +70,6 @@ serve::Response page_of(Result<std::vector<Record>> records, std::int64_t limit,
         {"Link", "<" + next_page_url(target.path, query, limit, offset + limit) + ">; rel=\"next\""});
   }
   return response;
-}
-
-// A POST or PATCH body read as a domain request, or the answer that refuses
-// it: 413, 415, 400 or 422.
-template <class T>
-using BodyOr = tl::expected<T, serve::Response>;
-
-template <class Read, class T = typename std::invoke_result_t<Read, const JsonObject&>::value_type>
-BodyOr<T> read_body(const serve::Request& request, Read read) {
-  using Refusal = tl::unexpected<serve::Response>;
-  if (request.body.size() > kMaxJsonBody) {
-    return Refusal(problem(413, "The body is larger than " + std::to_string(kMaxJsonBody) + " bytes."));
-  }
-  if (!has_media_type(request, "application/json")) {
-    return Refusal(problem(415, "The body must be sent as application/json."));
-  }
-  const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
-  auto object = read_json_object(text);
-  if (!object) {
-    Error& error = object.error();
-    const int status = error.fields.empty() ? 400 : 422;
-    return Refusal(problem(status, std::move(error.message), std::move(error.fields)));
-  }
-  auto value = read(*object);
-  if (!value) return Refusal(problem_for(value.error()));
-  return std::move(*value);
 }
 
 // 16 hex digits from the system's random source, enough that two requests
@@ -178,7 +152,7 @@ serve::Response Api::route(const serve::Request& request) const {
         });
       }
       if (method == "POST") {
-        const auto lot = read_body(request, read_new_lot);
+        const auto lot = read_json_body(request, read_new_lot);
         if (!lot) return lot.error();
         const domain::TimeMs now = clock_.now();
         const auto created = store_.create_lot(*lot, now, local_day(now));
@@ -191,7 +165,7 @@ serve::Response Api::route(const serve::Request& request) const {
     case Resource::Lot:
       if (method == "GET") return answer(store_.get_lot(id), 200, lot_json);
       if (method == "PATCH") {
-        const auto patch = read_body(request, read_lot_patch);
+        const auto patch = read_json_body(request, read_lot_patch);
         if (!patch) return patch.error();
         return answer(store_.update_lot(id, *patch, clock_.now()), 200, lot_json);
       }
@@ -204,7 +178,7 @@ serve::Response Api::route(const serve::Request& request) const {
 
     case Resource::LotStatus:
       if (method == "POST") {
-        const auto change = read_body(request, read_status_change);
+        const auto change = read_json_body(request, read_status_change);
         if (!change) return change.error();
         return answer(store_.change_status(id, *change, clock_.now()), 200, lot_json);
       }
@@ -227,7 +201,7 @@ serve::Response Api::route(const serve::Request& request) const {
         return answer(store_.list_lot_bids(id), 200, [](const auto& bids) { return array_of(bids, bid_json); });
       }
       if (method == "POST") {
-        const auto bid = read_body(request, read_new_bid);
+        const auto bid = read_json_body(request, read_new_bid);
         if (!bid) return bid.error();
         return answer(store_.place_bid(id, *bid, clock_.now()), 201, bid_json);
       }
@@ -331,16 +305,8 @@ serve::Response Api::settings_answer() const {
 
 // The whole settings object, checked, then kept; the answer is what was kept.
 serve::Response Api::save_settings(const serve::Request& request) const {
-  if (request.body.size() > kMaxJsonBody) {
-    return problem(413, "The body is larger than " + std::to_string(kMaxJsonBody) + " bytes.");
-  }
-  if (!has_media_type(request, "application/json")) return problem(415, "The body must be sent as application/json.");
-  auto settings = read_settings({reinterpret_cast<const char*>(request.body.data()), request.body.size()});
-  if (!settings) {
-    Error& error = settings.error();
-    const int status = error.fields.empty() ? 400 : 422;
-    return problem(status, std::move(error.message), std::move(error.fields));
-  }
+  const auto settings = read_json_body(request, read_settings);
+  if (!settings) return settings.error();
   const nlohmann::ordered_json kept = settings_json(*settings);
   if (auto saved = store_.save_settings_document(kept.dump(), clock_.now()); !saved) return problem_for(saved.error());
   return json_response(200, kept);
@@ -360,15 +326,12 @@ serve::Response Api::cached(const std::string& key, const std::function<serve::R
 // A CSV file of lots: checked whole, then (unless a dry run) created in one
 // transaction, or refused whole with every fault listed.
 serve::Response Api::import_lots(const serve::Request& request, std::string_view query) const {
-  if (request.body.size() > kMaxCsvBody) {
-    return problem(413, "The file is larger than " + std::to_string(kMaxCsvBody) + " bytes.");
-  }
-  if (!has_media_type(request, "text/csv")) return problem(415, "The file must be sent as text/csv.");
+  const auto file = RequestBody::admit(request, kLotsFileBody);
+  if (!file) return file.error();
   const auto dry_run = read_dry_run(parse_query(query));
   if (!dry_run) return problem_for(dry_run.error());
 
-  const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
-  const LotImport checked = read_lot_import(text);
+  const LotImport checked = read_lot_import(file->text());
   if (checked.fault_count > 0) return import_problem(checked);
   if (*dry_run) return json_response(200, import_report_json(checked, {}, true));
 

@@ -21,10 +21,4 @@ inline constexpr std::size_t kMaxPhotoBody = std::size_t{40} << 20;
 // `url` is absolute or a bare path, as split_target takes it.
 std::size_t max_body_bytes(std::string_view method, std::string_view url);
 
-// The body's declared media type without its parameters and blanks
-// ("application/json" of "application/json; charset=utf-8"); empty when none.
-std::string_view media_type(const serve::Request& request);
-// Whether that is `type`, ignoring the case of ASCII letters.
-bool has_media_type(const serve::Request& request, std::string_view type);
-
 }  // namespace gavelry::api

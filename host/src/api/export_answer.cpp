@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "api/body_limits.hpp"
 #include "api/export_plan.hpp"
 #include "api/import_json.hpp"
 #include "api/problem.hpp"
+#include "api/request_body.hpp"
 #include "api/request_target.hpp"
 #include "api/settings_json.hpp"
 #include "codecs/zip_archive.hpp"
@@ -135,18 +135,12 @@ Result<std::shared_ptr<serve::BodyStream>> zip_stream(store::Store& store, const
 
 serve::Response export_answer(store::Store& store, const serve::Request& request, listing::Target target,
                               domain::TimeMs now) {
-  if (request.body.size() > kMaxJsonBody) {
-    return problem(413, "The body is larger than " + std::to_string(kMaxJsonBody) + " bytes.");
-  }
-  if (!has_media_type(request, "application/json")) return problem(415, "The body must be sent as application/json.");
+  const auto body = RequestBody::admit(request, kJsonBody);
+  if (!body) return body.error();
   const auto dry_run = read_dry_run(parse_query(split_target(request.url).query));
   if (!dry_run) return problem_for(dry_run.error());
-  auto wanted = read_export_request({reinterpret_cast<const char*>(request.body.data()), request.body.size()});
-  if (!wanted) {
-    Error& error = wanted.error();
-    const int status = error.fields.empty() ? 400 : 422;  // unreadable JSON, or fields at fault
-    return problem(status, std::move(error.message), std::move(error.fields));
-  }
+  auto wanted = body->read(read_export_request);
+  if (!wanted) return wanted.error();
 
   auto lots = chosen_lots(store, *wanted);
   if (!lots) {

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "api/body_limits.hpp"
 #include "api/json_writing.hpp"
 #include "api/photo_order.hpp"
 #include "api/problem.hpp"
+#include "api/request_body.hpp"
 #include "photo/photo.hpp"
 
 namespace gavelry::api {
@@ -16,17 +16,6 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr std::string_view kImageCacheControl = "private, max-age=31536000, immutable";
-
-// The declared type may be vague (a browser sends application/octet-stream
-// for a file it cannot name, or nothing); the bytes decide. A type that says
-// it is something else is refused before the bytes are looked at.
-bool may_be_image(std::string_view type) {
-  if (type.empty()) return true;
-  const auto starts = [&](std::string_view prefix) {
-    return type.size() >= prefix.size() && serve::equals_ignoring_case(type.substr(0, prefix.size()), prefix);
-  };
-  return starts("image/") || serve::equals_ignoring_case(type, "application/octet-stream");
-}
 
 ordered_json photos_json(const std::vector<domain::Photo>& photos) {
   ordered_json out = ordered_json::array();
@@ -62,13 +51,9 @@ bool matches(const std::string* if_none_match, std::string_view tag) {
 
 serve::Response add_photo_answer(store::Store& store, const serve::Request& request, domain::RecordId lot_id,
                                  domain::TimeMs now) {
-  if (request.body.size() > kMaxPhotoBody) {
-    return problem(413, "The photo is larger than " + std::to_string(kMaxPhotoBody >> 20) + " MiB.");
-  }
-  if (!may_be_image(media_type(request))) {
-    return problem(415, "The body must be an image: JPEG, PNG, WebP or HEIC.");
-  }
-  const std::span<const std::uint8_t> bytes(request.body);
+  const auto body = RequestBody::admit(request, kPhotoBody);
+  if (!body) return body.error();
+  const std::span<const std::uint8_t> bytes = body->bytes();
   const std::string hash = photo::content_hash(bytes);
 
   // The same file again, or a lot that is gone or full, is answered before
@@ -103,19 +88,8 @@ serve::Response list_photos_answer(store::Store& store, domain::RecordId lot_id)
 }
 
 serve::Response reorder_photos_answer(store::Store& store, const serve::Request& request, domain::RecordId lot_id) {
-  if (request.body.size() > kMaxJsonBody) {
-    return problem(413, "The body is larger than " + std::to_string(kMaxJsonBody) + " bytes.");
-  }
-  const std::string_view type = media_type(request);
-  if (!serve::equals_ignoring_case(type, "application/json")) {
-    return problem(415, "The body must be sent as application/json.");
-  }
-  auto order = read_photo_order({reinterpret_cast<const char*>(request.body.data()), request.body.size()});
-  if (!order) {
-    Error& error = order.error();
-    const int status = error.fields.empty() ? 400 : 422;
-    return problem(status, std::move(error.message), std::move(error.fields));
-  }
+  const auto order = read_json_body(request, read_photo_order);
+  if (!order) return order.error();
   auto ordered = store.reorder_photos(lot_id, *order);
   if (!ordered) return problem_for(ordered.error());
   return json_response(200, photos_json(*ordered));

@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
-#include "api/body_limits.hpp"
 #include "api/import_json.hpp"
 #include "api/mappings_json.hpp"
 #include "api/problem.hpp"
 #include "api/report_formats.hpp"
+#include "api/request_body.hpp"
 #include "api/request_target.hpp"
 #include "codecs/date_time.hpp"
 #include "codecs/money.hpp"
@@ -24,10 +24,6 @@ namespace {
 
 using nlohmann::ordered_json;
 using domain::RowOutcome;
-
-std::string_view body_text(const serve::Request& request) {
-  return {reinterpret_cast<const char*>(request.body.data()), request.body.size()};
-}
 
 Result<std::vector<ColumnMapping>> saved_mappings(store::Store& store) {
   auto document = store.import_mappings_document();
@@ -156,10 +152,8 @@ std::string unquoted(std::string_view value) {
 }  // namespace
 
 serve::Response results_import_answer(store::Store& store, const serve::Request& request, domain::TimeMs now) {
-  if (request.body.size() > kMaxCsvBody) {
-    return problem(413, "The file is larger than " + std::to_string(kMaxCsvBody) + " bytes.");
-  }
-  if (!has_media_type(request, "text/csv")) return problem(415, "The report must be sent as text/csv.");
+  const auto file = RequestBody::admit(request, kReportFileBody);
+  if (!file) return file.error();
   const auto query = parse_query(split_target(request.url).query);
   const auto dry_run = read_dry_run(query);
   if (!dry_run) return problem_for(dry_run.error());
@@ -176,14 +170,14 @@ serve::Response results_import_answer(store::Store& store, const serve::Request&
     if (chosen == nullptr) return problem(404, "There is no saved mapping named \"" + **mapping_name + "\".");
   }
 
-  auto report = read_report(body_text(request), chosen, *saved);
+  auto report = read_report(file->text(), chosen, *saved);
   if (!report) {
     ReportRefusal& refusal = report.error();
     if (!refusal.header) return problem(422, std::move(refusal.message));
     return problem_with(422, std::move(refusal.message), {{"needsMapping", true}, {"header", *refusal.header}});
   }
 
-  const std::string hash = photo::content_hash(request.body);
+  const std::string hash = photo::content_hash(file->bytes());
   store::ResultsImport import{.rows = std::move(report->rows), .source = report->source, .file_hash = hash,
                               .report = std::string(to_string(report->kind)), .apply = !*dry_run,
                               .expected_tag = {}};
@@ -233,16 +227,8 @@ serve::Response mappings_answer(store::Store& store) {
 }
 
 serve::Response save_mappings_answer(store::Store& store, const serve::Request& request, domain::TimeMs now) {
-  if (request.body.size() > kMaxJsonBody) {
-    return problem(413, "The body is larger than " + std::to_string(kMaxJsonBody) + " bytes.");
-  }
-  if (!has_media_type(request, "application/json")) return problem(415, "The body must be sent as application/json.");
-  auto mappings = read_mappings(body_text(request));
-  if (!mappings) {
-    Error& error = mappings.error();
-    const int status = error.fields.empty() ? 400 : 422;
-    return problem(status, std::move(error.message), std::move(error.fields));
-  }
+  const auto mappings = read_json_body(request, read_mappings);
+  if (!mappings) return mappings.error();
   const ordered_json kept = mappings_json(*mappings);
   if (auto saved = store.save_import_mappings_document(kept.dump(), now); !saved) return problem_for(saved.error());
   return json_response(200, kept);

@@ -13,6 +13,7 @@ add_executable(gavelry_api_tests
   "${GAVELRY_API_TEST_DIR}/lot_import_test.cpp"
   "${GAVELRY_API_TEST_DIR}/report_formats_test.cpp"
   "${GAVELRY_API_TEST_DIR}/request_bodies_test.cpp"
+  "${GAVELRY_API_TEST_DIR}/request_body_test.cpp"
   "${GAVELRY_API_TEST_DIR}/request_target_test.cpp"
   "${GAVELRY_API_TEST_DIR}/settings_api_test.cpp")
 target_include_directories(gavelry_api_tests PRIVATE "${GAVELRY_API_TEST_DIR}")
