@@ -21,6 +21,7 @@
 #include "api/report_formats.hpp"
 #include "api/request_bodies.hpp"
 #include "api/request_target.hpp"
+#include "api/routes.hpp"
 #include "codecs/csv_reader.hpp"
 #include "codecs/csv_writer.hpp"
 #include "codecs/date_time.hpp"
@@ -98,11 +99,15 @@ void fuzz_body(int which, std::string_view text) {
 
 void fuzz_url(std::string_view url) {
   const api::Target target = api::split_target(url);
-  if (const auto route = api::match_route(target.path)) {
-    check(!api::allowed_methods(route->resource).empty(), "a route answers some method");
-    if (route->id != 0) {
-      check(route->id > 0, "ids are positive");
-      const std::string id = std::to_string(route->id);
+  const api::Routing get = api::find_route(api::api_routes(), "GET", target.path);
+  const api::Routing post = api::find_route(api::api_routes(), "POST", target.path);
+  check((get.route != nullptr || !get.allow.empty()) == (post.route != nullptr || !post.allow.empty()),
+        "a path names a resource whatever the method");
+  for (const api::Routing* found : {&get, &post}) {
+    check(found->route == nullptr || found->allow.empty(), "a route to call needs no Allow");
+    if (found->route != nullptr && found->params.id != 0) {
+      check(found->params.id > 0, "ids are positive");
+      const std::string id = std::to_string(found->params.id);
       check(target.path.starts_with("/api/lots/" + id) || target.path.starts_with("/api/photos/" + id),
             "the id is the path's own text");
     }

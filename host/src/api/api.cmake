@@ -22,6 +22,7 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/lot_import.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/mappings_json.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/results_answer.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/routes.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/photo_answers.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/photo_order.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/problem.cpp"

@@ -1,10 +1,7 @@
 #include "api/api.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
 #include <cstdio>
-#include <optional>
 #include <random>
 #include <string_view>
 
@@ -13,7 +10,6 @@
 #include "api/export_answer.hpp"
 #include "api/export_plan.hpp"
 #include "api/import_json.hpp"
-#include "api/json_object.hpp"
 #include "api/json_writing.hpp"
 #include "api/lot_filter.hpp"
 #include "api/lot_import.hpp"
@@ -23,6 +19,7 @@
 #include "api/request_body.hpp"
 #include "api/request_target.hpp"
 #include "api/results_answer.hpp"
+#include "api/routes.hpp"
 #include "api/settings_json.hpp"
 #include "codecs/date_time.hpp"
 
@@ -30,6 +27,15 @@ namespace gavelry::api {
 
 using codecs::local_day;
 using codecs::local_day_window;
+
+struct Call {
+  const serve::Request& request;
+  Target target;
+  PathParams params;
+  store::Store& store;
+  const Clock& clock;
+  AnswerCache& cache;
+};
 
 namespace {
 
@@ -42,6 +48,8 @@ serve::Response csv_file(const std::string& text, const std::string& file_name) 
                       {"Cache-Control", "no-store"}},
           .body = {text.begin(), text.end()}};
 }
+
+serve::Response no_content() { return {.status = 204, .headers = {{"Cache-Control", "no-store"}}, .body = {}}; }
 
 template <class T, class Write>
 serve::Response answer(const Result<T>& result, int status, Write write) {
@@ -56,21 +64,253 @@ ordered_json array_of(const std::vector<Record>& records, Write write) {
   return out;
 }
 
-// One page of a newest-first list, read with one record more than the page
-// holds: when that one came, the answer links to the next page.
-template <class Record, class Write>
-serve::Response page_of(Result<std::vector<Record>> records, std::int64_t limit, std::int64_t offset,
-                        const Target& target, const std::vector<QueryParam>& query, Write write) {
-  if (!records) return problem_for(records.error());
-  const bool more = static_cast<std::int64_t>(records->size()) > limit;
-  if (more) records->resize(static_cast<std::size_t>(limit));
-  serve::Response response = json_response(200, array_of(*records, write));
-  if (more) {
-    response.headers.push_back(
-        {"Link", "<" + next_page_url(target.path, query, limit, offset + limit) + ">; rel=\"next\""});
-  }
+// The answer kept under `key` for the store's current generation, or the
+// one `build` makes (kept when it is a 200).
+template <class Build>
+serve::Response cached(const Call& call, const std::string& key, Build build) {
+  // The generation is read before the answer is built, so a kept answer is
+  // never older than the generation it is kept under.
+  const auto generation = call.store.generation();
+  if (!generation) return build();
+  if (auto kept = call.cache.find(key, *generation)) return std::move(*kept);
+  serve::Response response = build();
+  if (response.status == 200) call.cache.keep(key, *generation, response);
   return response;
 }
+
+// One page of a newest-first list, asked for in the query that `read` reads
+// (its limit and offset among the rest) and read with one record more than
+// the page holds: when that one came, the answer links to the next page.
+template <class Read, class List, class Write>
+serve::Response page_of(const Call& call, std::string_view list, Read read, List records_of, Write write) {
+  const auto query = parse_query(call.target.query);
+  auto asked = read(query);
+  if (!asked) return problem_for(asked.error());
+  return cached(call, std::string(list) + " " + std::string(call.target.query), [&] {
+    const std::int64_t limit = *asked->limit;
+    asked->limit = limit + 1;
+    auto records = records_of(*asked);
+    if (!records) return problem_for(records.error());
+    const bool more = static_cast<std::int64_t>(records->size()) > limit;
+    if (more) records->resize(static_cast<std::size_t>(limit));
+    serve::Response response = json_response(200, array_of(*records, write));
+    if (more) {
+      const std::string next = next_page_url(call.target.path, query, limit, asked->offset + limit);
+      response.headers.push_back({"Link", "<" + next + ">; rel=\"next\""});
+    }
+    return response;
+  });
+}
+
+// ---- the handlers, in the table's order ---------------------------------------
+
+serve::Response stats(const Call& call) {
+  const domain::DayWindow today = local_day_window(call.clock.now());
+  return cached(call, "stats " + std::to_string(today.start),
+                [&] { return answer(call.store.stats(today), 200, stats_json); });
+}
+
+serve::Response health(const Call& call) {
+  return answer(call.store.schema_version(), 200, [&](int version) {
+    return ordered_json{{"store", call.store.kind()}, {"schemaVersion", version}};
+  });
+}
+
+serve::Response list_lots(const Call& call) {
+  const auto lots = [&](const domain::LotFilter& filter) { return call.store.list_lots(filter); };
+  return page_of(call, "lots", read_lot_filter, lots, lot_json);
+}
+
+serve::Response create_lot(const Call& call) {
+  const auto lot = read_json_body(call.request, read_new_lot);
+  if (!lot) return lot.error();
+  const domain::TimeMs now = call.clock.now();
+  const auto created = call.store.create_lot(*lot, now, local_day(now));
+  serve::Response response = answer(created, 201, lot_json);
+  if (created) response.headers.push_back({"Location", "/api/lots/" + std::to_string(created->id)});
+  return response;
+}
+
+serve::Response get_lot(const Call& call) { return answer(call.store.get_lot(call.params.id), 200, lot_json); }
+
+serve::Response update_lot(const Call& call) {
+  const auto patch = read_json_body(call.request, read_lot_patch);
+  if (!patch) return patch.error();
+  return answer(call.store.update_lot(call.params.id, *patch, call.clock.now()), 200, lot_json);
+}
+
+serve::Response delete_lot(const Call& call) {
+  const auto deleted = call.store.delete_lot(call.params.id);
+  if (!deleted) return problem_for(deleted.error());
+  return no_content();
+}
+
+serve::Response change_status(const Call& call) {
+  const auto change = read_json_body(call.request, read_status_change);
+  if (!change) return change.error();
+  return answer(call.store.change_status(call.params.id, *change, call.clock.now()), 200, lot_json);
+}
+
+serve::Response lot_bids(const Call& call) {
+  return answer(call.store.list_lot_bids(call.params.id), 200,
+                [](const auto& bids) { return array_of(bids, bid_json); });
+}
+
+serve::Response place_bid(const Call& call) {
+  const auto bid = read_json_body(call.request, read_new_bid);
+  if (!bid) return bid.error();
+  return answer(call.store.place_bid(call.params.id, *bid, call.clock.now()), 201, bid_json);
+}
+
+serve::Response list_bids(const Call& call) {
+  const auto bids = [&](const domain::Page& page) { return call.store.list_bids(page); };
+  return page_of(call, "bids", read_page, bids, bid_json);
+}
+
+serve::Response analytics(const Call& call) {
+  const auto days = read_analytics_days(parse_query(call.target.query));
+  if (!days) return problem_for(days.error());
+  const domain::TimeMs now = call.clock.now();
+  const domain::Span period{now - *days * domain::kDayMs, now};
+  return answer(call.store.analytics(period, kTrendBuckets), 200,
+                [&](const domain::Analytics& figures) { return analytics_json(figures, *days); });
+}
+
+serve::Response export_lots(const Call& call) {
+  const auto lots = call.store.list_lots({});
+  if (!lots) return problem_for(lots.error());
+  return csv_file(lots_csv(*lots), export_file_name("lots", call.clock.now()));
+}
+
+serve::Response export_bids(const Call& call) {
+  const auto bids = call.store.list_bids();
+  if (!bids) return problem_for(bids.error());
+  return csv_file(bids_csv(*bids), export_file_name("bids", call.clock.now()));
+}
+
+serve::Response platform_export(const Call& call) {
+  // {platform} takes only the segments export_target knows.
+  return export_answer(call.store, call.request, *export_target(call.params.name), call.clock.now());
+}
+
+// A CSV file of lots: checked whole, then (unless a dry run) created in one
+// transaction, or refused whole with every fault listed.
+serve::Response import_lots(const Call& call) {
+  const auto file = RequestBody::admit(call.request, kLotsFileBody);
+  if (!file) return file.error();
+  const auto dry_run = read_dry_run(parse_query(call.target.query));
+  if (!dry_run) return problem_for(dry_run.error());
+
+  const LotImport checked = read_lot_import(file->text());
+  if (checked.fault_count > 0) return import_problem(checked);
+  if (*dry_run) return json_response(200, import_report_json(checked, {}, true));
+
+  std::vector<domain::NewLot> lots;
+  lots.reserve(checked.rows.size());
+  for (const ImportRow& row : checked.rows) lots.push_back(row.lot);
+  const domain::TimeMs now = call.clock.now();
+  const auto created = call.store.create_lots(lots, now, local_day(now));
+  if (!created) return problem_for(created.error());
+  return json_response(200, import_report_json(checked, *created, false));
+}
+
+serve::Response import_results(const Call& call) {
+  return results_import_answer(call.store, call.request, call.clock.now());
+}
+
+serve::Response saved_mappings(const Call& call) { return mappings_answer(call.store); }
+
+serve::Response save_mappings(const Call& call) {
+  return save_mappings_answer(call.store, call.request, call.clock.now());
+}
+
+serve::Response list_backups(const Call& call) { return answer(call.store.list_backups(), 200, backup_list_json); }
+
+serve::Response back_up(const Call& call) { return answer(call.store.back_up_now(), 201, backup_json); }
+
+serve::Response restore_backup(const Call& call) {
+  auto restored = call.store.restore_backup(call.params.name);
+  // Every kept answer was built from the store as it was.
+  call.cache.clear();
+  // A file that is no store this program can open is the request's fault.
+  if (!restored && restored.error().kind == ErrorKind::Unsupported) return problem(422, restored.error().message);
+  return answer(restored, 200, restore_json);
+}
+
+serve::Response list_photos(const Call& call) { return list_photos_answer(call.store, call.params.id); }
+
+serve::Response add_photo(const Call& call) {
+  return add_photo_answer(call.store, call.request, call.params.id, call.clock.now());
+}
+
+serve::Response reorder_photos(const Call& call) {
+  return reorder_photos_answer(call.store, call.request, call.params.id);
+}
+
+serve::Response display_photo(const Call& call) {
+  return photo_file_answer(call.store, call.request, call.params.id, domain::PhotoSize::Display);
+}
+
+serve::Response delete_photo(const Call& call) { return delete_photo_answer(call.store, call.params.id); }
+
+serve::Response photo_thumb(const Call& call) {
+  return photo_file_answer(call.store, call.request, call.params.id, domain::PhotoSize::Thumb);
+}
+
+// The settings as saved, or every default before the first save.
+serve::Response saved_settings(const Call& call) {
+  auto document = call.store.settings_document();
+  if (!document) return problem_for(document.error());
+  if (!*document) return json_response(200, settings_json(domain::Settings{}));
+  auto saved = read_settings(**document);
+  if (!saved) return problem(500, "The saved settings could not be read: " + saved.error().message);
+  return json_response(200, settings_json(*saved));
+}
+
+// The whole settings object, checked, then kept; the answer is what was kept.
+serve::Response save_settings(const Call& call) {
+  const auto settings = read_json_body(call.request, read_settings);
+  if (!settings) return settings.error();
+  const ordered_json kept = settings_json(*settings);
+  if (auto saved = call.store.save_settings_document(kept.dump(), call.clock.now()); !saved) {
+    return problem_for(saved.error());
+  }
+  return json_response(200, kept);
+}
+
+// A path's methods stand together, in the order its Allow lists them.
+constexpr Route kRoutes[] = {
+    {"GET", "/api/stats", stats},
+    {"GET", "/api/health", health},
+    {"GET", "/api/lots", list_lots},
+    {"POST", "/api/lots", create_lot, &kJsonBody},
+    {"GET", "/api/lots/{id}", get_lot},
+    {"PATCH", "/api/lots/{id}", update_lot, &kJsonBody},
+    {"DELETE", "/api/lots/{id}", delete_lot},
+    {"POST", "/api/lots/{id}/status", change_status, &kJsonBody},
+    {"GET", "/api/lots/{id}/bids", lot_bids},
+    {"POST", "/api/lots/{id}/bids", place_bid, &kJsonBody},
+    {"GET", "/api/bids", list_bids},
+    {"GET", "/api/analytics", analytics},
+    {"GET", "/api/export/lots.csv", export_lots},
+    {"GET", "/api/export/bids.csv", export_bids},
+    {"POST", "/api/export/{platform}", platform_export, &kJsonBody},
+    {"POST", "/api/import/lots", import_lots, &kLotsFileBody},
+    {"POST", "/api/import/results", import_results, &kReportFileBody},
+    {"GET", "/api/import/mappings", saved_mappings},
+    {"PUT", "/api/import/mappings", save_mappings, &kJsonBody},
+    {"GET", "/api/backups", list_backups},
+    {"POST", "/api/backups", back_up},
+    {"POST", "/api/backups/{backup}/restore", restore_backup},
+    {"GET", "/api/lots/{id}/photos", list_photos},
+    {"POST", "/api/lots/{id}/photos", add_photo, &kPhotoBody},
+    {"PATCH", "/api/lots/{id}/photos", reorder_photos, &kJsonBody},
+    {"GET", "/api/photos/{id}", display_photo},
+    {"DELETE", "/api/photos/{id}", delete_photo},
+    {"GET", "/api/photos/{id}/thumb", photo_thumb},
+    {"GET", "/api/settings", saved_settings},
+    {"PUT", "/api/settings", save_settings, &kJsonBody},
+};
 
 // 16 hex digits from the system's random source, enough that two requests
 // in one log never share one.
@@ -91,6 +331,8 @@ void with_request_id(serve::Response& response, const std::string& id) {
 }
 
 }  // namespace
+
+std::span<const Route> api_routes() { return kRoutes; }
 
 serve::Response Api::handle(const serve::Request& request) const {
   const std::string id = new_request_id();
@@ -121,227 +363,14 @@ serve::Response Api::handle(const serve::Request& request) const {
 
 serve::Response Api::route(const serve::Request& request) const {
   const Target target = split_target(request.url);
-  const auto matched = match_route(target.path);
-  if (!matched) return problem(404, "There is no API resource at this path.");
-  const auto& [resource, id, name] = *matched;
-  const std::string_view method = request.method;
-
-  switch (resource) {
-    case Resource::Stats: {
-      if (method != "GET") break;
-      const domain::DayWindow today = local_day_window(clock_.now());
-      return cached("stats " + std::to_string(today.start),
-                    [&] { return answer(store_.stats(today), 200, stats_json); });
-    }
-
-    case Resource::Health:
-      if (method != "GET") break;
-      return answer(store_.schema_version(), 200, [this](int version) {
-        return ordered_json{{"store", store_.kind()}, {"schemaVersion", version}};
-      });
-
-    case Resource::Lots:
-      if (method == "GET") {
-        const auto query = parse_query(target.query);
-        auto filter = read_lot_filter(query);
-        if (!filter) return problem_for(filter.error());
-        return cached("lots " + std::string(target.query), [&] {
-          const std::int64_t limit = *filter->limit;
-          filter->limit = limit + 1;
-          return page_of(store_.list_lots(*filter), limit, filter->offset, target, query, lot_json);
-        });
-      }
-      if (method == "POST") {
-        const auto lot = read_json_body(request, read_new_lot);
-        if (!lot) return lot.error();
-        const domain::TimeMs now = clock_.now();
-        const auto created = store_.create_lot(*lot, now, local_day(now));
-        serve::Response response = answer(created, 201, lot_json);
-        if (created) response.headers.push_back({"Location", "/api/lots/" + std::to_string(created->id)});
-        return response;
-      }
-      break;
-
-    case Resource::Lot:
-      if (method == "GET") return answer(store_.get_lot(id), 200, lot_json);
-      if (method == "PATCH") {
-        const auto patch = read_json_body(request, read_lot_patch);
-        if (!patch) return patch.error();
-        return answer(store_.update_lot(id, *patch, clock_.now()), 200, lot_json);
-      }
-      if (method == "DELETE") {
-        const auto deleted = store_.delete_lot(id);
-        if (!deleted) return problem_for(deleted.error());
-        return {.status = 204, .headers = {{"Cache-Control", "no-store"}}, .body = {}};
-      }
-      break;
-
-    case Resource::LotStatus:
-      if (method == "POST") {
-        const auto change = read_json_body(request, read_status_change);
-        if (!change) return change.error();
-        return answer(store_.change_status(id, *change, clock_.now()), 200, lot_json);
-      }
-      break;
-
-    case Resource::Bids: {
-      if (method != "GET") break;
-      const auto query = parse_query(target.query);
-      auto page = read_page(query);
-      if (!page) return problem_for(page.error());
-      return cached("bids " + std::string(target.query), [&] {
-        const std::int64_t limit = *page->limit;
-        page->limit = limit + 1;
-        return page_of(store_.list_bids(*page), limit, page->offset, target, query, bid_json);
-      });
-    }
-
-    case Resource::LotBids:
-      if (method == "GET") {
-        return answer(store_.list_lot_bids(id), 200, [](const auto& bids) { return array_of(bids, bid_json); });
-      }
-      if (method == "POST") {
-        const auto bid = read_json_body(request, read_new_bid);
-        if (!bid) return bid.error();
-        return answer(store_.place_bid(id, *bid, clock_.now()), 201, bid_json);
-      }
-      break;
-
-    case Resource::Analytics: {
-      if (method != "GET") break;
-      const auto days = read_analytics_days(parse_query(target.query));
-      if (!days) return problem_for(days.error());
-      const domain::TimeMs now = clock_.now();
-      const domain::Span period{now - *days * domain::kDayMs, now};
-      return answer(store_.analytics(period, kTrendBuckets), 200,
-                    [&](const domain::Analytics& figures) { return analytics_json(figures, *days); });
-    }
-
-    case Resource::ExportLots: {
-      if (method != "GET") break;
-      const auto lots = store_.list_lots({});
-      if (!lots) return problem_for(lots.error());
-      return csv_file(lots_csv(*lots), export_file_name("lots", clock_.now()));
-    }
-
-    case Resource::ExportBids: {
-      if (method != "GET") break;
-      const auto bids = store_.list_bids();
-      if (!bids) return problem_for(bids.error());
-      return csv_file(bids_csv(*bids), export_file_name("bids", clock_.now()));
-    }
-
-    case Resource::ImportLots:
-      if (method != "POST") break;
-      return import_lots(request, target.query);
-
-    case Resource::PlatformExport: {
-      if (method != "POST") break;
-      const auto platform = export_target(name);
-      if (!platform) break;  // match_route names only the four
-      return export_answer(store_, request, *platform, clock_.now());
-    }
-
-    case Resource::ImportResults:
-      if (method != "POST") break;
-      return results_import_answer(store_, request, clock_.now());
-
-    case Resource::ImportMappings:
-      if (method == "GET") return mappings_answer(store_);
-      if (method == "PUT") return save_mappings_answer(store_, request, clock_.now());
-      break;
-
-    case Resource::Backups:
-      if (method == "GET") return answer(store_.list_backups(), 200, backup_list_json);
-      if (method == "POST") return answer(store_.back_up_now(), 201, backup_json);
-      break;
-
-    case Resource::LotPhotos:
-      if (method == "GET") return list_photos_answer(store_, id);
-      if (method == "POST") return add_photo_answer(store_, request, id, clock_.now());
-      if (method == "PATCH") return reorder_photos_answer(store_, request, id);
-      break;
-
-    case Resource::Photo:
-      if (method == "GET") return photo_file_answer(store_, request, id, domain::PhotoSize::Display);
-      if (method == "DELETE") return delete_photo_answer(store_, id);
-      break;
-
-    case Resource::PhotoThumb:
-      if (method == "GET") return photo_file_answer(store_, request, id, domain::PhotoSize::Thumb);
-      break;
-
-    case Resource::Settings:
-      if (method == "GET") return settings_answer();
-      if (method == "PUT") return save_settings(request);
-      break;
-
-    case Resource::BackupRestore: {
-      if (method != "POST") break;
-      auto restored = store_.restore_backup(name);
-      // Every kept answer was built from the store as it was.
-      cache_.clear();
-      // A file that is no store this program can open is the request's fault.
-      if (!restored && restored.error().kind == ErrorKind::Unsupported) {
-        return problem(422, restored.error().message);
-      }
-      return answer(restored, 200, restore_json);
-    }
+  Routing found = find_route(kRoutes, request.method, target.path);
+  if (found.route != nullptr) {
+    return found.route->handler({request, target, std::move(found.params), store_, clock_, cache_});
   }
-  serve::Response refused = problem(405, "This resource does not answer " + std::string(method) + ".");
-  refused.headers.push_back({"Allow", std::string(allowed_methods(resource))});
+  if (found.allow.empty()) return problem(404, "There is no API resource at this path.");
+  serve::Response refused = problem(405, "This resource does not answer " + request.method + ".");
+  refused.headers.push_back({"Allow", std::move(found.allow)});
   return refused;
-}
-
-// The settings as saved, or every default before the first save.
-serve::Response Api::settings_answer() const {
-  auto document = store_.settings_document();
-  if (!document) return problem_for(document.error());
-  if (!*document) return json_response(200, settings_json(domain::Settings{}));
-  auto settings = read_settings(**document);
-  if (!settings) return problem(500, "The saved settings could not be read: " + settings.error().message);
-  return json_response(200, settings_json(*settings));
-}
-
-// The whole settings object, checked, then kept; the answer is what was kept.
-serve::Response Api::save_settings(const serve::Request& request) const {
-  const auto settings = read_json_body(request, read_settings);
-  if (!settings) return settings.error();
-  const nlohmann::ordered_json kept = settings_json(*settings);
-  if (auto saved = store_.save_settings_document(kept.dump(), clock_.now()); !saved) return problem_for(saved.error());
-  return json_response(200, kept);
-}
-
-serve::Response Api::cached(const std::string& key, const std::function<serve::Response()>& build) const {
-  // The generation is read before the answer is built, so a kept answer is
-  // never older than the generation it is kept under.
-  const auto generation = store_.generation();
-  if (!generation) return build();
-  if (auto kept = cache_.find(key, *generation)) return std::move(*kept);
-  serve::Response response = build();
-  if (response.status == 200) cache_.keep(key, *generation, response);
-  return response;
-}
-
-// A CSV file of lots: checked whole, then (unless a dry run) created in one
-// transaction, or refused whole with every fault listed.
-serve::Response Api::import_lots(const serve::Request& request, std::string_view query) const {
-  const auto file = RequestBody::admit(request, kLotsFileBody);
-  if (!file) return file.error();
-  const auto dry_run = read_dry_run(parse_query(query));
-  if (!dry_run) return problem_for(dry_run.error());
-
-  const LotImport checked = read_lot_import(file->text());
-  if (checked.fault_count > 0) return import_problem(checked);
-  if (*dry_run) return json_response(200, import_report_json(checked, {}, true));
-
-  std::vector<domain::NewLot> lots;
-  lots.reserve(checked.rows.size());
-  for (const ImportRow& row : checked.rows) lots.push_back(row.lot);
-  const domain::TimeMs now = clock_.now();
-  const auto created = store_.create_lots(lots, now, local_day(now));
-  if (!created) return problem_for(created.error());
-  return json_response(200, import_report_json(checked, *created, false));
 }
 
 }  // namespace gavelry::api

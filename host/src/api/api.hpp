@@ -4,7 +4,6 @@
 // generation; any number of threads may call handle() at once (the store
 // copes with its own concurrency).
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,13 +29,8 @@ class Api {
   serve::Response handle(const serve::Request& request) const;
 
  private:
+  // The answer of the route the request names (routes.hpp), or 404 or 405.
   serve::Response route(const serve::Request& request) const;
-  serve::Response import_lots(const serve::Request& request, std::string_view query) const;
-  serve::Response settings_answer() const;
-  serve::Response save_settings(const serve::Request& request) const;
-  // The answer kept under `key` for the store's current generation, or the
-  // one `build` makes (kept when it is a 200).
-  serve::Response cached(const std::string& key, const std::function<serve::Response()>& build) const;
 
   store::Store& store_;
   const Clock& clock_;

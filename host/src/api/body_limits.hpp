@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "api/problem.hpp"
-#include "serve/http_types.hpp"
 
 namespace gavelry::api {
 
@@ -16,9 +15,9 @@ inline constexpr std::size_t kMaxCsvBody = std::size_t{32} << 20;
 // A photo as it comes from the camera or phone.
 inline constexpr std::size_t kMaxPhotoBody = std::size_t{40} << 20;
 
-// kMaxCsvBody for POST /api/import/lots, kMaxPhotoBody for POST
-// /api/lots/{id}/photos, kMaxJsonBody for every other request.
-// `url` is absolute or a bare path, as split_target takes it.
+// The limit of the body the route of `method` and `url` reads (kMaxCsvBody
+// for the imports' files, kMaxPhotoBody for a photo), kMaxJsonBody for every
+// other request. `url` is absolute or a bare path, as split_target takes it.
 std::size_t max_body_bytes(std::string_view method, std::string_view url);
 
 }  // namespace gavelry::api

@@ -96,6 +96,32 @@ TEST_F(ApiTest, EveryPathAndMethod) {
   }
 }
 
+// The refusals of the route table, to the byte: a method the path does not
+// take, and a path no route takes.
+TEST_F(ApiTest, RefusedMethodsAndPathsAnswerInFull) {
+  const serve::Response refused = handle(request("PUT", "/api/lots/1/photos", "{}"));
+  EXPECT_EQ(refused.status, 405);
+  ASSERT_EQ(refused.headers.size(), 5u);
+  EXPECT_EQ(refused.headers[0], (serve::Header{"Content-Type", "application/problem+json"}));
+  EXPECT_EQ(refused.headers[1], (serve::Header{"Cache-Control", "no-store"}));
+  EXPECT_EQ(refused.headers[2], (serve::Header{"Allow", "GET, POST, PATCH"}));
+  EXPECT_EQ(refused.headers[3].name, "X-Request-Id");
+  EXPECT_EQ(refused.headers[4], (serve::Header{"Gavelry-Store", "fake"}));
+  EXPECT_EQ(body_of(refused), (json{{"type", "about:blank"},
+                                    {"title", "Method Not Allowed"},
+                                    {"status", 405},
+                                    {"detail", "This resource does not answer PUT."},
+                                    {"errors", json::array()},
+                                    {"requestId", refused.headers[3].value}}));
+
+  const serve::Response missing = handle(request("PUT", "/api/lots/1/photo", "{}"));
+  EXPECT_EQ(missing.status, 404);
+  ASSERT_EQ(missing.headers.size(), 4u);
+  EXPECT_EQ(missing.headers[1], (serve::Header{"Cache-Control", "no-store"}));
+  EXPECT_EQ(body_of(missing)["detail"], "There is no API resource at this path.");
+  EXPECT_EQ(store.lots.size(), 1u);
+}
+
 TEST_F(ApiTest, CreateAnswers201WithLocationAndTheLot) {
   testing::TimeZone zone("America/New_York");
   clock.time = *parse_date_time("2026-12-16T03:00:00Z");  // 22:00 on the 15th in New York

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "api/lot_filter.hpp"
 #include "api/request_target.hpp"
+#include "api/routes.hpp"
 
 namespace gavelry::api {
 namespace {
@@ -39,28 +41,58 @@ TEST(Routes, QueryIsFormDecoded) {
   EXPECT_TRUE(parse_query("").empty());
 }
 
+// Every path of the API's table: the row each of its methods reaches, the
+// parameters it fills, and the Allow of a method it does not answer.
 TEST(Routes, EveryResourceAndItsMethods) {
   const struct {
-    std::string_view path;
-    Resource resource;
-    domain::RecordId id;
+    std::string_view path, pattern;
+    PathParams params;
     std::string_view allow;
   } cases[] = {
-      {"/api/stats", Resource::Stats, 0, "GET"},
-      {"/api/health", Resource::Health, 0, "GET"},
-      {"/api/lots", Resource::Lots, 0, "GET, POST"},
-      {"/api/bids", Resource::Bids, 0, "GET"},
-      {"/api/lots/1", Resource::Lot, 1, "GET, PATCH, DELETE"},
-      {"/api/lots/9223372036854775807", Resource::Lot, 9223372036854775807, "GET, PATCH, DELETE"},
-      {"/api/lots/42/status", Resource::LotStatus, 42, "POST"},
-      {"/api/lots/42/bids", Resource::LotBids, 42, "GET, POST"},
-      {"/api/lots/42/photos", Resource::LotPhotos, 42, "GET, POST, PATCH"},
-      {"/api/photos/5", Resource::Photo, 5, "GET, DELETE"},
-      {"/api/photos/5/thumb", Resource::PhotoThumb, 5, "GET"},
+      {"/api/stats", "/api/stats", {}, "GET"},
+      {"/api/health", "/api/health", {}, "GET"},
+      {"/api/lots", "/api/lots", {}, "GET, POST"},
+      {"/api/bids", "/api/bids", {}, "GET"},
+      {"/api/analytics", "/api/analytics", {}, "GET"},
+      {"/api/lots/1", "/api/lots/{id}", {1}, "GET, PATCH, DELETE"},
+      {"/api/lots/9223372036854775807", "/api/lots/{id}", {9223372036854775807}, "GET, PATCH, DELETE"},
+      {"/api/lots/42/status", "/api/lots/{id}/status", {42}, "POST"},
+      {"/api/lots/42/bids", "/api/lots/{id}/bids", {42}, "GET, POST"},
+      {"/api/lots/42/photos", "/api/lots/{id}/photos", {42}, "GET, POST, PATCH"},
+      {"/api/photos/5", "/api/photos/{id}", {5}, "GET, DELETE"},
+      {"/api/photos/5/thumb", "/api/photos/{id}/thumb", {5}, "GET"},
+      {"/api/export/lots.csv", "/api/export/lots.csv", {}, "GET"},
+      {"/api/export/bids.csv", "/api/export/bids.csv", {}, "GET"},
+      {"/api/export/whatnot", "/api/export/{platform}", {0, "whatnot"}, "POST"},
+      {"/api/export/ebay", "/api/export/{platform}", {0, "ebay"}, "POST"},
+      {"/api/export/proxibid", "/api/export/{platform}", {0, "proxibid"}, "POST"},
+      {"/api/export/hibid", "/api/export/{platform}", {0, "hibid"}, "POST"},
+      {"/api/import/lots", "/api/import/lots", {}, "POST"},
+      {"/api/import/results", "/api/import/results", {}, "POST"},
+      {"/api/import/mappings", "/api/import/mappings", {}, "GET, PUT"},
+      {"/api/backups", "/api/backups", {}, "GET, POST"},
+      {"/api/backups/gavelry-20261215-223000-manual.db/restore", "/api/backups/{backup}/restore",
+       {0, "gavelry-20261215-223000-manual.db"}, "POST"},
+      {"/api/backups/a_b..c/restore", "/api/backups/{backup}/restore", {0, "a_b..c"}, "POST"},
+      {"/api/settings", "/api/settings", {}, "GET, PUT"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(match_route(c.path), (Route{c.resource, c.id})) << c.path;
-    EXPECT_EQ(allowed_methods(c.resource), c.allow) << c.path;
+    SCOPED_TRACE(c.path);
+    const Routing refused = find_route(api_routes(), "OPTIONS", c.path);
+    EXPECT_EQ(refused.route, nullptr);
+    EXPECT_EQ(refused.allow, c.allow);
+    std::string_view methods = c.allow;
+    while (!methods.empty()) {
+      const std::string_view method = methods.substr(0, methods.find(','));
+      methods.remove_prefix(std::min(methods.size(), method.size() + 2));
+      const Routing found = find_route(api_routes(), method, c.path);
+      ASSERT_NE(found.route, nullptr) << method;
+      EXPECT_EQ(found.route->method, method);
+      EXPECT_EQ(found.route->pattern, c.pattern) << method;
+      EXPECT_NE(found.route->handler, nullptr) << method;
+      EXPECT_EQ(found.params, c.params) << method;
+      EXPECT_TRUE(found.allow.empty()) << method;
+    }
   }
 }
 
@@ -101,8 +133,79 @@ TEST(Routes, PathsThatNameNoResource) {
       "/api/photos/5/large",
       "/api/photos/5/thumb/x",
       "/api/lots/1/photos/2",
+      "/api/export",
+      "/api/export/",
+      "/api/export/EBAY",
+      "/api/export/etsy",
+      "/api/export/lots",
+      "/api/export/ebay/x",
+      "/api/import",
+      "/api/import/bids",
+      "/api/backups/",
+      "/api/backups/x",
+      "/api/backups//restore",
+      "/api/backups/.hidden/restore",
+      "/api/backups/../restore",
+      "/api/backups/a%2Fb/restore",
+      "/api/backups/a b/restore",
+      "/api/backups/x/restore/y",
+      "/api/settings/x",
   };
-  for (const auto path : unknown) EXPECT_EQ(match_route(path), std::nullopt) << path;
+  for (const auto path : unknown) {
+    for (const std::string_view method : {"GET", "POST"}) {
+      const Routing found = find_route(api_routes(), method, path);
+      EXPECT_EQ(found.route, nullptr) << method << " " << path;
+      EXPECT_EQ(found.allow, "") << method << " " << path;
+    }
+  }
+}
+
+// The matcher itself, on a table of its own.
+serve::Response first(const Call&) { return {}; }
+serve::Response second(const Call&) { return {}; }
+
+TEST(RouteTable, TheFirstRowThatTakesMethodAndPathIsCalled) {
+  const Route table[] = {
+      {"GET", "/api/things/{id}", first},
+      {"GET", "/api/things/{id}", second},
+      {"GET", "/api/things/new", second},
+  };
+  const Routing by_id = find_route(table, "GET", "/api/things/12");
+  ASSERT_NE(by_id.route, nullptr);
+  EXPECT_EQ(by_id.route->handler, &first);
+  EXPECT_EQ(by_id.params, (PathParams{12}));
+  // A literal segment is no id: only its own row takes it.
+  const Routing literal = find_route(table, "GET", "/api/things/new");
+  ASSERT_NE(literal.route, nullptr);
+  EXPECT_EQ(literal.route, &table[2]);
+  EXPECT_EQ(literal.params, PathParams{});
+}
+
+TEST(RouteTable, AMethodThePathDoesNotTakeIs405WithItsMethodsInTableOrder) {
+  const Route table[] = {
+      {"PUT", "/api/things/{id}", first},
+      {"GET", "/api/other", first},
+      {"DELETE", "/api/things/{id}", second},
+      {"PUT", "/api/things/{id}", second},
+      {"GET", "/api/things/{id}", second},
+  };
+  const Routing found = find_route(table, "POST", "/api/things/3");
+  EXPECT_EQ(found.route, nullptr);
+  EXPECT_EQ(found.allow, "PUT, DELETE, GET");
+  // The method is matched exactly, as the client sent it.
+  EXPECT_EQ(find_route(table, "get", "/api/other").allow, "GET");
+  EXPECT_EQ(find_route(table, "GET", "/api/other").route, &table[1]);
+}
+
+TEST(RouteTable, APathNoPatternTakesIs404) {
+  const Route table[] = {{"GET", "/api/things/{id}/parts", first}, {"POST", "/api/things", first}};
+  for (const std::string_view path : {"/api/things/0/parts", "/api/things/1", "/api/things/1/parts/",
+                                      "/api/things/1/Parts", "/api/things/", "/api/thing", "/api/things/1/parts/2"}) {
+    const Routing found = find_route(table, "GET", path);
+    EXPECT_EQ(found.route, nullptr) << path;
+    EXPECT_EQ(found.allow, "") << path;
+  }
+  EXPECT_TRUE(find_route(std::span<const Route>{}, "GET", "/api/things").allow.empty());
 }
 
 TEST(LotFilter, ReadsEveryParameter) {
