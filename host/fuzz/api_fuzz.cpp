@@ -66,7 +66,7 @@ void fuzz_body(int which, std::string_view text) {
   }
   switch (which) {
     case 0: {
-      const auto lot = api::read_new_lot(*object);
+      const auto lot = api::read_new_lot(*object, domain::system_local_time());
       check_refusal(lot);
       if (!lot) return;
       check(!lot->title.empty() && domain::utf8_length(lot->title) <= domain::kTitle.max_length,
@@ -77,7 +77,7 @@ void fuzz_body(int which, std::string_view text) {
       return;
     }
     case 1: {
-      const auto patch = api::read_lot_patch(*object);
+      const auto patch = api::read_lot_patch(*object, domain::system_local_time());
       check_refusal(patch);
       if (patch && patch->starting_price) check_money(*patch->starting_price, 0);
       return;
@@ -89,7 +89,7 @@ void fuzz_body(int which, std::string_view text) {
       return;
     }
     default: {
-      const auto bid = api::read_new_bid(*object);
+      const auto bid = api::read_new_bid(*object, domain::system_local_time());
       check_refusal(bid);
       if (bid) check_money(bid->amount, 1);
       return;
@@ -125,13 +125,14 @@ void fuzz_number(std::string_view text) {
 }
 
 void fuzz_date_time(std::string_view text) {
-  const auto time = codecs::parse_date_time(text);
+  const domain::LocalTime& zone = domain::system_local_time();
+  const auto time = codecs::parse_date_time(text, zone);
   if (!time) return;
   const std::string utc = codecs::format_utc(*time);
-  check(codecs::parse_date_time(utc) == *time, "a read time formats and reads back");
-  const domain::DayWindow day = codecs::local_day_window(*time);
+  check(codecs::parse_date_time(utc, zone) == *time, "a read time formats and reads back");
+  const domain::DayWindow day = codecs::local_day_window(*time, zone);
   check(day.start <= *time && *time < day.end, "a time lies in its own day");
-  check(codecs::local_day(*time).size() == 8, "local days are YYYYMMDD");
+  check(codecs::local_day(*time, zone).size() == 8, "local days are YYYYMMDD");
 }
 
 bool same_cells(const std::vector<codecs::CsvRecord>& a, const std::vector<codecs::CsvRecord>& b) {
@@ -176,7 +177,7 @@ void fuzz_csv(std::string_view text) {
     }
   }
 
-  const api::LotImport imported = api::read_lot_import(text);
+  const api::LotImport imported = api::read_lot_import(text, domain::system_local_time());
   check(imported.faults.size() <= api::kMaxImportFaults && imported.faults.size() <= imported.fault_count,
         "faults are counted and capped");
   check(imported.fault_count == 0 || imported.rows.empty(), "a file with faults gives no lots");
@@ -198,7 +199,7 @@ void fuzz_csv(std::string_view text) {
     lots.push_back(std::move(lot));
   }
   // The lots, exported, import as the same lots.
-  const api::LotImport again = api::read_lot_import(api::lots_csv(lots));
+  const api::LotImport again = api::read_lot_import(api::lots_csv(lots), domain::system_local_time());
   check(again.fault_count == 0 && again.rows.size() == lots.size(), "an export of imported lots imports");
   for (std::size_t i = 0; i < lots.size(); ++i) {
     const domain::NewLot& lot = again.rows[i].lot;

@@ -102,10 +102,16 @@ serve::Response page_of(const Call& call, std::string_view list, Read read, List
   });
 }
 
+// A body reader that reads local times, in the clock's zone.
+template <class Read>
+auto in_zone(const Call& call, Read read) {
+  return [&call, read](const JsonObject& body) { return read(body, call.clock.zone()); };
+}
+
 // ---- the handlers, in the table's order ---------------------------------------
 
 serve::Response stats(const Call& call) {
-  const domain::DayWindow today = local_day_window(call.clock.now());
+  const domain::DayWindow today = local_day_window(call.clock.now(), call.clock.zone());
   return cached(call, "stats " + std::to_string(today.start),
                 [&] { return answer(call.store.stats(today), 200, stats_json); });
 }
@@ -122,10 +128,10 @@ serve::Response list_lots(const Call& call) {
 }
 
 serve::Response create_lot(const Call& call) {
-  const auto lot = read_json_body(call.request, read_new_lot);
+  const auto lot = read_json_body(call.request, in_zone(call, read_new_lot));
   if (!lot) return lot.error();
   const domain::TimeMs now = call.clock.now();
-  const auto created = call.store.create_lot(*lot, now, local_day(now));
+  const auto created = call.store.create_lot(*lot, now, local_day(now, call.clock.zone()));
   serve::Response response = answer(created, 201, lot_json);
   if (created) response.headers.push_back({"Location", "/api/lots/" + std::to_string(created->id)});
   return response;
@@ -134,7 +140,7 @@ serve::Response create_lot(const Call& call) {
 serve::Response get_lot(const Call& call) { return answer(call.store.get_lot(call.params.id), 200, lot_json); }
 
 serve::Response update_lot(const Call& call) {
-  const auto patch = read_json_body(call.request, read_lot_patch);
+  const auto patch = read_json_body(call.request, in_zone(call, read_lot_patch));
   if (!patch) return patch.error();
   return answer(call.store.update_lot(call.params.id, *patch, call.clock.now()), 200, lot_json);
 }
@@ -157,7 +163,7 @@ serve::Response lot_bids(const Call& call) {
 }
 
 serve::Response place_bid(const Call& call) {
-  const auto bid = read_json_body(call.request, read_new_bid);
+  const auto bid = read_json_body(call.request, in_zone(call, read_new_bid));
   if (!bid) return bid.error();
   return answer(call.store.place_bid(call.params.id, *bid, call.clock.now()), 201, bid_json);
 }
@@ -179,13 +185,13 @@ serve::Response analytics(const Call& call) {
 serve::Response export_lots(const Call& call) {
   const auto lots = call.store.list_lots({});
   if (!lots) return problem_for(lots.error());
-  return csv_file(lots_csv(*lots), export_file_name("lots", call.clock.now()));
+  return csv_file(lots_csv(*lots), export_file_name("lots", call.clock.now(), call.clock.zone()));
 }
 
 serve::Response export_bids(const Call& call) {
   const auto bids = call.store.list_bids();
   if (!bids) return problem_for(bids.error());
-  return csv_file(bids_csv(*bids), export_file_name("bids", call.clock.now()));
+  return csv_file(bids_csv(*bids), export_file_name("bids", call.clock.now(), call.clock.zone()));
 }
 
 serve::Response platform_export(const Call& call) {
@@ -201,7 +207,7 @@ serve::Response import_lots(const Call& call) {
   const auto dry_run = read_dry_run(parse_query(call.target.query));
   if (!dry_run) return problem_for(dry_run.error());
 
-  const LotImport checked = read_lot_import(file->text());
+  const LotImport checked = read_lot_import(file->text(), call.clock.zone());
   if (checked.fault_count > 0) return import_problem(checked);
   if (*dry_run) return json_response(200, import_report_json(checked, {}, true));
 
@@ -209,7 +215,7 @@ serve::Response import_lots(const Call& call) {
   lots.reserve(checked.rows.size());
   for (const ImportRow& row : checked.rows) lots.push_back(row.lot);
   const domain::TimeMs now = call.clock.now();
-  const auto created = call.store.create_lots(lots, now, local_day(now));
+  const auto created = call.store.create_lots(lots, now, local_day(now, call.clock.zone()));
   if (!created) return problem_for(created.error());
   return json_response(200, import_report_json(checked, *created, false));
 }

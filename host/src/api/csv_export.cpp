@@ -66,12 +66,12 @@ std::string bids_csv(const std::vector<domain::Bid>& bids) {
   return out.take();
 }
 
-std::string export_file_name(std::string_view what, domain::TimeMs now) {
-  return "gavelry-" + std::string(what) + "-" + local_day(now) + ".csv";
+std::string export_file_name(std::string_view what, domain::TimeMs now, const domain::LocalTime& zone) {
+  return "gavelry-" + std::string(what) + "-" + local_day(now, zone) + ".csv";
 }
 
-std::string export_file_name(std::string_view platform, domain::TimeMs now, bool zip) {
-  return "gavelry-" + domain::ascii_lower(platform) + "-" + local_stamp(now) + (zip ? ".zip" : ".csv");
+std::string export_file_name(std::string_view platform, domain::TimeMs now, bool zip, const domain::LocalTime& zone) {
+  return "gavelry-" + domain::ascii_lower(platform) + "-" + local_stamp(now, zone) + (zip ? ".zip" : ".csv");
 }
 
 }  // namespace gavelry::api

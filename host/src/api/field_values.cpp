@@ -72,9 +72,9 @@ Result<domain::Cents> winning_bid(const JsonValue& value) { return json_number(v
 Result<domain::Cents> bid_amount(const JsonValue& value) { return json_number(value, domain::kBidAmount); }
 Result<std::int64_t> item_count(const JsonValue& value) { return json_number(value, domain::kItemCount); }
 
-Result<domain::TimeMs> date_time(const JsonValue& value) {
+Result<domain::TimeMs> date_time(const JsonValue& value, const domain::LocalTime& zone) {
   if (value.type != Type::String) return invalid("must be a string");
-  return parse_date_time(value.text);
+  return parse_date_time(value.text, zone);
 }
 
 Result<domain::Cents> buy_now_price(const JsonValue& value) { return json_number(value, domain::kBuyNowPrice); }

@@ -11,6 +11,7 @@
 #include "core/field_faults.hpp"
 #include "core/result.hpp"
 #include "domain/field_limits.hpp"
+#include "domain/local_time.hpp"
 #include "domain/records.hpp"
 
 namespace gavelry::api::field {
@@ -28,7 +29,7 @@ Result<domain::Cents> reserve_price(const JsonValue& value);
 Result<domain::Cents> winning_bid(const JsonValue& value);
 Result<domain::Cents> bid_amount(const JsonValue& value);
 Result<std::int64_t> item_count(const JsonValue& value);
-Result<domain::TimeMs> date_time(const JsonValue& value);  // see parse_date_time
+Result<domain::TimeMs> date_time(const JsonValue& value, const domain::LocalTime& zone);  // see parse_date_time
 Result<bool> flag(const JsonValue& value);
 Result<domain::ListingType> listing_type(const JsonValue& value);
 Result<domain::Cents> buy_now_price(const JsonValue& value);

@@ -135,7 +135,8 @@ Header read_header(const CsvRecord& record, FaultList& faults) {
 // the cells that did.
 class RowReader {
  public:
-  RowReader(const Header& header, const CsvRecord& record) : header_(header), record_(record) {}
+  RowReader(const Header& header, const CsvRecord& record, const domain::LocalTime& zone)
+      : header_(header), record_(record), zone_(zone) {}
 
   std::optional<ImportRow> read(FaultList& faults) {
     ImportRow out;
@@ -233,7 +234,7 @@ class RowReader {
         }
         return;
       case Column::ScheduledAt:
-        if (!empty) out.lot.scheduled_at = converted(i, parse_date_time(value));
+        if (!empty) out.lot.scheduled_at = converted(i, parse_date_time(value, zone_));
         return;
       case Column::LotId:
         if (!empty) out.file_lot_id = std::string(value);
@@ -244,12 +245,13 @@ class RowReader {
 
   const Header& header_;
   const CsvRecord& record_;
+  const domain::LocalTime& zone_;
   std::vector<CellFault> faults_;
 };
 
 }  // namespace
 
-LotImport read_lot_import(std::string_view csv_text) {
+LotImport read_lot_import(std::string_view csv_text, const domain::LocalTime& zone) {
   LotImport out;
   FaultList faults(out);
   CsvTable table = read_csv(csv_text);
@@ -266,7 +268,7 @@ LotImport read_lot_import(std::string_view csv_text) {
       header = read_header(record, faults);
       continue;
     }
-    if (auto row = RowReader(*header, record).read(faults)) out.rows.push_back(std::move(*row));
+    if (auto row = RowReader(*header, record, zone).read(faults)) out.rows.push_back(std::move(*row));
   }
   if (table.fault) {
     const CsvFault& fault = *table.fault;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "domain/local_time.hpp"
 #include "domain/records.hpp"
 
 namespace gavelry::api {
@@ -40,6 +41,7 @@ struct LotImport {
 // gets a short answer.
 inline constexpr std::size_t kMaxImportFaults = 1000;
 
-LotImport read_lot_import(std::string_view csv_text);
+// A scheduledAt without an offset is a local time of `zone`.
+LotImport read_lot_import(std::string_view csv_text, const domain::LocalTime& zone);
 
 }  // namespace gavelry::api

@@ -12,9 +12,14 @@ std::optional<T> flatten(std::optional<std::optional<T>> value) {
   return value ? std::move(*value) : std::nullopt;
 }
 
+// The date-time fields, read in `zone`.
+auto date_time_in(const domain::LocalTime& zone) {
+  return [&zone](const JsonValue& value) { return field::date_time(value, zone); };
+}
+
 }  // namespace
 
-Result<domain::NewLot> read_new_lot(const JsonObject& body) {
+Result<domain::NewLot> read_new_lot(const JsonObject& body, const domain::LocalTime& zone) {
   FieldReader in(body);
   domain::NewLot lot;
   if (auto v = in.required("title", field::title)) lot.title = std::move(*v);
@@ -22,7 +27,7 @@ Result<domain::NewLot> read_new_lot(const JsonObject& body) {
   if (auto v = in.required("platform", field::platform)) lot.platform = *v;
   if (auto v = in.required("startingPrice", field::starting_price)) lot.starting_price = *v;
   lot.reserve_price = flatten(in.nullable("reservePrice", field::reserve_price));
-  lot.scheduled_at = flatten(in.nullable("scheduledAt", field::date_time));
+  lot.scheduled_at = flatten(in.nullable("scheduledAt", date_time_in(zone)));
   lot.item_count = flatten(in.nullable("itemCount", field::item_count)).value_or(1);
   lot.listing_type = flatten(in.nullable("listingType", field::listing_type));
   lot.buy_now_price = flatten(in.nullable("buyNowPrice", field::buy_now_price));
@@ -31,7 +36,7 @@ Result<domain::NewLot> read_new_lot(const JsonObject& body) {
   return in.finish(std::move(lot), domain::kLotFaults);
 }
 
-Result<domain::LotPatch> read_lot_patch(const JsonObject& body) {
+Result<domain::LotPatch> read_lot_patch(const JsonObject& body, const domain::LocalTime& zone) {
   FieldReader in(body);
   domain::LotPatch patch;
   patch.title = in.optional("title", field::title);
@@ -39,7 +44,7 @@ Result<domain::LotPatch> read_lot_patch(const JsonObject& body) {
   patch.platform = in.optional("platform", field::platform);
   patch.starting_price = in.optional("startingPrice", field::starting_price);
   patch.reserve_price = in.nullable("reservePrice", field::reserve_price);
-  patch.scheduled_at = in.nullable("scheduledAt", field::date_time);
+  patch.scheduled_at = in.nullable("scheduledAt", date_time_in(zone));
   patch.item_count = in.optional("itemCount", field::item_count);
   patch.listing_type = in.nullable("listingType", field::listing_type);
   patch.buy_now_price = in.nullable("buyNowPrice", field::buy_now_price);
@@ -57,14 +62,14 @@ Result<domain::StatusChange> read_status_change(const JsonObject& body) {
   return in.finish(std::move(change), domain::kStatusChangeFaults);
 }
 
-Result<domain::NewBid> read_new_bid(const JsonObject& body) {
+Result<domain::NewBid> read_new_bid(const JsonObject& body, const domain::LocalTime& zone) {
   FieldReader in(body);
   domain::NewBid bid;
   if (auto v = in.required("bidderId", field::bidder_id)) bid.bidder_id = std::move(*v);
   bid.bidder_name = flatten(in.nullable("bidderName", field::bidder_name));
   if (auto v = in.required("amount", field::bid_amount)) bid.amount = *v;
   bid.is_auto_bid = flatten(in.nullable("isAutoBid", field::flag)).value_or(false);
-  bid.bid_at = flatten(in.nullable("bidAt", field::date_time));
+  bid.bid_at = flatten(in.nullable("bidAt", date_time_in(zone)));
   return in.finish(std::move(bid), domain::kBidFaults);
 }
 

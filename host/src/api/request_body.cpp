@@ -26,7 +26,8 @@ std::string larger_than(std::string_view what, std::size_t bytes) {
 
 const BodyKind kJsonBody{kMaxJsonBody, larger_than("body", kMaxJsonBody), is_json,
                          "The body must be sent as application/json."};
-const BodyKind kLotsFileBody{kMaxCsvBody, larger_than("file", kMaxCsvBody), is_csv, "The file must be sent as text/csv."};
+const BodyKind kLotsFileBody{kMaxCsvBody, larger_than("file", kMaxCsvBody), is_csv,
+                             "The file must be sent as text/csv."};
 const BodyKind kReportFileBody{kMaxCsvBody, larger_than("file", kMaxCsvBody), is_csv,
                                "The report must be sent as text/csv."};
 const BodyKind kPhotoBody{kMaxPhotoBody, "The photo is larger than " + std::to_string(kMaxPhotoBody >> 20) + " MiB.",

@@ -1,14 +1,17 @@
 #include "codecs/date_time.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 
 namespace gavelry::codecs {
 namespace {
 
+using domain::LocalSeconds;
 using domain::TimeMs;
+using std::chrono::floor;
+using std::chrono::sys_seconds;
 
 constexpr std::int64_t kMsPerDay = 86'400'000;
 
@@ -121,6 +124,14 @@ bool in_range(const Fields& f) {
          f.hour <= 23 && f.minute <= 59 && f.second <= 59;
 }
 
+// What `time` reads as in `zone`, to the second.
+LocalSeconds reading_of(TimeMs time, const domain::LocalTime& zone) {
+  using namespace std::chrono;
+  return zone.local(floor<seconds>(sys_time<milliseconds>{milliseconds{time}}));
+}
+
+TimeMs ms_of(sys_seconds instant) { return static_cast<TimeMs>(instant.time_since_epoch().count()) * 1000; }
+
 const std::string kFormatHint =
     "must be a date and time such as 2026-12-15T14:30 (local time) or 2026-12-15T14:30:00Z";
 
@@ -138,7 +149,7 @@ std::string format_utc(TimeMs time) {
   return text;
 }
 
-Result<TimeMs> parse_date_time(std::string_view text) {
+Result<TimeMs> parse_date_time(std::string_view text, const domain::LocalTime& zone) {
   Scanner in(text);
   auto fields = scan_fields(in);
   if (!fields) return fail(ErrorKind::InvalidArgument, kFormatHint);
@@ -146,23 +157,17 @@ Result<TimeMs> parse_date_time(std::string_view text) {
   const Fields& f = *fields;
 
   if (in.at_end()) {
-    std::tm local{};
-    local.tm_year = f.year - 1900;
-    local.tm_mon = f.month - 1;
-    local.tm_mday = f.day;
-    local.tm_hour = f.hour;
-    local.tm_min = f.minute;
-    local.tm_sec = f.second;
-    local.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&local);
-    // mktime moves a time the clocks skip to a real one (and reports -1 both for
-    // failure and for one second before the epoch): what comes back must be
-    // the fields we asked for.
-    if (local.tm_year != f.year - 1900 || local.tm_mon != f.month - 1 || local.tm_mday != f.day ||
-        local.tm_hour != f.hour || local.tm_min != f.minute || local.tm_sec != f.second) {
+    using namespace std::chrono;
+    const LocalSeconds reading = local_days{year{f.year} / month{static_cast<unsigned>(f.month)} /
+                                            day{static_cast<unsigned>(f.day)}} +
+                                 hours{f.hour} + minutes{f.minute} + seconds{f.second};
+    const sys_seconds instant = zone.instant(reading);
+    // A time the clocks skip comes back moved to a real one: what comes back
+    // must read as the time asked for.
+    if (zone.local(instant) != reading) {
       return fail(ErrorKind::InvalidArgument, "does not exist in local time (the clocks change then)");
     }
-    return static_cast<TimeMs>(seconds) * 1000 + f.millis;
+    return ms_of(instant) + f.millis;
   }
 
   int offset_minutes = 0;
@@ -182,38 +187,16 @@ Result<TimeMs> parse_date_time(std::string_view text) {
   return seconds * 1000 + f.millis;
 }
 
-std::string local_day(TimeMs time) {
-  const std::time_t seconds = static_cast<std::time_t>(time >= 0 ? time / 1000 : (time - 999) / 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  return text;
+std::string local_day(TimeMs time, const domain::LocalTime& zone) {
+  const std::string stamp = local_stamp(time, zone);
+  return stamp.substr(0, stamp.rfind('-'));
 }
 
-std::string local_stamp(TimeMs time) {
-  const std::time_t seconds = static_cast<std::time_t>(time >= 0 ? time / 1000 : (time - 999) / 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return text;
-}
+std::string local_stamp(TimeMs time, const domain::LocalTime& zone) { return domain::stamp(reading_of(time, zone)); }
 
-domain::DayWindow local_day_window(TimeMs time) {
-  const std::time_t seconds = static_cast<std::time_t>(time >= 0 ? time / 1000 : (time - 999) / 1000);
-  std::tm day{};
-  localtime_r(&seconds, &day);
-  const auto midnight = [&day](int day_offset) {
-    std::tm t{};
-    t.tm_year = day.tm_year;
-    t.tm_mon = day.tm_mon;
-    t.tm_mday = day.tm_mday + day_offset;  // mktime carries over month and year ends
-    t.tm_isdst = -1;
-    return static_cast<TimeMs>(std::mktime(&t)) * 1000;
-  };
-  return {midnight(0), midnight(1)};
+domain::DayWindow local_day_window(TimeMs time, const domain::LocalTime& zone) {
+  const std::chrono::local_days day = floor<std::chrono::days>(reading_of(time, zone));
+  return {ms_of(zone.instant(day)), ms_of(zone.instant(day + std::chrono::days{1}))};
 }
 
 }  // namespace gavelry::codecs

@@ -73,8 +73,9 @@ std::vector<std::string_view> words(std::string_view text) {
   return out;
 }
 
-// A civil date and time at a zone's offset, or (no zone) in local time.
-Result<domain::TimeMs> point(int year, int month, int day, const Clock& clock, std::optional<int> offset_minutes) {
+// A civil date and time at a zone's offset, or (no zone) in `local` time.
+Result<domain::TimeMs> point(int year, int month, int day, const Clock& clock, std::optional<int> offset_minutes,
+                             const domain::LocalTime& local) {
   using namespace std::chrono;
   const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                             std::chrono::day(static_cast<unsigned>(day))};
@@ -83,7 +84,7 @@ Result<domain::TimeMs> point(int year, int month, int day, const Clock& clock, s
     char iso[32];
     std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, clock.hour, clock.minute,
                   clock.second);
-    return parse_date_time(iso);
+    return parse_date_time(iso, local);
   }
   const auto at = sys_days(date) + hours(clock.hour) + minutes(clock.minute) + seconds(clock.second) -
                   minutes(*offset_minutes);
@@ -103,7 +104,8 @@ std::optional<int> zone_offset(std::string_view name) {
 }
 
 // "Jun-29-26 16:00:01 PDT"
-std::optional<Result<domain::TimeMs>> ebay_date(const std::vector<std::string_view>& parts) {
+std::optional<Result<domain::TimeMs>> ebay_date(const std::vector<std::string_view>& parts,
+                                                const domain::LocalTime& local) {
   const std::string_view date = parts[0];
   if (date.size() < 9 || date[3] != '-' || date[6] != '-') return std::nullopt;
   const std::string month_name = domain::ascii_lower(date.substr(0, 3));
@@ -125,11 +127,12 @@ std::optional<Result<domain::TimeMs>> ebay_date(const std::vector<std::string_vi
     if (!offset) return Result<domain::TimeMs>(fail(ErrorKind::InvalidArgument, "names a time zone Gavelry does not know"));
   }
   if (parts.size() > 3) return std::nullopt;
-  return point(*year, static_cast<int>(month) + 1, *day, clock, offset);
+  return point(*year, static_cast<int>(month) + 1, *day, clock, offset, local);
 }
 
 // "06/29/2026 4:00 PM"
-std::optional<Result<domain::TimeMs>> us_date(const std::vector<std::string_view>& parts) {
+std::optional<Result<domain::TimeMs>> us_date(const std::vector<std::string_view>& parts,
+                                              const domain::LocalTime& local) {
   const std::string_view date = parts[0];
   const std::size_t first = date.find('/');
   const std::size_t second = date.find('/', first + 1);
@@ -144,22 +147,22 @@ std::optional<Result<domain::TimeMs>> us_date(const std::vector<std::string_view
     if (!read) return std::nullopt;
     clock = *read;
   }
-  return point(*year, *month, *day, clock, std::nullopt);
+  return point(*year, *month, *day, clock, std::nullopt, local);
 }
 
 }  // namespace
 
-Result<domain::TimeMs> parse_report_date(std::string_view text) {
+Result<domain::TimeMs> parse_report_date(std::string_view text, const domain::LocalTime& local) {
   const std::string_view trimmed = domain::trim(text);
   const auto parts = words(trimmed);
   if (parts.empty()) return fail(ErrorKind::InvalidArgument, "is empty");
-  if (auto ebay = ebay_date(parts)) return std::move(*ebay);
-  if (auto us = us_date(parts)) return std::move(*us);
+  if (auto ebay = ebay_date(parts, local)) return std::move(*ebay);
+  if (auto us = us_date(parts, local)) return std::move(*us);
   // ISO 8601: a space may stand for the "T", and a date alone is midnight.
   std::string iso(trimmed);
   if (iso.size() == 10 && iso[4] == '-' && iso[7] == '-') iso += "T00:00";
   if (iso.size() > 10 && iso[10] == ' ') iso[10] = 'T';
-  if (auto parsed = parse_date_time(iso)) return parsed;
+  if (auto parsed = parse_date_time(iso, local)) return parsed;
   return fail(ErrorKind::InvalidArgument,
               "is not a date Gavelry reads: write it as eBay does (Jun-29-26 16:00:01 PDT), as 2026-06-29 16:00 "
               "or as 06/29/2026 4:00 PM");

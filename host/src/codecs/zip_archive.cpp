@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
+#include <chrono>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -84,14 +84,20 @@ bool needs_end64(const ZipLayout& layout) {
 
 // The DOS date and time of the local time of `modified`: two-second steps,
 // held to 1980..2107 as the format can say.
-std::pair<std::uint16_t, std::uint16_t> dos_date_time(domain::TimeMs modified) {
-  const auto seconds = static_cast<std::time_t>(modified >= 0 ? modified / 1000 : (modified - 999) / 1000);
-  std::tm local{};
-  if (localtime_r(&seconds, &local) == nullptr || local.tm_year < 80) return {(0 << 9) | (1 << 5) | 1, 0};
-  if (local.tm_year > 207) return {(127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29};
-  const auto date = static_cast<std::uint16_t>((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
-  const auto time = static_cast<std::uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
-  return {date, time};
+std::pair<std::uint16_t, std::uint16_t> dos_date_time(domain::TimeMs modified, const domain::LocalTime& zone) {
+  using namespace std::chrono;
+  const domain::LocalSeconds reading = zone.local(floor<seconds>(sys_time<milliseconds>{milliseconds{modified}}));
+  const local_days day = floor<days>(reading);
+  const year_month_day date{day};
+  const hh_mm_ss<seconds> time{reading - day};
+  const int year = static_cast<int>(date.year());
+  if (year < 1980) return {(0 << 9) | (1 << 5) | 1, 0};
+  if (year > 2107) return {(127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29};
+  const auto dos_date = static_cast<std::uint16_t>((year - 1980) << 9 | static_cast<unsigned>(date.month()) << 5 |
+                                                   static_cast<unsigned>(date.day()));
+  const auto dos_time = static_cast<std::uint16_t>(time.hours().count() << 11 | time.minutes().count() << 5 |
+                                                   time.seconds().count() / 2);
+  return {dos_date, dos_time};
 }
 
 // Little-endian fields appended in the order the format lays them out.
@@ -152,11 +158,11 @@ void central_record(Writer& out, const ZipLayout& layout, std::size_t index, std
 
 }  // namespace
 
-Result<ZipLayout> plan_zip(std::vector<ZipItem> items, domain::TimeMs modified) {
+Result<ZipLayout> plan_zip(std::vector<ZipItem> items, domain::TimeMs modified, const domain::LocalTime& zone) {
   if (Result<void> names = check_names(items); !names) return fail(std::move(names).error());
   ZipLayout layout;
   layout.items = std::move(items);
-  std::tie(layout.dos_date, layout.dos_time) = dos_date_time(modified);
+  std::tie(layout.dos_date, layout.dos_time) = dos_date_time(modified, zone);
   std::uint64_t at = 0;
   layout.offsets.reserve(layout.items.size());
   for (const ZipItem& item : layout.items) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/result.hpp"
+#include "domain/local_time.hpp"
 #include "domain/records.hpp"
 
 namespace gavelry::codecs {
@@ -32,8 +33,9 @@ struct ZipLayout {
   std::uint16_t dos_time = 0, dos_date = 0;
 };
 
-// The layout of the entries, each stamped with the machine's local time of
-// `modified` (DOS time: two-second steps, 1980 to 2107). ZIP64 records appear
+// The layout of the entries, each stamped with the local time of `modified`
+// in `zone`, the machine's unless a caller gives another (DOS time:
+// two-second steps, 1980 to 2107). ZIP64 records appear
 // only where they are needed: an entry of 4 GiB or more, a header or the
 // directory 4 GiB or more into the file, 65,535 entries or more. No entries
 // make the 22-byte empty archive.
@@ -42,7 +44,8 @@ struct ZipLayout {
 // UTF-8, holds a control character or a backslash, is absolute ("/x", "C:x"),
 // has an empty, "." or ".." part, or repeats an earlier one: an unzip tool
 // would write outside its folder or over another file.
-Result<ZipLayout> plan_zip(std::vector<ZipItem> items, domain::TimeMs modified);
+Result<ZipLayout> plan_zip(std::vector<ZipItem> items, domain::TimeMs modified,
+                           const domain::LocalTime& zone = domain::system_local_time());
 
 // The local header of entry `index`, written just before its bytes. The
 // general-purpose UTF-8 flag is set on every name that is not plain ASCII.

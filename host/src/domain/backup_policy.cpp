@@ -1,6 +1,5 @@
 #include "domain/backup_policy.hpp"
 
-#include <cstdio>
 #include <map>
 
 namespace gavelry::domain {
@@ -52,17 +51,9 @@ std::string_view to_string(BackupKind kind) {
 }
 
 std::string backup_file_name(std::string_view stem, const BackupName& name) {
-  const auto day = floor<days>(name.time);
-  const year_month_day date{day};
-  const hh_mm_ss<seconds> clock{name.time - day};
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02u%02u-%02d%02d%02d", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                static_cast<int>(clock.seconds().count()));
   std::string out(stem);
   out += '-';
-  out += stamp;
+  out += stamp(name.time);
   if (name.sequence > 1) out += "-" + std::to_string(name.sequence);
   if (name.kind == BackupKind::Manual) out += kManualSuffix;
   if (name.kind == BackupKind::BeforeRestore) out += kBeforeRestoreSuffix;

@@ -12,11 +12,9 @@
 #include <string_view>
 #include <vector>
 
-namespace gavelry::domain {
+#include "domain/local_time.hpp"
 
-// A wall-clock time in the machine's local calendar, to the second: what a
-// backup's name records.
-using LocalSeconds = std::chrono::local_seconds;
+namespace gavelry::domain {
 
 // Only automatic backups are ever pruned; the kind is kept in the name.
 enum class BackupKind { Automatic, Manual, BeforeRestore };

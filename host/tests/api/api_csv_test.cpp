@@ -22,6 +22,9 @@ using testing::body_of;
 using testing::request;
 using testing::text_of;
 
+// The machine's zone, which TimeZone sets through TZ.
+const domain::LocalTime& machine = domain::system_local_time();
+
 constexpr const char* kCsv = "text/csv";
 
 std::string header_of(const serve::Response& response, std::string_view name) {
@@ -31,7 +34,7 @@ std::string header_of(const serve::Response& response, std::string_view name) {
 
 TEST(ExportFileName, AListingFileNamesItsPlatformAndTheLocalSecond) {
   testing::TimeZone zone("America/New_York");
-  const domain::TimeMs now = *parse_date_time("2026-12-17T20:30:00.400Z");  // 15:30 in New York
+  const domain::TimeMs now = *parse_date_time("2026-12-17T20:30:00.400Z", machine);  // 15:30 in New York
   EXPECT_EQ(export_file_name("WHATNOT", now, true), "gavelry-whatnot-20261217-153000.zip");
   EXPECT_EQ(export_file_name("EBAY", now, false), "gavelry-ebay-20261217-153000.csv");
   EXPECT_EQ(export_file_name("PROXIBID", now + 1'000, false), "gavelry-proxibid-20261217-153001.csv");
@@ -39,12 +42,12 @@ TEST(ExportFileName, AListingFileNamesItsPlatformAndTheLocalSecond) {
 
 TEST_F(ApiTest, ExportsAreCsvFilesNamedForTheLocalDay) {
   testing::TimeZone zone("America/New_York");
-  clock.time = *parse_date_time("2026-12-16T03:00:00Z");  // 22:00 on the 15th in New York
+  clock.time = *parse_date_time("2026-12-16T03:00:00Z", machine);  // 22:00 on the 15th in New York
   store.lots[0].description = "Oak, \"old\"";
   store.lots[0].starting_price = 1250;
-  store.lots[0].created_at = store.lots[0].updated_at = *parse_date_time("2026-12-14T09:00:00Z");
+  store.lots[0].created_at = store.lots[0].updated_at = *parse_date_time("2026-12-14T09:00:00Z", machine);
   store.bids[0].bidder_name = "=Ann";
-  store.bids[0].bid_at = *parse_date_time("2026-12-14T10:00:00.5Z");
+  store.bids[0].bid_at = *parse_date_time("2026-12-14T10:00:00.5Z", machine);
   const struct {
     std::string path, file, text;
   } cases[] = {
@@ -122,7 +125,7 @@ TEST_F(ApiTest, AnImportCreatesEveryRowInOneCallWithFreshNumbers) {
     EXPECT_EQ(store.local_day, "20261215");
     ASSERT_EQ(store.lots.size(), 3u);
     EXPECT_EQ(store.lots[1].title, "Lamp");
-    EXPECT_EQ(store.lots[2].scheduled_at, *parse_date_time("2026-12-20T09:00:00Z"));
+    EXPECT_EQ(store.lots[2].scheduled_at, *parse_date_time("2026-12-20T09:00:00Z", machine));
   }
 }
 

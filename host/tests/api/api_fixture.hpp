@@ -33,7 +33,9 @@ inline std::string text_of(const serve::Response& response) { return {response.b
 class FixedClock final : public api::Clock {
  public:
   domain::TimeMs time = 1797345000000;  // 2026-12-15T14:30:00Z
+  const domain::LocalTime* local_time = &domain::system_local_time();  // a TestZone to fix the zone too
   domain::TimeMs now() const override { return time; }
+  const domain::LocalTime& zone() const override { return *local_time; }
 };
 
 // The log's entries, kept as text.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <chrono>
 #include <string>
 #include <tuple>
 
@@ -19,6 +20,10 @@ using nlohmann::json;
 using testing::ApiTest;
 using testing::body_of;
 using testing::request;
+using testing::text_of;
+
+// The machine's zone, which TimeZone sets through TZ.
+const domain::LocalTime& machine = domain::system_local_time();
 
 TEST_F(ApiTest, EveryPathAndMethod) {
   const std::string lot = R"({"title":"T","platform":"HIBID","startingPrice":1})";
@@ -124,7 +129,7 @@ TEST_F(ApiTest, RefusedMethodsAndPathsAnswerInFull) {
 
 TEST_F(ApiTest, CreateAnswers201WithLocationAndTheLot) {
   testing::TimeZone zone("America/New_York");
-  clock.time = *parse_date_time("2026-12-16T03:00:00Z");  // 22:00 on the 15th in New York
+  clock.time = *parse_date_time("2026-12-16T03:00:00Z", machine);  // 22:00 on the 15th in New York
   const auto response = handle(request("POST", "/api/lots",
                                        R"({"title":"Pallet","platform":"WHATNOT","startingPrice":19.99,
                                            "scheduledAt":"2026-12-20T09:00"})"));
@@ -144,7 +149,7 @@ TEST_F(ApiTest, CreateAnswers201WithLocationAndTheLot) {
 
 TEST_F(ApiTest, StatsAskForTheLocalDay) {
   testing::TimeZone zone("Asia/Kolkata");
-  clock.time = *parse_date_time("2026-12-15T20:00:00Z");  // 01:30 on the 16th in Kolkata
+  clock.time = *parse_date_time("2026-12-15T20:00:00Z", machine);  // 01:30 on the 16th in Kolkata
   const auto response = handle(request("GET", "/api/stats"));
   ASSERT_EQ(response.status, 200);
   EXPECT_EQ(format_utc(store.window.start), "2026-12-15T18:30:00.000Z");
@@ -152,6 +157,45 @@ TEST_F(ApiTest, StatsAskForTheLocalDay) {
   const json stats = body_of(response);
   EXPECT_EQ(stats["totalLots"], 1);
   EXPECT_EQ(stats["byStatus"].size(), domain::kStatuses.size());
+}
+
+// The clock fixes the zone as well as the instant: every local reading the
+// API makes is in the clock's zone, not the machine's (New York here).
+TEST_F(ApiTest, EveryLocalReadingIsInTheClocksZone) {
+  testing::TimeZone machine_zone("America/New_York");
+  const testing::TestZone ahead(std::chrono::hours{14});
+  clock.local_time = &ahead;
+  clock.time = *parse_date_time("2026-12-15T14:30:00Z", machine);  // 04:30 on the 16th there
+
+  const auto created = handle(request("POST", "/api/lots", R"({"title":"T","platform":"HIBID","startingPrice":1,
+                                                                  "scheduledAt":"2026-12-20T09:00"})"));
+  ASSERT_EQ(created.status, 201);
+  EXPECT_EQ(store.local_day, "20261216");
+  EXPECT_EQ(body_of(created)["scheduledAt"], "2026-12-19T19:00:00.000Z");
+  const auto changed = handle(request("PATCH", "/api/lots/1", R"({"scheduledAt":"2026-12-21T00:30"})"));
+  ASSERT_EQ(changed.status, 200);
+  EXPECT_EQ(body_of(changed)["scheduledAt"], "2026-12-20T10:30:00.000Z");
+  const auto bid =
+      handle(request("POST", "/api/lots/1/bids", R"({"bidderId":"b","amount":2,"bidAt":"2026-12-16T04:00"})"));
+  ASSERT_EQ(bid.status, 201);
+  EXPECT_EQ(body_of(bid)["bidAt"], "2026-12-15T14:00:00.000Z");
+
+  ASSERT_EQ(status_of(request("GET", "/api/stats")), 200);
+  EXPECT_EQ(format_utc(store.window.start), "2026-12-15T10:00:00.000Z");
+  EXPECT_EQ(format_utc(store.window.end), "2026-12-16T10:00:00.000Z");
+
+  const auto lots = handle(request("GET", "/api/export/lots.csv"));
+  ASSERT_NE(lots.header("Content-Disposition"), nullptr);
+  EXPECT_EQ(*lots.header("Content-Disposition"), "attachment; filename=\"gavelry-lots-20261216.csv\"");
+  const auto bids = handle(request("GET", "/api/export/bids.csv"));
+  ASSERT_NE(bids.header("Content-Disposition"), nullptr);
+  EXPECT_EQ(*bids.header("Content-Disposition"), "attachment; filename=\"gavelry-bids-20261216.csv\"");
+
+  const std::string file = "title,platform,startingPrice,scheduledAt\r\nLamp,HIBID,5,2026-12-20T09:00\r\n";
+  const auto imported = handle(request("POST", "/api/import/lots", file, "text/csv"));
+  ASSERT_EQ(imported.status, 200) << text_of(imported);
+  EXPECT_EQ(store.local_day, "20261216");
+  EXPECT_EQ(format_utc(*store.lots.back().scheduled_at), "2026-12-19T19:00:00.000Z");
 }
 
 TEST_F(ApiTest, ListQueryReachesTheStoreDecoded) {
@@ -240,7 +284,7 @@ TEST_F(ApiTest, ReadsAreReusedUntilTheStoreChanges) {
   handle(request("GET", "/api/stats"));
   clock.time += domain::kDayMs;
   handle(request("GET", "/api/stats"));
-  EXPECT_EQ(store.window.start, local_day_window(clock.time).start) << "a new day builds new figures";
+  EXPECT_EQ(store.window.start, local_day_window(clock.time, machine).start) << "a new day builds new figures";
   store.list_failure = Error{ErrorKind::Unavailable, "busy", {}};
   EXPECT_EQ(status_of(request("GET", "/api/lots?status=SOLD")), 503);
   store.list_failure.reset();

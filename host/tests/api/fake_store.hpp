@@ -93,6 +93,7 @@ class FakeStore final : public store::Store {
     return check().and_then([&] { return find(id); }).map([&](domain::Lot* lot) {
       if (patch.title) lot->title = *patch.title;
       if (patch.reserve_price) lot->reserve_price = *patch.reserve_price;
+      if (patch.scheduled_at) lot->scheduled_at = *patch.scheduled_at;
       lot->updated_at = at;
       return *lot;
     });

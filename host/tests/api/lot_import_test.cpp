@@ -24,6 +24,9 @@ using domain::Lot;
 using domain::LotStatus;
 using domain::Platform;
 
+// The machine's zone: the files' times here carry their offsets.
+const domain::LocalTime& machine = domain::system_local_time();
+
 Lot lot(domain::RecordId id, std::string title, Platform platform, domain::Cents price) {
   Lot out;
   out.id = id;
@@ -76,7 +79,7 @@ TEST(LotImport, ReadsBackWhatTheExportWrites) {
   const std::vector<Lot> lots = tricky_lots();
   for (const std::string prefix : {"", "\xEF\xBB\xBF"}) {
     SCOPED_TRACE(prefix.empty() ? "plain" : "with a byte-order mark");
-    const LotImport imported = read_lot_import(prefix + lots_csv(lots));
+    const LotImport imported = read_lot_import(prefix + lots_csv(lots), machine);
     ASSERT_EQ(imported.faults.size(), 0u) << imported.faults[0].column << ": " << imported.faults[0].message;
     ASSERT_EQ(imported.rows.size(), lots.size());
     for (std::size_t i = 0; i < lots.size(); ++i) {
@@ -103,7 +106,7 @@ TEST(LotImport, TakesAMinimalFileWithLineFeedsAndDefaults) {
       "10,Lamp,HIBID\n"
       "\n"
       ",,\n"
-      "0.5,  Rug  ,OTHER");
+      "0.5,  Rug  ,OTHER", machine);
   ASSERT_EQ(imported.fault_count, 0u);
   ASSERT_EQ(imported.rows.size(), 2u);
   EXPECT_EQ(imported.rows[0].row, 2);
@@ -117,7 +120,7 @@ TEST(LotImport, TakesAMinimalFileWithLineFeedsAndDefaults) {
 }
 
 std::vector<ImportFault> faults_of(std::string_view csv) {
-  const LotImport imported = read_lot_import(csv);
+  const LotImport imported = read_lot_import(csv, machine);
   EXPECT_TRUE(imported.rows.empty()) << "a file with faults yields no lots";
   EXPECT_EQ(imported.fault_count, imported.faults.size());
   return imported.faults;
@@ -203,7 +206,7 @@ TEST(LotImport, BadQuotingIsAFaultBesideTheRowsBefore) {
 TEST(LotImport, ManyFaultsAreCountedAndTheFirstThousandListed) {
   std::string csv = "title,platform,startingPrice\r\n";
   for (int i = 0; i < 1500; ++i) csv += "Lamp,ETSY,1\r\n";
-  const LotImport imported = read_lot_import(csv);
+  const LotImport imported = read_lot_import(csv, machine);
   EXPECT_EQ(imported.fault_count, 1500u);
   EXPECT_EQ(imported.faults.size(), kMaxImportFaults);
   EXPECT_EQ(imported.faults.back().row, static_cast<std::int64_t>(kMaxImportFaults) + 1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "api/field_reader.hpp"
@@ -14,11 +16,18 @@ namespace {
 using domain::LotStatus;
 using domain::Platform;
 
+// The body as `reader` reads it; a local time in the machine's zone, which
+// TimeZone sets through TZ.
 template <class Read>
 auto read(Read reader, std::string_view text) {
   const auto object = read_json_object(text);
   EXPECT_TRUE(object) << text << ": " << object.error().message;
-  return reader(object ? *object : JsonObject{});
+  const JsonObject body = object ? *object : JsonObject{};
+  if constexpr (std::is_invocable_v<Read, const JsonObject&, const domain::LocalTime&>) {
+    return reader(body, domain::system_local_time());
+  } else {
+    return reader(body);
+  }
 }
 
 template <class T>
@@ -69,6 +78,28 @@ TEST(NewLotBody, ScheduledAtWithoutZoneIsLocalTime) {
       read(read_new_lot, R"({"title":"T","platform":"PELLORA","startingPrice":1,"scheduledAt":"2026-12-15T20:00"})");
   ASSERT_TRUE(lot) << lot.error().message;
   EXPECT_EQ(lot->scheduled_at, 1797345000000);  // 14:30 UTC
+}
+
+TEST(RequestBodies, LocalTimesAreReadInTheZoneGivenWhateverTheMachinesIs) {
+  testing::TimeZone machine("America/New_York");
+  const testing::TestZone ahead(std::chrono::minutes{5 * 60 + 30});
+  const auto object = [](std::string_view text) {
+    auto read = read_json_object(text);
+    EXPECT_TRUE(read) << text;
+    return read ? std::move(*read) : JsonObject{};
+  };
+  const auto lot =
+      read_new_lot(object(R"({"title":"T","platform":"HIBID","startingPrice":1,"scheduledAt":"2026-12-15T20:00"})"),
+                   ahead);
+  ASSERT_TRUE(lot) << lot.error().message;
+  EXPECT_EQ(lot->scheduled_at, 1797345000000);  // 14:30 UTC
+  const auto patch = read_lot_patch(object(R"({"scheduledAt":"2026-12-15T20:00:00.5"})"), ahead);
+  ASSERT_TRUE(patch) << patch.error().message;
+  ASSERT_TRUE(patch->scheduled_at && *patch->scheduled_at);
+  EXPECT_EQ(**patch->scheduled_at, 1797345000500);
+  const auto bid = read_new_bid(object(R"({"bidderId":"b","amount":1,"bidAt":"2026-12-15T20:00"})"), ahead);
+  ASSERT_TRUE(bid) << bid.error().message;
+  EXPECT_EQ(bid->bid_at, 1797345000000);
 }
 
 TEST(NewLotBody, ReportsEveryOffendingFieldAtOnce) {

@@ -89,7 +89,9 @@ TEST(RequestBody, EachKindRefusesItsOwnWay) {
 // A reader of the whole text that fails as told.
 Result<std::string> text_reader(std::string_view text) {
   if (text == "unreadable") return fail(ErrorKind::InvalidArgument, "The body is not a list.");
-  if (text == "faulty") return fail(ErrorKind::InvalidArgument, "The list has invalid fields.", {{"order", "is empty"}});
+  if (text == "faulty") {
+    return fail(ErrorKind::InvalidArgument, "The list has invalid fields.", {{"order", "is empty"}});
+  }
   if (text == "broken") return fail(ErrorKind::Internal, "the reader lost its place");
   return std::string(text);
 }
@@ -121,7 +123,8 @@ TEST(RequestBody, TheReadersVerdictIs400Or422OrTheFailureItIs) {
     SCOPED_TRACE(c.name);
     const serve::Request request = with_body(c.body);
     if (c.of_a_lot) {
-      const auto lot = read_json_body(request, read_new_lot);
+      const auto new_lot = [](const JsonObject& body) { return read_new_lot(body, domain::system_local_time()); };
+      const auto lot = read_json_body(request, new_lot);
       if (c.status == 0) {
         ASSERT_TRUE(lot);
         EXPECT_EQ(lot->title, "Lamp");

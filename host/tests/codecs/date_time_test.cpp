@@ -13,12 +13,15 @@ namespace {
 using domain::TimeMs;
 using testing::TimeZone;
 
+// The machine's zone, which TimeZone sets through TZ.
+const domain::LocalTime& machine = domain::system_local_time();
+
 constexpr const char* kNewYork = "America/New_York";
 constexpr const char* kKolkata = "Asia/Kolkata";
 
 // The instant a text stands for, as the wire writes it; "error: ..." for a refusal.
 std::string read_as_utc(std::string_view text) {
-  const auto parsed = parse_date_time(text);
+  const auto parsed = parse_date_time(text, machine);
   return parsed ? format_utc(*parsed) : "error: " + parsed.error().message;
 }
 
@@ -121,7 +124,7 @@ TEST(DateTime, RepeatedLocalHourIsOneOfItsTwoInstants) {
 TEST(DateTime, UtcTextReadsBackToTheSameInstant) {
   TimeZone zone(kKolkata);
   for (TimeMs t = -86'400'000LL * 800; t < 86'400'000LL * 30'000; t += 86'400'000LL * 37 + 3'600'007) {
-    EXPECT_EQ(parse_date_time(format_utc(t)), t) << format_utc(t);
+    EXPECT_EQ(parse_date_time(format_utc(t), machine), t) << format_utc(t);
   }
 }
 
@@ -137,8 +140,36 @@ TEST(DateTime, LocalStampIsTheLocalTimeToTheSecond) {
   };
   for (const auto& c : cases) {
     TimeZone zone(c.zone);
-    EXPECT_EQ(local_stamp(*parse_date_time(c.instant)), c.stamp) << c.instant;
+    EXPECT_EQ(local_stamp(*parse_date_time(c.instant, machine), machine), c.stamp) << c.instant;
   }
+}
+
+// The zone a caller hands in decides every local reading, whatever the
+// machine's is: a test fixes it as it fixes the clock.
+TEST(DateTime, AZoneOfTheCallersOwnDecidesWhateverTheMachinesIs) {
+  using namespace std::chrono;
+  const TimeZone machine_zone(kNewYork);
+  const testing::TestZone ahead(minutes{5 * 60 + 30});
+  EXPECT_EQ(format_utc(*parse_date_time("2026-12-15T14:30", ahead)), "2026-12-15T09:00:00.000Z");
+  const TimeMs instant = *parse_date_time("2026-12-15T20:00:00Z", ahead);
+  EXPECT_EQ(local_day(instant, ahead), "20261216");
+  EXPECT_EQ(local_stamp(instant, ahead), "20261216-013000");
+  const domain::DayWindow window = local_day_window(instant, ahead);
+  EXPECT_EQ(format_utc(window.start), "2026-12-15T18:30:00.000Z");
+  EXPECT_EQ(format_utc(window.end), "2026-12-16T18:30:00.000Z");
+
+  // A change of its own: an hour forward at 01:00 UTC on 29 March.
+  const testing::TestZone changing(minutes{0}, minutes{60}, sys_days{year{2026} / 3 / 29} + hours{1});
+  const auto read = [&](std::string_view text) {
+    const auto parsed = parse_date_time(text, changing);
+    return parsed ? format_utc(*parsed) : "error: " + parsed.error().message;
+  };
+  EXPECT_EQ(read("2026-03-29T00:59:59"), "2026-03-29T00:59:59.000Z");
+  EXPECT_EQ(read("2026-03-29T01:30"), "error: does not exist in local time (the clocks change then)");
+  EXPECT_EQ(read("2026-03-29T02:00"), "2026-03-29T01:00:00.000Z");
+  const domain::DayWindow short_day = local_day_window(*parse_date_time("2026-03-29T12:00:00Z", changing), changing);
+  EXPECT_EQ(format_utc(short_day.start), "2026-03-29T00:00:00.000Z");
+  EXPECT_EQ(format_utc(short_day.end), "2026-03-29T23:00:00.000Z");
 }
 
 struct DayCase {
@@ -153,9 +184,9 @@ class LocalDay : public ::testing::TestWithParam<DayCase> {};
 TEST_P(LocalDay, DayAndWindowOfAnInstant) {
   const DayCase& c = GetParam();
   TimeZone zone(c.zone);
-  const TimeMs instant = *parse_date_time(c.instant);
-  EXPECT_EQ(local_day(instant), c.day);
-  const domain::DayWindow window = local_day_window(instant);
+  const TimeMs instant = *parse_date_time(c.instant, machine);
+  EXPECT_EQ(local_day(instant, machine), c.day);
+  const domain::DayWindow window = local_day_window(instant, machine);
   EXPECT_EQ(format_utc(window.start), c.start);
   EXPECT_EQ(format_utc(window.end), c.end);
   EXPECT_LE(window.start, instant);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,19 @@ TEST(ReportDates, ReadEachPlatformsSpellingInItsZoneOrTheMachines) {
                                          "06/29/2026 13:00 PM", "2026-02-30"}) {
     EXPECT_TRUE(read_as_utc(refused).starts_with("error: ")) << refused;
   }
+}
+
+TEST(ReportDates, ATimeWithoutAZoneIsReadInTheZoneGiven) {
+  const TimeZone machine("America/New_York");
+  const testing::TestZone ahead(std::chrono::minutes{5 * 60 + 30});
+  const auto read = [&](std::string_view text) {
+    const auto parsed = parse_report_date(text, ahead);
+    return parsed ? format_utc(*parsed) : "error: " + parsed.error().message;
+  };
+  EXPECT_EQ(read("06/29/2026 4:00 PM"), "2026-06-29T10:30:00.000Z");
+  EXPECT_EQ(read("Jun-29-26"), "2026-06-28T18:30:00.000Z");  // its midnight
+  EXPECT_EQ(read("2026-06-29 16:00"), "2026-06-29T10:30:00.000Z");
+  EXPECT_EQ(read("Jun-29-26 16:00:01 PDT"), "2026-06-29T23:00:01.000Z");  // a zone named is its own
 }
 
 }  // namespace

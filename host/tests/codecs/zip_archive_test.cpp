@@ -31,6 +31,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The machine's zone, which TimeZone sets through TZ.
+const domain::LocalTime& machine = domain::system_local_time();
+
 Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 Bytes noise(std::size_t size, unsigned seed) {
@@ -156,13 +159,13 @@ TEST_F(ZipArchive, EveryEntryReadsBackStoredWithItsNameBytesCrcAndTime) {
       {"photos/empty.jpg", {}},
   };
   // 10:30:25 local: DOS time keeps two-second steps, so it reads back as :24.
-  const domain::TimeMs modified = *parse_date_time("2026-12-17T15:30:25.900Z");
+  const domain::TimeMs modified = *parse_date_time("2026-12-17T15:30:25.900Z", machine);
   const Result<Bytes> archive = zip_of(inputs, modified);
   ASSERT_TRUE(archive) << archive.error().message;
 
   const std::vector<ReadEntry> entries = read_back(*archive);
   ASSERT_EQ(entries.size(), inputs.size());
-  const std::time_t expected_time = *parse_date_time("2026-12-17T15:30:24Z") / 1000;
+  const std::time_t expected_time = *parse_date_time("2026-12-17T15:30:24Z", machine) / 1000;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     SCOPED_TRACE(inputs[i].name);
     EXPECT_EQ(entries[i].name, inputs[i].name);
@@ -190,7 +193,7 @@ TEST_F(ZipArchive, AUtf8NameCarriesTheFlagInItsLocalHeader) {
 // Many stream reads long.
 TEST_F(ZipArchive, ALargeEntryRoundTripsWithoutZip64) {
   const std::vector<Input> inputs = {{"photos/big-1.jpg", noise(24 << 20, 11)}, {"ebay-listings.csv", bytes_of("x\r\n")}};
-  const Result<Bytes> archive = zip_of(inputs, *parse_date_time("2026-12-17T15:30:00Z"));
+  const Result<Bytes> archive = zip_of(inputs, *parse_date_time("2026-12-17T15:30:00Z", machine));
   ASSERT_TRUE(archive) << archive.error().message;
   EXPECT_EQ(archive->size(), plain_layout_size(inputs)) << "an extra field or a ZIP64 record was written";
   const std::vector<ReadEntry> entries = read_back(*archive);
@@ -205,6 +208,29 @@ TEST_F(ZipArchive, NoEntriesMakeTheEmptyArchive) {
   ASSERT_TRUE(archive) << archive.error().message;
   EXPECT_EQ(archive->size(), 22u);
   EXPECT_TRUE(read_back(*archive).empty());
+}
+
+// The entries' DOS time is the local time of the zone given, whatever the
+// machine's (New York here) is, held to the years the format can say.
+TEST_F(ZipArchive, EntriesCarryTheLocalTimeOfTheZoneGiven) {
+  using namespace std::chrono;
+  const testing::TestZone ahead(hours{14});
+  const std::vector<ZipItem> items = {{"a.csv", 1}};
+  // 05:30:25 on the 18th there: DOS time keeps two-second steps.
+  const auto layout = plan_zip(items, *parse_date_time("2026-12-17T15:30:25.900Z", machine), ahead);
+  ASSERT_TRUE(layout) << layout.error().message;
+  EXPECT_EQ(layout->dos_date, (2026 - 1980) << 9 | 12 << 5 | 18);
+  EXPECT_EQ(layout->dos_time, 5 << 11 | 30 << 5 | 12);
+
+  const testing::TestZone behind(hours{-1});
+  const auto early = plan_zip(items, *parse_date_time("1980-01-01T00:30:00Z", machine), behind);
+  ASSERT_TRUE(early);
+  EXPECT_EQ(early->dos_date, 0 << 9 | 1 << 5 | 1);  // 1979 there: the earliest the format says
+  EXPECT_EQ(early->dos_time, 0);
+  const auto late = plan_zip(items, *parse_date_time("2107-12-31T23:30:00Z", machine), ahead);
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->dos_date, 127 << 9 | 12 << 5 | 31);  // 2108 there: the latest
+  EXPECT_EQ(late->dos_time, 23 << 11 | 59 << 5 | 29);
 }
 
 struct RefusedCase {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -56,6 +57,27 @@ TEST(SqliteBackup, IsNamedInLocalTimeInAPrivateFolderBesideTheStore) {
   EXPECT_EQ(RawSqlite(made.path.string()).text("PRAGMA journal_mode"), "delete");
   must(store::sqlite::list_backups(path));
   EXPECT_EQ(names_in(temp.path() / "backups"), (std::set<std::string>{".lock", "shop-20261215-223000.db"}));
+}
+
+TEST(SqliteBackup, IsNamedDueAndListedInTheZoneGivenWhateverTheMachinesIs) {
+  TimeZone eastern("EST5");
+  const TestZone ahead(std::chrono::hours{9});
+  TempDir temp;
+  const std::string path = (temp.path() / "shop.db").string();
+  add_lots(path, "Lamp", 1);
+
+  const auto at = utc("20261215-223000");  // 07:30 on the 16th there
+  const BackupInfo made = must(store::sqlite::make_backup(path, BackupKind::Automatic, at, ahead));
+  EXPECT_EQ(made.name, "shop-20261216-073000.db");
+  EXPECT_FALSE(must(store::sqlite::backup_due(path, utc("20261216-145959"), ahead)));  // still the 16th there
+  EXPECT_TRUE(must(store::sqlite::backup_due(path, utc("20261216-150000"), ahead)));
+
+  auto store = must(store::open_sqlite_store(path, ahead));
+  const auto listed = must(store->list_backups());
+  ASSERT_EQ(listed.backups.size(), 1u);
+  EXPECT_EQ(listed.backups[0].name, made.name);
+  EXPECT_EQ(listed.backups[0].created_at,
+            std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count());
 }
 
 TEST(SqliteBackup, KindsAreMarkedInTheNameAndOneSecondNeverOverwrites) {

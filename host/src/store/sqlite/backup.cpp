@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -30,6 +29,11 @@ constexpr int kPagesPerStep = 256;
 constexpr std::chrono::milliseconds kBusyTimeout{10'000};
 constexpr const char* kFolderLock = ".lock";
 constexpr std::string_view kPartialSuffix = ".partial";
+
+// The wall-clock time at `when` in `zone`, to the second: what names a file.
+domain::LocalSeconds local_time(BackupClock::time_point when, const domain::LocalTime& zone) {
+  return zone.local(std::chrono::time_point_cast<std::chrono::seconds>(when));
+}
 
 tl::unexpected<Error> system_error(const std::string& what, const fs::path& path, int error = errno) {
   return fail(ErrorKind::System, what + " '" + path.string() + "': " + std::strerror(error));
@@ -387,10 +391,10 @@ Result<LockFile> lock_folder(const fs::path& folder, LockFile::Wait wait) {
 // Under the folder's lock: a new backup of the store, at the first free
 // sequence number of `now`'s second.
 Result<BackupInfo> write_named_backup(const std::string& store_path, const fs::path& folder, BackupKind kind,
-                                      BackupClock::time_point now) {
+                                      BackupClock::time_point now, const domain::LocalTime& zone) {
   remove_leftover_partials(folder);
   const std::string stem = stem_of(store_path);
-  domain::BackupName parts{local_time(now), 1, kind};
+  domain::BackupName parts{local_time(now, zone), 1, kind};
   std::error_code error;
   while (fs::exists(folder / domain::backup_file_name(stem, parts), error)) ++parts.sequence;
   const fs::path final_path = folder / domain::backup_file_name(stem, parts);
@@ -403,12 +407,13 @@ Result<BackupInfo> write_named_backup(const std::string& store_path, const fs::p
 }
 
 // Under the folder's lock.
-Result<std::vector<std::string>> prune_locked(const std::string& store_path, BackupClock::time_point now) {
+Result<std::vector<std::string>> prune_locked(const std::string& store_path, BackupClock::time_point now,
+                                              const domain::LocalTime& zone) {
   const std::vector<Found> found = find_backups(store_path);
   std::vector<const Found*> automatic;
   const std::vector<domain::LocalSeconds> times = automatic_times(found, &automatic);
   std::vector<std::string> removed;
-  for (const std::size_t index : domain::backups_to_prune(times, local_time(now))) {
+  for (const std::size_t index : domain::backups_to_prune(times, local_time(now, zone))) {
     const fs::path& path = automatic[index]->path;
     if (auto gone = remove_if_present(path); !gone) return fail(std::move(gone.error()));
     removed.push_back(path.filename().string());
@@ -451,21 +456,8 @@ Result<Database> open_restorable(const fs::path& file) {
 
 fs::path backup_folder(const std::string& store_path) { return fs::path(store_path).parent_path() / "backups"; }
 
-domain::LocalSeconds local_time(BackupClock::time_point when) {
-  const std::time_t since_epoch = BackupClock::to_time_t(when);
-  // localtime_r need not look at TZ again; a running program follows a
-  // change of zone from its next backup on.
-  ::tzset();
-  std::tm local{};
-  ::localtime_r(&since_epoch, &local);
-  using namespace std::chrono;
-  const year_month_day date{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
-                            day{static_cast<unsigned>(local.tm_mday)}};
-  // A leap second (tm_sec 60) is taken as the last of its minute.
-  return local_days{date} + hours{local.tm_hour} + minutes{local.tm_min} + seconds{std::min(local.tm_sec, 59)};
-}
-
-Result<BackupInfo> make_backup(const std::string& store_path, BackupKind kind, BackupClock::time_point now) {
+Result<BackupInfo> make_backup(const std::string& store_path, BackupKind kind, BackupClock::time_point now,
+                               const domain::LocalTime& zone) {
   if (!is_store_file(store_path)) return no_store(store_path);
   auto store_lock = StoreLock::acquire(store_path, LockMode::Shared);
   if (!store_lock) return fail(std::move(store_lock.error()));
@@ -473,7 +465,7 @@ Result<BackupInfo> make_backup(const std::string& store_path, BackupKind kind, B
   if (!folder) return fail(std::move(folder.error()));
   auto folder_lock = lock_folder(*folder, LockFile::Wait::Yes);
   if (!folder_lock) return fail(std::move(folder_lock.error()));
-  return write_named_backup(store_path, *folder, kind, now);
+  return write_named_backup(store_path, *folder, kind, now, zone);
 }
 
 Result<void> backup_store_to(const std::string& store_path, const fs::path& out) {
@@ -503,11 +495,12 @@ Result<BackupListing> list_backups(const std::string& store_path) {
   return listing;
 }
 
-Result<bool> backup_due(const std::string& store_path, BackupClock::time_point now) {
-  return domain::automatic_backup_due(automatic_times(find_backups(store_path), nullptr), local_time(now));
+Result<bool> backup_due(const std::string& store_path, BackupClock::time_point now, const domain::LocalTime& zone) {
+  return domain::automatic_backup_due(automatic_times(find_backups(store_path), nullptr), local_time(now, zone));
 }
 
-Result<DailyBackup> make_daily_backup_if_due(const std::string& store_path, BackupClock::time_point now) {
+Result<DailyBackup> make_daily_backup_if_due(const std::string& store_path, BackupClock::time_point now,
+                                             const domain::LocalTime& zone) {
   if (!is_store_file(store_path)) return no_store(store_path);
   auto store_lock = StoreLock::acquire(store_path, LockMode::Shared);
   if (!store_lock) return fail(std::move(store_lock.error()));
@@ -521,26 +514,27 @@ Result<DailyBackup> make_daily_backup_if_due(const std::string& store_path, Back
     return daily;
   }
   // Asked again under the lock: another process may have just made it.
-  const auto due = backup_due(store_path, now);
+  const auto due = backup_due(store_path, now, zone);
   if (!due) return fail(due.error());
   if (!*due) return daily;
-  auto made = write_named_backup(store_path, *folder, BackupKind::Automatic, now);
+  auto made = write_named_backup(store_path, *folder, BackupKind::Automatic, now, zone);
   if (!made) return fail(std::move(made.error()));
   daily.outcome = DailyBackup::Outcome::Made;
   daily.made = std::move(*made);
-  auto pruned = prune_locked(store_path, now);
+  auto pruned = prune_locked(store_path, now, zone);
   if (!pruned) return fail(std::move(pruned.error()));
   daily.pruned = std::move(*pruned);
   return daily;
 }
 
-Result<std::vector<std::string>> prune_backups(const std::string& store_path, BackupClock::time_point now) {
+Result<std::vector<std::string>> prune_backups(const std::string& store_path, BackupClock::time_point now,
+                                               const domain::LocalTime& zone) {
   const fs::path folder = backup_folder(store_path);
   std::error_code error;
   if (!fs::is_directory(folder, error)) return std::vector<std::string>{};
   auto folder_lock = lock_folder(folder, LockFile::Wait::Yes);
   if (!folder_lock) return fail(std::move(folder_lock.error()));
-  return prune_locked(store_path, now);
+  return prune_locked(store_path, now, zone);
 }
 
 namespace {
@@ -552,13 +546,9 @@ bool passes_quick_check(const std::string& store_path) {
 }
 
 // The store's bytes (and its -wal's) copied beside it, synced.
-Result<fs::path> keep_damaged_aside(const std::string& store_path, BackupClock::time_point now) {
-  const std::time_t seconds = BackupClock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const fs::path aside = store_path + ".damaged-" + stamp;
+Result<fs::path> keep_damaged_aside(const std::string& store_path, BackupClock::time_point now,
+                                    const domain::LocalTime& zone) {
+  const fs::path aside = store_path + ".damaged-" + domain::stamp(local_time(now, zone));
   std::error_code error;
   for (const char* suffix : {"", "-wal"}) {
     const fs::path from = store_path + suffix;
@@ -579,7 +569,7 @@ Result<fs::path> keep_damaged_aside(const std::string& store_path, BackupClock::
 }  // namespace
 
 Result<Restored> restore_backup(const std::string& store_path, const fs::path& backup_file,
-                                BackupClock::time_point now) {
+                                BackupClock::time_point now, const domain::LocalTime& zone) {
   std::error_code error;
   if (!fs::exists(backup_file, error)) {
     return fail(ErrorKind::NotFound, "there is no file '" + backup_file.string() + "' to restore");
@@ -599,7 +589,7 @@ Result<Restored> restore_backup(const std::string& store_path, const fs::path& b
 
   Restored restored;
   if (had_store && !passes_quick_check(store_path)) {
-    auto kept = keep_damaged_aside(store_path, now);
+    auto kept = keep_damaged_aside(store_path, now, zone);
     if (!kept) {
       return fail(kept.error().kind, "nothing was restored, since the damaged store could not be kept first: " +
                                          kept.error().message);
@@ -610,7 +600,7 @@ Result<Restored> restore_backup(const std::string& store_path, const fs::path& b
     if (!folder) return fail(std::move(folder.error()));
     auto folder_lock = lock_folder(*folder, LockFile::Wait::Yes);
     if (!folder_lock) return fail(std::move(folder_lock.error()));
-    auto kept = write_named_backup(store_path, *folder, BackupKind::BeforeRestore, now);
+    auto kept = write_named_backup(store_path, *folder, BackupKind::BeforeRestore, now, zone);
     if (!kept) {
       return fail(kept.error().kind, "nothing was restored, since the store could not be kept first: " +
                                          kept.error().message);

@@ -1,6 +1,7 @@
 #pragma once
 // Backups of an SQLite store, in the folder "backups" beside it (mode 0700,
-// files 0600), named by domain::backup_file_name in the machine's local time:
+// files 0600), named by domain::backup_file_name in local time (the
+// machine's, unless a caller gives another zone):
 // /x/gavelry.db -> /x/backups/gavelry-20261215-223000.db.
 //
 // A backup is copied with SQLite's online backup API from one read snapshot
@@ -21,6 +22,7 @@
 
 #include "core/result.hpp"
 #include "domain/backup_policy.hpp"
+#include "domain/local_time.hpp"
 
 namespace gavelry::store::sqlite {
 
@@ -47,16 +49,13 @@ struct BackupListing {
 // "<folder of the store>/backups".
 std::filesystem::path backup_folder(const std::string& store_path);
 
-// The machine's local wall-clock time at `when` (the TZ environment variable
-// and the system's zone, as localtime_r sees them).
-domain::LocalSeconds local_time(BackupClock::time_point when);
-
 // A backup of the store of the given kind, named for `now`. A name already
 // taken in that second gets the next sequence number, never overwritten.
 // Waits for a backup that another process is making. NotFound when there is
 // no store file; Conflict while the store is being restored.
 Result<BackupInfo> make_backup(const std::string& store_path, BackupKind kind,
-                               BackupClock::time_point now = BackupClock::now());
+                               BackupClock::time_point now = BackupClock::now(),
+                               const domain::LocalTime& zone = domain::system_local_time());
 
 // A backup of the store written to exactly `out` (temporary name beside it,
 // checked, synced, renamed). Conflict when `out` exists: it is never
@@ -69,7 +68,8 @@ Result<void> backup_store_to(const std::string& store_path, const std::filesyste
 Result<BackupListing> list_backups(const std::string& store_path);
 
 // True when no automatic backup of `now`'s local calendar day exists.
-Result<bool> backup_due(const std::string& store_path, BackupClock::time_point now = BackupClock::now());
+Result<bool> backup_due(const std::string& store_path, BackupClock::time_point now = BackupClock::now(),
+                        const domain::LocalTime& zone = domain::system_local_time());
 
 struct DailyBackup {
   enum class Outcome {
@@ -86,13 +86,15 @@ struct DailyBackup {
 // under the folder's lock (never waiting for it), makes today's automatic
 // backup when it is due, then prunes.
 Result<DailyBackup> make_daily_backup_if_due(const std::string& store_path,
-                                             BackupClock::time_point now = BackupClock::now());
+                                             BackupClock::time_point now = BackupClock::now(),
+                                             const domain::LocalTime& zone = domain::system_local_time());
 
 // Removes the automatic backups that domain::backups_to_prune gives up at
 // `now`; manual and before-restore backups are never removed. The names
 // removed.
 Result<std::vector<std::string>> prune_backups(const std::string& store_path,
-                                               BackupClock::time_point now = BackupClock::now());
+                                               BackupClock::time_point now = BackupClock::now(),
+                                               const domain::LocalTime& zone = domain::system_local_time());
 
 struct Restored {
   std::optional<BackupInfo> before_restore;  // none when there was no store file to keep
@@ -113,6 +115,7 @@ struct Restored {
 // in a before-restore backup. No connection of this process may be open on
 // the store while this runs; a refusal leaves the store as it was.
 Result<Restored> restore_backup(const std::string& store_path, const std::filesystem::path& backup_file,
-                                BackupClock::time_point now = BackupClock::now());
+                                BackupClock::time_point now = BackupClock::now(),
+                                const domain::LocalTime& zone = domain::system_local_time());
 
 }  // namespace gavelry::store::sqlite

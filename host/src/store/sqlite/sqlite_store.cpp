@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -50,24 +49,10 @@ Result<std::unique_ptr<Connection>> open_checked(const std::string& path) {
   return connection;
 }
 
-// A backup's local time as UTC milliseconds, in the machine's zone.
-TimeMs utc_ms(domain::LocalSeconds local) {
-  const auto day = std::chrono::floor<std::chrono::days>(local);
-  const std::chrono::year_month_day date{day};
-  const std::chrono::hh_mm_ss time{local - day};
-  std::tm parts{};
-  parts.tm_year = static_cast<int>(date.year()) - 1900;
-  parts.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
-  parts.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
-  parts.tm_hour = static_cast<int>(time.hours().count());
-  parts.tm_min = static_cast<int>(time.minutes().count());
-  parts.tm_sec = static_cast<int>(time.seconds().count());
-  parts.tm_isdst = -1;
-  return static_cast<TimeMs>(std::mktime(&parts)) * 1000;
-}
-
-BackupEntry entry_of(const BackupInfo& info) {
-  return BackupEntry{info.name, utc_ms(info.time), std::string(domain::to_string(info.kind)),
+// A backup as the API lists it: the local time its name carries read in `zone`.
+BackupEntry entry_of(const BackupInfo& info, const domain::LocalTime& zone) {
+  const TimeMs created = static_cast<TimeMs>(zone.instant(info.time).time_since_epoch().count()) * 1000;
+  return BackupEntry{info.name, created, std::string(domain::to_string(info.kind)),
                      static_cast<std::uint64_t>(info.bytes), info.lots};
 }
 
@@ -78,8 +63,12 @@ BackupEntry entry_of(const BackupInfo& info) {
 // and opens it again.
 class SqliteBackend final : public Backend {
  public:
-  SqliteBackend(std::string path, StoreLock lock, std::unique_ptr<Connection> first)
-      : path_(path), lock_(std::move(lock)), identity_(file_identity(path)), pool_(std::move(path), std::move(first)) {}
+  SqliteBackend(std::string path, StoreLock lock, std::unique_ptr<Connection> first, const domain::LocalTime& zone)
+      : path_(path),
+        zone_(zone),
+        lock_(std::move(lock)),
+        identity_(file_identity(path)),
+        pool_(std::move(path), std::move(first)) {}
 
   std::string_view kind() const override { return "sqlite"; }
 
@@ -110,14 +99,14 @@ class SqliteBackend final : public Backend {
     auto listing = sqlite::list_backups(path_);
     if (!listing) return fail(std::move(listing.error()));
     BackupList out{true, backup_folder(path_).string(), {}, static_cast<std::uint64_t>(listing->total_bytes)};
-    for (const BackupInfo& info : listing->backups) out.backups.push_back(entry_of(info));
+    for (const BackupInfo& info : listing->backups) out.backups.push_back(entry_of(info, zone_));
     return out;
   }
 
   Result<BackupEntry> back_up_now() override {
-    auto made = make_backup(path_, domain::BackupKind::Manual);
+    auto made = make_backup(path_, domain::BackupKind::Manual, BackupClock::now(), zone_);
     if (!made) return fail(std::move(made.error()));
-    return entry_of(*made);
+    return entry_of(*made, zone_);
   }
 
   Result<RestoreOutcome> restore_backup(std::string_view name) override {
@@ -135,14 +124,14 @@ class SqliteBackend final : public Backend {
     auto generation = with_connection([](Connection& c) { return read_generation(c); });
     pool_.reset(nullptr);
     lock_.reset();  // our own shared lock would refuse the restore's exclusive one
-    auto restored = sqlite::restore_backup(path_, chosen);
+    auto restored = sqlite::restore_backup(path_, chosen, BackupClock::now(), zone_);
     if (auto reopened = reopen(generation ? *generation : 0); !reopened) {
       unusable_ = reopened.error();
       return fail(std::move(reopened.error()));
     }
     if (!restored) return fail(std::move(restored.error()));
     RestoreOutcome outcome{std::string(name), std::nullopt};
-    if (restored->before_restore) outcome.saved_as = entry_of(*restored->before_restore);
+    if (restored->before_restore) outcome.saved_as = entry_of(*restored->before_restore, zone_);
     return outcome;
   }
 
@@ -199,6 +188,7 @@ class SqliteBackend final : public Backend {
   }
 
   const std::string path_;
+  const domain::LocalTime& zone_;
   std::optional<StoreLock> lock_;
   std::optional<Identity> identity_;
   std::shared_mutex swap_;             // shared by every unit; a restore holds it alone
@@ -209,7 +199,7 @@ class SqliteBackend final : public Backend {
 
 }  // namespace
 
-Result<std::unique_ptr<Store>> open_sqlite_store(const std::string& path) {
+Result<std::unique_ptr<Store>> open_sqlite_store(const std::string& path, const domain::LocalTime& zone) {
   if (sqlite3_threadsafe() == 0) {
     return fail(ErrorKind::Unsupported, "the system's SQLite library was built without thread support");
   }
@@ -224,7 +214,7 @@ Result<std::unique_ptr<Store>> open_sqlite_store(const std::string& path) {
   if (!locked) return fail(std::move(locked.error()));
   auto first = open_checked(path);
   if (!first) return fail(std::move(first.error()));
-  return make_store(std::make_unique<SqliteBackend>(path, std::move(*locked), std::move(*first)));
+  return make_store(std::make_unique<SqliteBackend>(path, std::move(*locked), std::move(*first), zone));
 }
 
 }  // namespace gavelry::store

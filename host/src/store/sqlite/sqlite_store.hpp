@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/result.hpp"
+#include "domain/local_time.hpp"
 #include "store/store.hpp"
 
 namespace gavelry::store {
@@ -14,6 +15,9 @@ namespace gavelry::store {
 // Opens the store at `path`, creating it (and its missing folders, mode 0700;
 // the file mode 0600) when absent, and upgrading an older schema. Unsupported
 // for a file that is no SQLite database or that a newer Gavelry has written.
-Result<std::unique_ptr<Store>> open_sqlite_store(const std::string& path);
+// Its backups are named, and listed, in the local time of `zone`, which must
+// outlive the store.
+Result<std::unique_ptr<Store>> open_sqlite_store(const std::string& path,
+                                                 const domain::LocalTime& zone = domain::system_local_time());
 
 }  // namespace gavelry::store
