@@ -15,7 +15,7 @@
 #include "api/api.hpp"
 #include "api/csv_export.hpp"
 #include "api/csv_reader.hpp"
-#include "api/csv_writer.hpp"
+#include "codecs/csv_writer.hpp"
 #include "api/date_time.hpp"
 #include "api/field_values.hpp"
 #include "api/json_object.hpp"
@@ -150,7 +150,7 @@ void fuzz_csv(std::string_view text) {
   // What was read, written again, reads back the same (unless its first cell
   // starts with what would be taken for a byte-order mark).
   if (!table.records.empty() && !table.records[0].cells[0].starts_with("\xEF\xBB\xBF")) {
-    api::CsvWriter out;
+    codecs::CsvWriter out;
     for (const auto& record : table.records) {
       for (const auto& cell : record.cells) out.plain(cell);
       out.end_row();
@@ -251,6 +251,9 @@ class CannedStore final : public store::Store {
   Result<void> record_export(domain::Platform, const std::vector<domain::ExportedLot>&, domain::TimeMs,
                              const std::string&) override {
     return {};
+  }
+  Result<std::vector<std::string>> listing_numbers(domain::Platform) override {
+    return std::vector<std::string>{"7", "12A"};
   }
   Result<std::vector<domain::Bid>> list_bids(const domain::Page&) override { return std::vector{bid_}; }
   Result<std::int64_t> generation() override { return ++generation_; }

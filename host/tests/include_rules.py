@@ -29,7 +29,12 @@ ALLOWED = {
                      "store/store_logic.hpp", "store/listing_rows.hpp"},
     "log": {"core"},
     "photo": {"core"},
-    "api": {"core", "domain", "log", "photo", "store/store.hpp", "serve/http_types.hpp", "serve/text_decoding.hpp"},
+    # Formats, not HTTP: CSV, ZIP, decimals and dates.
+    "codecs": {"core", "domain"},
+    # Each platform's knowledge, and the listing files made through it.
+    "platforms": {"core", "domain", "codecs"},
+    "api": {"core", "domain", "codecs", "platforms", "log", "photo", "store/store.hpp", "serve/http_types.hpp",
+            "serve/text_decoding.hpp"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -44,7 +44,8 @@ export const DEFAULT_STORE_SETTINGS = {
   photoBaseUrl: null,
   platforms: {
     WHATNOT: { shippingProfile: null, hazmat: "Not Hazmat" },
-    EBAY: { location: null, duration: "Days_7", dispatchTimeMax: 3, shippingProfile: null, returnProfile: null, paymentProfile: null },
+    EBAY: { location: null, duration: "Days_7", dispatchTimeMax: 3, shippingProfile: null, returnProfile: null, paymentProfile: null,
+      returnsAccepted: true, returnsWithin: "Days_30", returnShippingPaidBy: "Buyer", shippingService: null, shippingCost: null },
   },
 };
 

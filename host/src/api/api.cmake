@@ -17,18 +17,14 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/clock.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/csv_export.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/csv_reader.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/csv_writer.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/date_time.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/decimal.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/export_answer.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/export_plan.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/field_values.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/formula_guard.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/import_json.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/json_object.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/json_writing.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/listing_files.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/listing_formats.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/lot_filter.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/lot_import.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/mappings_json.cpp"
@@ -36,6 +32,7 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/money.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/photo_answers.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/photo_order.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/platforms_json.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/problem.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/report_dates.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/report_formats.cpp"
@@ -46,5 +43,5 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/zip_stream.cpp")
 # gavelry_serve brings the request and response types and percent decoding.
 target_include_directories(gavelry_api PRIVATE "${LIBCSV_INCLUDE_DIR}")
-target_link_libraries(gavelry_api PUBLIC gavelry_domain gavelry_log gavelry_photo gavelry_serve nlohmann_json::nlohmann_json
+target_link_libraries(gavelry_api PUBLIC gavelry_domain gavelry_codecs gavelry_platforms gavelry_log gavelry_photo gavelry_serve nlohmann_json::nlohmann_json
                       PRIVATE "${LIBCSV_LIBRARY}" PkgConfig::LIBDEFLATE)

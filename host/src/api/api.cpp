@@ -13,6 +13,7 @@
 #include "api/csv_export.hpp"
 #include "api/date_time.hpp"
 #include "api/export_answer.hpp"
+#include "platforms/registry.hpp"
 #include "api/export_plan.hpp"
 #include "api/import_json.hpp"
 #include "api/json_object.hpp"
@@ -259,8 +260,8 @@ serve::Response Api::route(const serve::Request& request) const {
 
     case Resource::PlatformExport: {
       if (method != "POST") break;
-      const auto platform = export_target(name);
-      if (!platform) break;  // match_route names only the four
+      const platforms::Marketplace* platform = platforms::marketplace_at(name);
+      if (platform == nullptr) break;  // match_route names only the platforms with files
       return export_answer(store_, request, *platform, clock_.now());
     }
 
@@ -319,9 +320,8 @@ serve::Response Api::route(const serve::Request& request) const {
 serve::Response Api::settings_answer() const {
   auto document = store_.settings_document();
   if (!document) return problem_for(document.error());
-  if (!*document) return json_response(200, settings_json(domain::Settings{}));
-  auto settings = read_settings(**document);
-  if (!settings) return problem(500, "The saved settings could not be read: " + settings.error().message);
+  auto settings = read_saved_settings(*document);
+  if (!settings) return problem_for(settings.error());
   return json_response(200, settings_json(*settings));
 }
 

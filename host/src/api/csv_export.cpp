@@ -1,11 +1,13 @@
 #include "api/csv_export.hpp"
 
-#include "api/csv_writer.hpp"
+#include "codecs/csv_writer.hpp"
 #include "api/date_time.hpp"
 #include "api/decimal.hpp"
 #include "domain/text.hpp"
 
 namespace gavelry::api {
+
+using codecs::CsvWriter;
 namespace {
 
 std::string money(domain::Cents cents) { return format_scaled(cents, 2); }

@@ -7,11 +7,13 @@
 #include "api/date_time.hpp"
 #include "api/decimal.hpp"
 #include "api/field_values.hpp"
-#include "api/formula_guard.hpp"
+#include "codecs/formula_guard.hpp"
 #include "api/money.hpp"
 #include "domain/rules.hpp"
 
 namespace gavelry::api {
+
+using codecs::unguard_formula;
 namespace {
 
 // The columns of the lots export. The ones read make a new lot; lotId is

@@ -1,5 +1,7 @@
 #include "api/request_target.hpp"
 
+#include "platforms/registry.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -101,7 +103,7 @@ std::optional<Route> match_route(std::string_view path) {
   if (s.size() == 2 && s[0] == "export") {
     if (s[1] == "lots.csv") return Route{Resource::ExportLots};
     if (s[1] == "bids.csv") return Route{Resource::ExportBids};
-    if (s[1] == "whatnot" || s[1] == "ebay" || s[1] == "proxibid" || s[1] == "hibid") {
+    if (platforms::marketplace_at(s[1]) != nullptr) {
       return Route{Resource::PlatformExport, 0, std::string(s[1])};
     }
     return std::nullopt;

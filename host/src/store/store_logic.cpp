@@ -213,6 +213,16 @@ class LogicStore final : public Store {
     });
   }
 
+  Result<std::vector<std::string>> listing_numbers(Platform platform) override {
+    return read<std::vector<std::string>>(Reading::OneStatement, [&](Queries& q) -> Result<std::vector<std::string>> {
+      auto numbers = q.listing_numbers(platform);
+      if (!numbers) return fail(std::move(numbers.error()));
+      std::vector<std::string> out;
+      for (auto& entry : *numbers) out.push_back(std::move(entry.first));
+      return out;
+    });
+  }
+
   Result<Lot> change_status(RecordId id, const StatusChange& change, TimeMs now) override {
     return rewrite_lot(id, [&](Lot lot) { return apply_status_change(std::move(lot), change, now); });
   }

@@ -1,5 +1,5 @@
 # The REST layer: money, date-times, bodies, request targets, JSON and whole answers
-# over a small fake store; the platforms' listing files and the exports' ZIP files.
+# over a small fake store; the exports' ZIP files.
 set(GAVELRY_API_TEST_DIR "${CMAKE_CURRENT_LIST_DIR}")
 add_executable(gavelry_api_tests
   "${GAVELRY_API_TEST_DIR}/api_analytics_test.cpp"
@@ -9,7 +9,6 @@ add_executable(gavelry_api_tests
   "${GAVELRY_API_TEST_DIR}/date_time_test.cpp"
   "${GAVELRY_API_TEST_DIR}/json_object_test.cpp"
   "${GAVELRY_API_TEST_DIR}/json_writing_test.cpp"
-  "${GAVELRY_API_TEST_DIR}/listing_files_test.cpp"
   "${GAVELRY_API_TEST_DIR}/lot_import_test.cpp"
   "${GAVELRY_API_TEST_DIR}/money_test.cpp"
   "${GAVELRY_API_TEST_DIR}/report_formats_test.cpp"

@@ -8,10 +8,14 @@
 
 #include "api/csv_export.hpp"
 #include "api/csv_reader.hpp"
-#include "api/csv_writer.hpp"
-#include "api/formula_guard.hpp"
+#include "codecs/csv_writer.hpp"
+#include "codecs/formula_guard.hpp"
 
 namespace gavelry::api {
+
+using codecs::CsvWriter;
+using codecs::guard_formula;
+using codecs::unguard_formula;
 namespace {
 
 TEST(CsvWriter, QuotesGuardsOrLeavesEachCell) {

@@ -1,6 +1,6 @@
 import { FormField, Input, PLAIN_FIELD_CLASSES, errorProps } from "../../ui";
 import { FileText } from "../../ui/icons";
-import { EBAY_DURATIONS, WHATNOT_HAZMAT, type StoreSettings } from "../../data/store";
+import { EBAY_DURATIONS, EBAY_RETURN_SHIPPING_PAID_BY, EBAY_RETURNS_WITHIN, WHATNOT_HAZMAT, type StoreSettings } from "../../data/store";
 import { SettingsSection } from "./SettingsSection";
 import { withEbay, withWhatnot } from "./storedSettings";
 
@@ -10,8 +10,15 @@ const DURATION_LABELS: Record<string, string> = {
   Days_5: "5 days",
   Days_7: "7 days",
   Days_10: "10 days",
-  GTC: "Until cancelled",
+  Days_14: "14 days",
+  Days_30: "30 days",
+  Days_60: "60 days",
 };
+
+const HINT = "text-text-subtle text-xs";
+
+/** A typed amount of dollars as the store takes it: empty is none, anything else a number (NaN when unreadable, which the store refuses). */
+const typedAmount = (text: string): number | null => (text.trim() === "" ? null : Number(text));
 
 export interface ListingDefaultsSectionProps {
   draft: StoreSettings;
@@ -75,7 +82,7 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
               "Auction duration",
               "platforms.EBAY.duration",
               ebay.duration,
-              EBAY_DURATIONS.filter((option) => option !== "GTC"),
+              EBAY_DURATIONS,
               (value) => onChange(withEbay(draft, "duration", value)),
               DURATION_LABELS,
             )}
@@ -95,12 +102,51 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
               />
             </FormField>
           </div>
+          <p className={HINT}>Business policies you made on eBay: name all three, or leave them empty and set the returns and shipping below.</p>
           {text("setting-ebay-shipping", "Shipping policy name", "platforms.EBAY.shippingProfile", ebay.shippingProfile, (value) =>
             onChange(withEbay(draft, "shippingProfile", value)))}
           {text("setting-ebay-return", "Return policy name", "platforms.EBAY.returnProfile", ebay.returnProfile, (value) =>
             onChange(withEbay(draft, "returnProfile", value)))}
           {text("setting-ebay-payment", "Payment policy name", "platforms.EBAY.paymentProfile", ebay.paymentProfile, (value) =>
             onChange(withEbay(draft, "paymentProfile", value)))}
+          <div className="grid grid-cols-3 gap-4">
+            {choice(
+              "setting-ebay-returns",
+              "Returns",
+              "platforms.EBAY.returnsAccepted",
+              ebay.returnsAccepted ? "yes" : "no",
+              ["yes", "no"],
+              (value) => onChange(withEbay(draft, "returnsAccepted", value === "yes")),
+              { yes: "Accepted", no: "Not accepted" },
+            )}
+            {choice("setting-ebay-returns-within", "Returns within", "platforms.EBAY.returnsWithin", ebay.returnsWithin, EBAY_RETURNS_WITHIN, (value) =>
+              onChange(withEbay(draft, "returnsWithin", value)), DURATION_LABELS)}
+            {choice(
+              "setting-ebay-return-shipping",
+              "Return shipping paid by",
+              "platforms.EBAY.returnShippingPaidBy",
+              ebay.returnShippingPaidBy,
+              EBAY_RETURN_SHIPPING_PAID_BY,
+              (value) => onChange(withEbay(draft, "returnShippingPaidBy", value)),
+            )}
+          </div>
+          <div className="grid grid-cols-2 gap-4">
+            {text("setting-ebay-shipping-service", "Shipping service", "platforms.EBAY.shippingService", ebay.shippingService, (value) =>
+              onChange(withEbay(draft, "shippingService", value)), "USPSGroundAdvantage")}
+            <FormField id="setting-ebay-shipping-cost" label="Shipping cost" error={fieldErrors["platforms.EBAY.shippingCost"]}>
+              <Input
+                id="setting-ebay-shipping-cost"
+                type="number"
+                min={0}
+                step={0.01}
+                placeholder="Calculated by eBay"
+                value={ebay.shippingCost === null || Number.isNaN(ebay.shippingCost) ? "" : String(ebay.shippingCost)}
+                onChange={(event) => onChange(withEbay(draft, "shippingCost", typedAmount(event.target.value)))}
+                {...errorProps("setting-ebay-shipping-cost", fieldErrors["platforms.EBAY.shippingCost"])}
+              />
+            </FormField>
+          </div>
+          <p className={HINT}>The service as eBay names it in its upload template; leave the cost empty for shipping calculated by eBay.</p>
         </fieldset>
       </div>
     </SettingsSection>

@@ -34,7 +34,7 @@ export function ExportDialog({ platform, choice, onClose, onExported }: ExportDi
   const [againAgreed, setAgainAgreed] = useState(false);
   const [sending, setSending] = useState(false);
   const [exportFailure, setExportFailure] = useState<string | null>(null);
-  const [done, setDone] = useState<{ count: number; fileName: string } | null>(null);
+  const [done, setDone] = useState<{ count: number; fileName: string; nextSteps: string } | null>(null);
 
   async function send(review: ExportReview) {
     const plan = planExport(review);
@@ -45,7 +45,7 @@ export function ExportDialog({ platform, choice, onClose, onExported }: ExportDi
     if (outcome.ok) {
       const fileName = downloadFileName(outcome.value.disposition, review.fileName);
       saveFile(outcome.value.blob, fileName);
-      setDone({ count: plan.ids.length, fileName });
+      setDone({ count: plan.ids.length, fileName, nextSteps: review.uploadSteps });
       onExported();
     } else {
       setExportFailure(outcome.failure.message);
@@ -64,6 +64,10 @@ export function ExportDialog({ platform, choice, onClose, onExported }: ExportDi
               Exported {lots(done.count)} for {label}: {done.fileName}
             </span>
           </p>
+          <div className="rounded-lg border border-border px-4 py-3 text-sm">
+            <p className="font-medium text-text-primary">Next</p>
+            <p className="text-text-secondary mt-1">{done.nextSteps}</p>
+          </div>
           <div className="flex justify-end">
             <Button variant="primary" onClick={onClose}>
               Close
@@ -182,6 +186,16 @@ function ReviewSummary({ review, platform }: { review: ExportReview; platform: L
               <ul className="mt-2 list-disc pl-5 text-error text-xs">
                 {lot.faults.map((fault, index) => (
                   <li key={index}>{faultText(fault)}</li>
+                ))}
+              </ul>
+            )}
+            {lot.warnings.length > 0 && (
+              <ul aria-label={`Warnings for ${lot.title}`} className="mt-2 space-y-1 text-warning text-xs">
+                {lot.warnings.map((warning, index) => (
+                  <li key={index} className="flex items-start gap-1">
+                    <TriangleAlert className="h-4 w-4 shrink-0" />
+                    {faultText(warning)}
+                  </li>
                 ))}
               </ul>
             )}

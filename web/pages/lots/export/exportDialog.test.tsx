@@ -22,6 +22,7 @@ const BEFORE = "2026-12-16T10:00:00.000Z";
 interface Reviewed {
   id: string;
   faults: { field: string; message: string }[];
+  warnings: { field: string; message: string }[];
   exportedAt?: string;
 }
 
@@ -33,6 +34,7 @@ const reviewed = (id: string, changes: Partial<Reviewed> = {}) => ({
   lotNumberProposed: true,
   photoCount: 1,
   faults: [],
+  warnings: [],
   ...changes,
 });
 
@@ -45,6 +47,7 @@ const review = (platform: string, lots: Reviewed[], changes: object = {}): Answe
     settingsFaults: [],
     notices: [],
     lots,
+    uploadSteps: "On eBay, open Seller Hub, then Reports, then Uploads, and upload the file.",
     ...changes,
   });
 
@@ -71,9 +74,16 @@ describe("exporting a listing file from the lots page", () => {
   it("sends the selected lots in the list's order, then only those that pass, saves the file and reloads the list", async () => {
     const user = userEvent.setup();
     const { sent } = await renderPage({
-      "POST /api/export/ebay?dryRun=true": review("EBAY", [reviewed("1"), reviewed("3", { faults: [{ field: "photos", message: "are required by eBay: at least one" }] })], {
-        notices: [{ field: "photoBaseUrl", message: "is set: eBay fetches each photo from it" }],
-      }),
+      "POST /api/export/ebay?dryRun=true": review(
+        "EBAY",
+        [
+          reviewed("1", { warnings: [{ field: "title", message: "starts with \"=\", which a spreadsheet runs as a formula" }] }),
+          reviewed("3", { faults: [{ field: "photos", message: "are required by eBay: at least one" }] }),
+        ],
+        {
+          notices: [{ field: "photoBaseUrl", message: "is set: eBay fetches each photo from it" }],
+        },
+      ),
       "POST /api/export/ebay": file("gavelry-ebay-20261217-153000.csv"),
     });
     await user.click(screen.getByRole("checkbox", { name: "Select Cards" }));
@@ -88,9 +98,14 @@ describe("exporting a listing file from the lots page", () => {
     expect(within(lotEntry("Coins")).getByText("Ready")).toBeInTheDocument();
     expect(within(lotEntry("Cards")).getByText("Photos are required by eBay: at least one")).toBeInTheDocument();
     expect(within(dialog()).getByText("Photo base URL is set: eBay fetches each photo from it")).toBeInTheDocument();
+    // A warning is said beside its lot and stops nothing.
+    expect(within(lotEntry("Coins")).getByText('Title starts with "=", which a spreadsheet runs as a formula')).toBeInTheDocument();
+    expect(within(lotEntry("Coins")).getByText("Ready")).toBeInTheDocument();
 
     await user.click(within(dialog()).getByRole("button", { name: "Export only the 1 that passes" }));
     expect(await within(dialog()).findByText("Exported 1 lot for eBay: gavelry-ebay-20261217-153000.csv")).toBeInTheDocument();
+    // What to do with the file next, on the platform's own page.
+    expect(within(dialog()).getByText("On eBay, open Seller Hub, then Reports, then Uploads, and upload the file.")).toBeInTheDocument();
     expect(bodiesOf(sent, "POST /api/export/ebay")).toEqual([{ ids: ["1"] }]);
     expect(downloads.map((download) => download.fileName)).toEqual(["gavelry-ebay-20261217-153000.csv"]);
     expect(await downloads[0].text()).toBe("Category,Sub Category,Title\r\n");

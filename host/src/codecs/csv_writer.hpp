@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 
 class CsvWriter {
  public:
@@ -26,4 +26,4 @@ class CsvWriter {
   bool row_started_ = false;
 };
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

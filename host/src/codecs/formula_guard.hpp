@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 
 // `text` as it may stand in an exported cell.
 std::string guard_formula(std::string_view text);
@@ -16,4 +16,4 @@ std::string guard_formula(std::string_view text);
 // A cell as read from a file, with the guard's apostrophe taken off.
 std::string_view unguard_formula(std::string_view cell);
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

@@ -1,6 +1,6 @@
-#include "api/formula_guard.hpp"
+#include "codecs/formula_guard.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 namespace {
 
 bool starts_like_formula(std::string_view text) {
@@ -35,4 +35,4 @@ std::string_view unguard_formula(std::string_view cell) {
   return cell;
 }
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs

@@ -1,8 +1,8 @@
-#include "api/csv_writer.hpp"
+#include "codecs/csv_writer.hpp"
 
-#include "api/formula_guard.hpp"
+#include "codecs/formula_guard.hpp"
 
-namespace gavelry::api {
+namespace gavelry::codecs {
 
 void CsvWriter::separate() {
   if (row_started_) out_ += ',';
@@ -31,4 +31,4 @@ void CsvWriter::end_row() {
   row_started_ = false;
 }
 
-}  // namespace gavelry::api
+}  // namespace gavelry::codecs
