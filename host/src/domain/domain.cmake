@@ -11,6 +11,7 @@ add_library(gavelry_domain STATIC
   "${CMAKE_CURRENT_LIST_DIR}/rules.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/listings.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/analytics.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/tallies.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/backup_policy.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/photos.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/settings.cpp"
