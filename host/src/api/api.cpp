@@ -13,6 +13,7 @@
 #include "api/csv_export.hpp"
 #include "api/date_time.hpp"
 #include "api/export_answer.hpp"
+#include "api/platforms_json.hpp"
 #include "platforms/registry.hpp"
 #include "api/export_plan.hpp"
 #include "api/import_json.hpp"
@@ -292,6 +293,10 @@ serve::Response Api::route(const serve::Request& request) const {
 
     case Resource::PhotoThumb:
       if (method == "GET") return photo_file_answer(store_, request, id, domain::PhotoSize::Thumb);
+      break;
+
+    case Resource::Platforms:
+      if (method == "GET") return json_response(200, platforms_json());
       break;
 
     case Resource::Settings:

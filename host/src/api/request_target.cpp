@@ -89,6 +89,7 @@ std::optional<Route> match_route(std::string_view path) {
     if (s[0] == "analytics") return Route{Resource::Analytics};
     if (s[0] == "backups") return Route{Resource::Backups};
     if (s[0] == "settings") return Route{Resource::Settings};
+    if (s[0] == "platforms") return Route{Resource::Platforms};
     return std::nullopt;
   }
   // A backup is named, never given by path: letters, digits, '.', '-', '_'.
@@ -132,6 +133,7 @@ std::string_view allowed_methods(Resource resource) {
   switch (resource) {
     case Resource::Stats:
     case Resource::Health:
+    case Resource::Platforms:
     case Resource::Bids:
     case Resource::Analytics:
     case Resource::ExportLots:

@@ -47,6 +47,7 @@ enum class Resource {
   Photo,        // photos/{id}: the display copy; DELETE removes the photo
   PhotoThumb,   // photos/{id}/thumb
   Settings,     // the settings; PUT replaces them
+  Platforms,    // what the page needs of each platform that takes listing files
   PlatformExport,  // export/{whatnot|ebay|proxibid|hibid}: a platform's listing file of chosen lots
   ImportResults,   // import/results: a platform's report of sales and bids, previewed or applied
   ImportMappings,  // import/mappings: the saved column mappings of other reports

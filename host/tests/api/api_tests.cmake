@@ -11,6 +11,7 @@ add_executable(gavelry_api_tests
   "${GAVELRY_API_TEST_DIR}/json_writing_test.cpp"
   "${GAVELRY_API_TEST_DIR}/lot_import_test.cpp"
   "${GAVELRY_API_TEST_DIR}/money_test.cpp"
+  "${GAVELRY_API_TEST_DIR}/platforms_api_test.cpp"
   "${GAVELRY_API_TEST_DIR}/report_formats_test.cpp"
   "${GAVELRY_API_TEST_DIR}/request_bodies_test.cpp"
   "${GAVELRY_API_TEST_DIR}/request_target_test.cpp"
