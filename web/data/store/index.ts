@@ -17,4 +17,5 @@ export { callStoreUpload, type SendProgress, type StoreUpload, type UploadAnswer
 export * from "./photos";
 export * from "./settings";
 export * from "./listingFiles";
+export * from "./platformCatalog";
 export * from "./resultsImport";
