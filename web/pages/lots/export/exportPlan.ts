@@ -32,6 +32,9 @@ const FIELD_LABELS: Readonly<Record<string, string>> = {
   aspects: "An item specific",
 };
 
+/** A field's words in the review: "Category", "eBay item location". */
+export const fieldLabel = (field: string) => FIELD_LABELS[field] ?? field;
+
 /** A fault as a sentence: the store's message completes "<field> ..."; a note on the whole file is its own sentence. */
 export function faultText({ field, message }: ExportFault): string {
   if (field === "file") return message;
