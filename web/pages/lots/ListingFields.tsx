@@ -143,7 +143,7 @@ function ListingBlock({ platform, info, texts, exportedAt, fieldErrors, onChange
                   type="text"
                   value={texts[member]}
                   list={choicesId}
-                  placeholder={member === "lotNumber" ? "Proposed at first export" : spec?.choicesOnly ? "Pick from the list" : "Optional"}
+                  placeholder={member === "lotNumber" ? "Proposed at first export" : spec?.choicesOnly ? "Pick from the list" : spec?.required ? "Needed for the file" : "Optional"}
                   onChange={(event) => onChange({ [member]: event.target.value })}
                   {...errorProps(key, fieldErrors[key])}
                 />
