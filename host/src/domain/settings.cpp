@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "domain/field_limits.hpp"
 #include "domain/text.hpp"
 
 namespace gavelry::domain {
@@ -60,8 +61,8 @@ void check_settings(const Settings& settings, FieldFaults& faults) {
   check_choice(settings.whatnot.hazmat, kWhatnotHazmat, "platforms.WHATNOT.hazmat", faults);
   check_text(settings.ebay.location, "platforms.EBAY.location", faults);
   check_choice(settings.ebay.duration, kEbayAuctionDurations, "platforms.EBAY.duration", faults);
-  if (settings.ebay.dispatch_time_max < 0 || settings.ebay.dispatch_time_max > kMaxDispatchDays) {
-    faults.add("platforms.EBAY.dispatchTimeMax", "must be a whole number of days from 0 to " + std::to_string(kMaxDispatchDays));
+  if (!checked_number(kDispatchTimeMax, settings.ebay.dispatch_time_max)) {
+    faults.add("platforms.EBAY.dispatchTimeMax", std::string(kDispatchTimeMax.message));
   }
   check_text(settings.ebay.shipping_profile, "platforms.EBAY.shippingProfile", faults);
   check_text(settings.ebay.return_profile, "platforms.EBAY.returnProfile", faults);
@@ -81,8 +82,8 @@ void check_settings(const Settings& settings, FieldFaults& faults) {
   check_choice(settings.ebay.return_shipping_paid_by, kEbayReturnShippingPaidBy, "platforms.EBAY.returnShippingPaidBy",
                faults);
   check_text(settings.ebay.shipping_service, "platforms.EBAY.shippingService", faults);
-  if (settings.ebay.shipping_cost && (*settings.ebay.shipping_cost < 0 || *settings.ebay.shipping_cost > kMaxShippingCost)) {
-    faults.add("platforms.EBAY.shippingCost", "must be from 0 to 1000 dollars, or null for shipping calculated by eBay");
+  if (settings.ebay.shipping_cost && !checked_number(kShippingCost, *settings.ebay.shipping_cost)) {
+    faults.add("platforms.EBAY.shippingCost", std::string(kShippingCost.message));
   }
 }
 

@@ -65,8 +65,7 @@ struct Settings {
 
 inline constexpr std::size_t kMaxPhotoBaseUrlLength = 500;
 inline constexpr std::size_t kMaxSettingTextLength = 100;
-inline constexpr std::int64_t kMaxDispatchDays = 30;
-inline constexpr std::int64_t kMaxShippingCost = 100'000;  // cents: $1,000
+
 
 // Every fault of `settings` into `faults`, under the wire's field names
 // ("photoBaseUrl", "platforms.EBAY.duration").

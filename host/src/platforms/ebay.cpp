@@ -137,9 +137,8 @@ class Ebay final : public Marketplace {
     if (!listed(domain::kEbayAuctionDurations, ebay.duration)) {
       faults.setting("ebay.duration", one_of(domain::kEbayAuctionDurations) + " for an eBay auction");
     }
-    if (ebay.dispatch_time_max < 0 || ebay.dispatch_time_max > domain::kMaxDispatchDays) {
-      faults.setting("ebay.dispatchTimeMax",
-                     "must be from 0 to " + std::to_string(domain::kMaxDispatchDays) + " business days");
+    if (!domain::checked_number(domain::kDispatchTimeMax, ebay.dispatch_time_max)) {
+      faults.setting("ebay.dispatchTimeMax", std::string(domain::kDispatchTimeMax.message));
     }
     if (has_policies(ebay)) {
       const std::pair<std::string_view, const std::optional<std::string>*> policies[] = {

@@ -1,5 +1,6 @@
 import { FormField, Input, PLAIN_FIELD_CLASSES, errorProps } from "../../ui";
 import { FileText } from "../../ui/icons";
+import { FIELD_LIMITS } from "../../domain";
 import { EBAY_DURATIONS, EBAY_RETURN_SHIPPING_PAID_BY, EBAY_RETURNS_WITHIN, WHATNOT_HAZMAT, type StoreSettings } from "../../data/store";
 import { SettingsSection } from "./SettingsSection";
 import { withEbay, withWhatnot } from "./storedSettings";
@@ -90,8 +91,8 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
               <Input
                 id="setting-ebay-dispatch"
                 type="number"
-                min={0}
-                max={30}
+                min={FIELD_LIMITS.dispatchTimeMax.min}
+                max={FIELD_LIMITS.dispatchTimeMax.max}
                 step={1}
                 value={Number.isNaN(ebay.dispatchTimeMax) ? "" : String(ebay.dispatchTimeMax)}
                 // An emptied field stays empty (no number); the store then says a number is needed.
@@ -137,7 +138,8 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
               <Input
                 id="setting-ebay-shipping-cost"
                 type="number"
-                min={0}
+                min={FIELD_LIMITS.shippingCost.min}
+                max={FIELD_LIMITS.shippingCost.max}
                 step={0.01}
                 placeholder="Calculated by eBay"
                 value={ebay.shippingCost === null || Number.isNaN(ebay.shippingCost) ? "" : String(ebay.shippingCost)}
