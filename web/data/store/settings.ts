@@ -43,12 +43,6 @@ export interface StoreSettings {
   platforms: { WHATNOT: WhatnotDefaults; EBAY: EbayDefaults };
 }
 
-export const WHATNOT_HAZMAT = ["Not Hazmat", "Hazmat - Standard", "Hazmat - Lithium Battery"] as const;
-/** An auction's length; a fixed-price listing always runs until it is ended. */
-export const EBAY_DURATIONS = ["Days_1", "Days_3", "Days_5", "Days_7", "Days_10"] as const;
-export const EBAY_RETURNS_WITHIN = ["Days_14", "Days_30", "Days_60"] as const;
-export const EBAY_RETURN_SHIPPING_PAID_BY = ["Buyer", "Seller"] as const;
-
 export const SETTINGS_PATH = `${API_BASE}/settings`;
 
 const isNullableText: Guard<string | null> = (value): value is string | null => value === null || isText(value);

@@ -1,7 +1,7 @@
 import { FormField, Input, PLAIN_FIELD_CLASSES, errorProps } from "../../ui";
 import { FileText } from "../../ui/icons";
 import { FIELD_LIMITS } from "../../domain";
-import { EBAY_DURATIONS, EBAY_RETURN_SHIPPING_PAID_BY, EBAY_RETURNS_WITHIN, WHATNOT_HAZMAT, type StoreSettings } from "../../data/store";
+import { usePlatformCatalog, type PlatformInfo, type StoreSettings } from "../../data/store";
 import { SettingsSection } from "./SettingsSection";
 import { withEbay, withWhatnot } from "./storedSettings";
 
@@ -18,6 +18,18 @@ const DURATION_LABELS: Record<string, string> = {
 
 const HINT = "text-text-subtle text-xs";
 
+/**
+ * The values a setting may take, as the host describes the platform; until
+ * the catalog has come (or if it cannot), the saved value alone, so that the
+ * control shows what is kept and changes nothing.
+ */
+function settingChoices(catalog: readonly PlatformInfo[] | null, platform: string, name: string, current: string): string[] {
+  const field = catalog?.find((info) => info.platform === platform)?.settings.find((setting) => setting.name === name);
+  const values = field?.choices.map((choice) => choice.value) ?? [];
+  // A saved value an older rule allowed (an auction "GTC") stays shown, for the store to name.
+  return values.includes(current) ? values : [...values, current];
+}
+
 /** A typed amount of dollars as the store takes it: empty is none, anything else a number (NaN when unreadable, which the store refuses). */
 const typedAmount = (text: string): number | null => (text.trim() === "" ? null : Number(text));
 
@@ -32,6 +44,7 @@ export interface ListingDefaultsSectionProps {
 export function ListingDefaultsSection({ draft, onChange, fieldErrors }: ListingDefaultsSectionProps) {
   const whatnot = draft.platforms.WHATNOT;
   const ebay = draft.platforms.EBAY;
+  const catalog = usePlatformCatalog();
   const text = (id: string, label: string, field: string, value: string | null, set: (value: string) => void, placeholder?: string) => (
     <FormField id={id} label={label} error={fieldErrors[field]}>
       <Input id={id} value={value ?? ""} placeholder={placeholder} onChange={(event) => set(event.target.value)} {...errorProps(id, fieldErrors[field])} />
@@ -69,7 +82,7 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
           <legend className="text-text-primary font-medium mb-2">Whatnot</legend>
           {text("setting-whatnot-shipping", "Shipping profile", "platforms.WHATNOT.shippingProfile", whatnot.shippingProfile, (value) =>
             onChange(withWhatnot(draft, "shippingProfile", value)), "1-3 oz")}
-          {choice("setting-whatnot-hazmat", "Hazmat", "platforms.WHATNOT.hazmat", whatnot.hazmat, WHATNOT_HAZMAT, (value) =>
+          {choice("setting-whatnot-hazmat", "Hazmat", "platforms.WHATNOT.hazmat", whatnot.hazmat, settingChoices(catalog, "WHATNOT", "hazmat", whatnot.hazmat), (value) =>
             onChange(withWhatnot(draft, "hazmat", value)))}
         </fieldset>
 
@@ -83,7 +96,7 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
               "Auction duration",
               "platforms.EBAY.duration",
               ebay.duration,
-              EBAY_DURATIONS,
+              settingChoices(catalog, "EBAY", "duration", ebay.duration),
               (value) => onChange(withEbay(draft, "duration", value)),
               DURATION_LABELS,
             )}
@@ -120,14 +133,14 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
               (value) => onChange(withEbay(draft, "returnsAccepted", value === "yes")),
               { yes: "Accepted", no: "Not accepted" },
             )}
-            {choice("setting-ebay-returns-within", "Returns within", "platforms.EBAY.returnsWithin", ebay.returnsWithin, EBAY_RETURNS_WITHIN, (value) =>
+            {choice("setting-ebay-returns-within", "Returns within", "platforms.EBAY.returnsWithin", ebay.returnsWithin, settingChoices(catalog, "EBAY", "returnsWithin", ebay.returnsWithin), (value) =>
               onChange(withEbay(draft, "returnsWithin", value)), DURATION_LABELS)}
             {choice(
               "setting-ebay-return-shipping",
               "Return shipping paid by",
               "platforms.EBAY.returnShippingPaidBy",
               ebay.returnShippingPaidBy,
-              EBAY_RETURN_SHIPPING_PAID_BY,
+              settingChoices(catalog, "EBAY", "returnShippingPaidBy", ebay.returnShippingPaidBy),
               (value) => onChange(withEbay(draft, "returnShippingPaidBy", value)),
             )}
           </div>
