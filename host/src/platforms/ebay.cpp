@@ -109,20 +109,20 @@ bool has_policies(const domain::EbayDefaults& ebay) {
   return !blank(ebay.shipping_profile) || !blank(ebay.return_profile) || !blank(ebay.payment_profile);
 }
 
+constexpr PlatformFacts kFacts{
+    .platform = domain::Platform::Ebay,
+    .name = "eBay",
+    .csv_name = "ebay-listings.csv",
+    .limits = {.max_title = 80, .max_description = 0, .max_photos = 24, .needs_photos = true, .links_photos = true,
+               .carries_reserve = false},
+    .numbering = Numbering::LotId,
+    .upload_steps = "On eBay, open Seller Hub, then Reports, then Uploads, and upload the file: eBay lists each row "
+                    "and reports what it refused.",
+};
+
 class Ebay final : public Marketplace {
  public:
-  domain::Platform platform() const override { return domain::Platform::Ebay; }
-  std::string_view name() const override { return "eBay"; }
-  std::string_view csv_name() const override { return "ebay-listings.csv"; }
-  ListingLimits limits() const override {
-    return {.max_title = 80, .max_description = 0, .max_photos = 24, .needs_photos = true, .links_photos = true,
-            .carries_reserve = false};
-  }
-  Numbering numbering() const override { return Numbering::LotId; }
-  std::string_view upload_steps() const override {
-    return "On eBay, open Seller Hub, then Reports, then Uploads, and upload the file: eBay lists each row "
-           "and reports what it refused.";
-  }
+  Ebay() : Marketplace(kFacts) {}
 
   std::optional<std::string> lot_number_fault(std::string_view number) const override {
     if (domain::utf8_length(number).value_or(0) > kMaxCustomLabel) {
@@ -203,16 +203,13 @@ class Ebay final : public Marketplace {
     const domain::EbayDefaults& ebay = settings.ebay;
     FileLayout out;
     out.preamble = {"Info", "Version=1.0.0", "Template=fx_category_template_EBAY_US"};
-    const auto text = [](std::optional<std::string> ListingRow::*member) {
-      return [member](const ListingRow& row) { return (row.*member).value_or(""); };
-    };
     const auto fixed = [](std::string value) { return [value](const ListingRow&) { return value; }; };
     out.columns = {
         {"*Action(SiteID=US|Country=US|Currency=USD|Version=1193|CC=UTF-8)", "", fixed("Add")},
-        {"CustomLabel", "", [](const ListingRow& row) { return row.lot_number; }},
-        {"*Category", "category", text(&ListingRow::category)},
-        {"*Title", "title", [](const ListingRow& row) { return row.title; }},
-        {"*ConditionID", "condition", text(&ListingRow::condition)},
+        lot_number_column("CustomLabel"),
+        text_column("*Category", "category", &ListingRow::category),
+        title_column("*Title"),
+        text_column("*ConditionID", "condition", &ListingRow::condition),
     };
     // One column per item specific any lot names, in the order first met.
     std::vector<std::string> names;
@@ -241,7 +238,7 @@ class Ebay final : public Marketplace {
          [](const ListingRow& row) { return dollars(row.auction() ? row.starting_price : row.buy_now_price.value_or(0)); }},
         {"BuyItNowPrice", "",
          [](const ListingRow& row) { return row.auction() ? optional_dollars(row.buy_now_price) : ""; }},
-        {"*Quantity", "", [](const ListingRow& row) { return std::to_string(row.quantity); }},
+        quantity_column("*Quantity"),
         {"*Location", "", fixed(ebay.location.value_or(""))},
         {"*DispatchTimeMax", "", fixed(std::to_string(ebay.dispatch_time_max))},
     };

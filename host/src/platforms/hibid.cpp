@@ -9,24 +9,23 @@
 namespace gavelry::platforms {
 namespace {
 
+constexpr PlatformFacts kFacts{
+    .platform = domain::Platform::Hibid,
+    .name = "HiBid",
+    .csv_name = "hibid-lots.csv",
+    .limits = {.max_title = 50, .max_description = 0, .max_photos = 0, .needs_photos = false, .links_photos = false,
+               .carries_reserve = true},
+    .numbering = Numbering::Digits,
+    .upload_steps = "Import the CSV into your clerking software's catalog, or send it with the photos to the auction "
+                    "house that runs your HiBid sale.",
+    .file_notice = "HiBid publishes no file layout: the columns carry the field names of the clerking software that "
+                   "feeds HiBid (Title, Start Bid Each, Total Reserve, ...), so check them against your software's "
+                   "import.",
+};
+
 class Hibid final : public Marketplace {
  public:
-  domain::Platform platform() const override { return domain::Platform::Hibid; }
-  std::string_view name() const override { return "HiBid"; }
-  std::string_view csv_name() const override { return "hibid-lots.csv"; }
-  ListingLimits limits() const override {
-    return {.max_title = 50, .max_description = 0, .max_photos = 0, .needs_photos = false, .links_photos = false,
-            .carries_reserve = true};
-  }
-  Numbering numbering() const override { return Numbering::Digits; }
-  std::string_view upload_steps() const override {
-    return "Import the CSV into your clerking software's catalog, or send it with the photos to the auction house "
-           "that runs your HiBid sale.";
-  }
-  std::string_view file_notice() const override {
-    return "HiBid publishes no file layout: the columns carry the field names of the clerking software that feeds "
-           "HiBid (Title, Start Bid Each, Total Reserve, ...), so check them against your software's import.";
-  }
+  Hibid() : Marketplace(kFacts) {}
 
   // Each of the image-name marks ends the lot number.
   std::optional<std::string> lot_number_fault(std::string_view number) const override {
@@ -36,8 +35,6 @@ class Hibid final : public Marketplace {
     return std::nullopt;
   }
 
-  void check_settings(const domain::Settings&, Faults&) const override {}
-
   void check_lot(std::size_t i, const ListingRow& row, const domain::Settings&, Faults& faults) const override {
     if (!row.auction()) faults.lot(i, "listingType", "must be an auction: the HiBid file has no buy-now price");
     if (row.priced() && row.starting_price % row.quantity != 0) {
@@ -46,23 +43,18 @@ class Hibid final : public Marketplace {
     }
   }
 
-  void warn(std::size_t, const ListingRow&, Faults&) const override {}
-
   FileLayout layout(const std::vector<ListingRow>&, const domain::Settings&) const override {
-    const auto nothing = [](const ListingRow&) { return std::string(); };
     FileLayout out;
-    out.columns = {
-        {"Lot Number", "", [](const ListingRow& row) { return row.lot_number; }},
-        {"Title", "title", [](const ListingRow& row) { return row.title; }},
-        {"Description", "description", [](const ListingRow& row) { return row.description.value_or(""); }},
-        {"Quantity", "", [](const ListingRow& row) { return std::to_string(row.quantity); }},
-        {"Category", "category", [](const ListingRow& row) { return row.category.value_or(""); }},
-        {"Condition", "condition", [](const ListingRow& row) { return row.condition.value_or(""); }},
-        {"Minimum Estimate Each", "", nothing},
-        {"Maximum Estimate Each", "", nothing},
+    out.columns = catalog_columns("Lot Number", "Title", "Description");
+    const std::initializer_list<Column> more = {
+        text_column("Category", "category", &ListingRow::category),
+        text_column("Condition", "condition", &ListingRow::condition),
+        empty_column("Minimum Estimate Each"),
+        empty_column("Maximum Estimate Each"),
         {"Start Bid Each", "", [](const ListingRow& row) { return dollars(row.starting_per_unit()); }},
         {"Total Reserve", "", [](const ListingRow& row) { return optional_dollars(row.reserve_price); }},
     };
+    out.columns.insert(out.columns.end(), more.begin(), more.end());
     return out;
   }
 
@@ -76,8 +68,6 @@ class Hibid final : public Marketplace {
          .choices_only = false},
     };
   }
-
-  std::span<const ReportFormat> reports() const override { return {}; }
 };
 
 }  // namespace

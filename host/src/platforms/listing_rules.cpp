@@ -51,6 +51,28 @@ std::string dollars(domain::Cents cents) {
 
 std::string optional_dollars(const std::optional<domain::Cents>& cents) { return cents ? dollars(*cents) : ""; }
 
+Column lot_number_column(std::string header) {
+  return {std::move(header), "", [](const ListingRow& row) { return row.lot_number; }};
+}
+Column title_column(std::string header) {
+  return {std::move(header), "title", [](const ListingRow& row) { return row.title; }};
+}
+Column description_column(std::string header) { return text_column(std::move(header), "description", &ListingRow::description); }
+Column quantity_column(std::string header) {
+  return {std::move(header), "", [](const ListingRow& row) { return std::to_string(row.quantity); }};
+}
+Column text_column(std::string header, std::string_view field, std::optional<std::string> ListingRow::*member) {
+  return {std::move(header), field, [member](const ListingRow& row) { return (row.*member).value_or(""); }};
+}
+Column empty_column(std::string header) {
+  return {std::move(header), "", [](const ListingRow&) { return std::string(); }};
+}
+
+std::vector<Column> catalog_columns(std::string lot_number, std::string title, std::string description) {
+  return {lot_number_column(std::move(lot_number)), title_column(std::move(title)),
+          description_column(std::move(description)), quantity_column("Quantity")};
+}
+
 bool runs_as_formula(std::string_view cell) {
   return !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos;
 }

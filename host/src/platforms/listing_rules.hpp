@@ -39,6 +39,18 @@ std::vector<Choice> choices_of(std::span<const std::string_view> values);
 std::string dollars(domain::Cents cents);
 std::string optional_dollars(const std::optional<domain::Cents>& cents);
 
+// The columns most files share, under each platform's own header.
+Column lot_number_column(std::string header);
+Column title_column(std::string header);
+Column description_column(std::string header);
+Column quantity_column(std::string header);
+// A member that may be unset, as it is: category, condition, ...
+Column text_column(std::string header, std::string_view field, std::optional<std::string> ListingRow::*member);
+Column empty_column(std::string header);
+// An auction house's catalog columns: the lot number, title, description
+// and quantity, in that order, under the platform's headers.
+std::vector<Column> catalog_columns(std::string lot_number, std::string title, std::string description);
+
 // Whether a spreadsheet that opens the file would run the cell as a formula.
 bool runs_as_formula(std::string_view cell);
 

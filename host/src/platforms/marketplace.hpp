@@ -128,38 +128,53 @@ enum class Numbering {
   Catalog,  // the next of the platform's own sequence in this store: 1, 2, 3, ...
 };
 
-class Marketplace {
- public:
-  virtual ~Marketplace() = default;
-
-  virtual domain::Platform platform() const = 0;
-  virtual std::string_view name() const = 0;       // as messages spell it: "eBay"
-  virtual std::string_view csv_name() const = 0;   // the file's name inside an export's ZIP
-  virtual ListingLimits limits() const = 0;
-  virtual Numbering numbering() const = 0;
+// The plain facts of a platform, given once in its file.
+struct PlatformFacts {
+  domain::Platform platform;
+  std::string_view name;      // as messages spell it: "eBay"
+  std::string_view csv_name;  // the file's name inside an export's ZIP
+  ListingLimits limits;
+  Numbering numbering;
   // Where the file goes once saved: what the user does next with it.
-  virtual std::string_view upload_steps() const = 0;
+  std::string_view upload_steps;
   // What the review says of the file itself, whatever the lots: empty when
   // nothing.
-  virtual std::string_view file_notice() const { return {}; }
+  std::string_view file_notice = {};
+};
+
+class Marketplace {
+ public:
+  explicit Marketplace(const PlatformFacts& facts) : facts_(facts) {}
+  virtual ~Marketplace() = default;
+
+  domain::Platform platform() const { return facts_.platform; }
+  std::string_view name() const { return facts_.name; }
+  std::string_view csv_name() const { return facts_.csv_name; }
+  const ListingLimits& limits() const { return facts_.limits; }
+  Numbering numbering() const { return facts_.numbering; }
+  std::string_view upload_steps() const { return facts_.upload_steps; }
+  std::string_view file_notice() const { return facts_.file_notice; }
 
   // The platform's own rule for a lot number, beyond what every file needs.
-  virtual std::optional<std::string> lot_number_fault(std::string_view number) const = 0;
+  virtual std::optional<std::string> lot_number_fault(std::string_view) const { return std::nullopt; }
   // The settings as this platform's file needs them.
-  virtual void check_settings(const domain::Settings& settings, Faults& faults) const = 0;
+  virtual void check_settings(const domain::Settings&, Faults&) const {}
   // One lot's faults (the text, number and photo rules every file shares are
   // checked beside these).
   virtual void check_lot(std::size_t index, const ListingRow& row, const domain::Settings& settings,
                          Faults& faults) const = 0;
   // What does not stop the file but changes what the platform gets.
-  virtual void warn(std::size_t index, const ListingRow& row, Faults& warnings) const = 0;
+  virtual void warn(std::size_t, const ListingRow&, Faults&) const {}
 
   virtual FileLayout layout(const std::vector<ListingRow>& rows, const domain::Settings& settings) const = 0;
   virtual std::vector<FieldSpec> fields() const = 0;
   // The platform's defaults in the settings, by their wire names under
   // platforms.{PLATFORM}; none for a platform that has none.
   virtual std::vector<FieldSpec> settings_fields() const { return {}; }
-  virtual std::span<const ReportFormat> reports() const = 0;
+  virtual std::span<const ReportFormat> reports() const { return {}; }
+
+ private:
+  const PlatformFacts& facts_;
 };
 
 }  // namespace gavelry::platforms

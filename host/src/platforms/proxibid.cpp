@@ -14,22 +14,22 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// A catalog's lots run 1, 2, 3, ...: the loader takes no dashes, and a
+// twelve-digit number reads badly in a catalog.
+constexpr PlatformFacts kFacts{
+    .platform = domain::Platform::Proxibid,
+    .name = "Proxibid",
+    .csv_name = "proxibid-lots.csv",
+    .limits = {.max_title = 100, .max_description = 5000, .max_photos = 100, .needs_photos = false,
+               .links_photos = false, .carries_reserve = false},
+    .numbering = Numbering::Catalog,
+    .upload_steps = "In Proxibid's AuctionBuilder, open the event (before it goes online), choose the Bulk Loader and "
+                    "upload the CSV; then upload the photo files, named by lot number, in its image uploader.",
+};
+
 class Proxibid final : public Marketplace {
  public:
-  domain::Platform platform() const override { return domain::Platform::Proxibid; }
-  std::string_view name() const override { return "Proxibid"; }
-  std::string_view csv_name() const override { return "proxibid-lots.csv"; }
-  ListingLimits limits() const override {
-    return {.max_title = 100, .max_description = 5000, .max_photos = 100, .needs_photos = false,
-            .links_photos = false, .carries_reserve = false};
-  }
-  // A catalog's lots run 1, 2, 3, ...: the loader takes no dashes, and a
-  // twelve-digit number reads badly in a catalog.
-  Numbering numbering() const override { return Numbering::Catalog; }
-  std::string_view upload_steps() const override {
-    return "In Proxibid's AuctionBuilder, open the event (before it goes online), choose the Bulk Loader and "
-           "upload the CSV; then upload the photo files, named by lot number, in its image uploader.";
-  }
+  Proxibid() : Marketplace(kFacts) {}
 
   // Digits, then at most one letter: 12, 12A.
   std::optional<std::string> lot_number_fault(std::string_view number) const override {
@@ -39,8 +39,6 @@ class Proxibid final : public Marketplace {
     if (!fits) return "must be digits with at most one letter after them (like 12 or 12A) for Proxibid";
     return std::nullopt;
   }
-
-  void check_settings(const domain::Settings&, Faults&) const override {}
 
   void check_lot(std::size_t i, const ListingRow& row, const domain::Settings&, Faults& faults) const override {
     if (!row.auction()) faults.lot(i, "listingType", "must be an auction: the Proxibid file has no buy-now price");
@@ -55,15 +53,10 @@ class Proxibid final : public Marketplace {
 
   FileLayout layout(const std::vector<ListingRow>&, const domain::Settings&) const override {
     FileLayout out;
-    out.columns = {
-        {"Lot Number", "", [](const ListingRow& row) { return row.lot_number; }},
-        {"Lot Title", "title", [](const ListingRow& row) { return row.title; }},
-        {"Lot Description", "description", [](const ListingRow& row) { return row.description.value_or(""); }},
-        {"Quantity", "", [](const ListingRow& row) { return std::to_string(row.quantity); }},
-        // 1: the money bid buys the whole lot; 2: the bid is per unit, times
-        // the quantity.
-        {"Lot Type", "", [](const ListingRow& row) { return std::string(row.quantity > 1 ? "2" : "1"); }},
-    };
+    out.columns = catalog_columns("Lot Number", "Lot Title", "Lot Description");
+    // 1: the money bid buys the whole lot; 2: the bid is per unit, times the
+    // quantity.
+    out.columns.push_back({"Lot Type", "", [](const ListingRow& row) { return std::string(row.quantity > 1 ? "2" : "1"); }});
     return out;
   }
 
@@ -72,8 +65,6 @@ class Proxibid final : public Marketplace {
              .hint = "Digits and at most one letter, like 12 or 12A; proposed at the first export", .choices = {},
              .choices_only = false}};
   }
-
-  std::span<const ReportFormat> reports() const override { return {}; }
 };
 
 }  // namespace

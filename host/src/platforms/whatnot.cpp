@@ -48,24 +48,22 @@ std::string category_cell(const ListingRow& row, bool sub) {
   return sub ? match.found->sub_category : match.found->category;
 }
 
+// Every row becomes a draft, so a lot may go without photos and have them
+// added there (a warning says when the image columns stay empty).
+constexpr PlatformFacts kFacts{
+    .platform = domain::Platform::Whatnot,
+    .name = "Whatnot",
+    .csv_name = "whatnot-listings.csv",
+    .limits = {.max_title = 80, .max_description = 0, .max_photos = 8, .needs_photos = false, .links_photos = true,
+               .carries_reserve = false},
+    .numbering = Numbering::LotId,
+    .upload_steps = "On Whatnot, open Seller Hub, then Inventory, and choose \"Import CSV\": every row becomes a "
+                    "draft listing to review there.",
+};
+
 class Whatnot final : public Marketplace {
  public:
-  domain::Platform platform() const override { return domain::Platform::Whatnot; }
-  std::string_view name() const override { return "Whatnot"; }
-  std::string_view csv_name() const override { return "whatnot-listings.csv"; }
-  // Every row becomes a draft, so a lot may go without photos and have them
-  // added there (a warning says when the image columns stay empty).
-  ListingLimits limits() const override {
-    return {.max_title = 80, .max_description = 0, .max_photos = 8, .needs_photos = false, .links_photos = true,
-            .carries_reserve = false};
-  }
-  Numbering numbering() const override { return Numbering::LotId; }
-  std::string_view upload_steps() const override {
-    return "On Whatnot, open Seller Hub, then Inventory, and choose \"Import CSV\": every row becomes a draft "
-           "listing to review there.";
-  }
-
-  std::optional<std::string> lot_number_fault(std::string_view) const override { return std::nullopt; }
+  Whatnot() : Marketplace(kFacts) {}
 
   void check_settings(const domain::Settings& settings, Faults& faults) const override {
     if (!listed(domain::kWhatnotHazmat, settings.whatnot.hazmat)) {
@@ -112,15 +110,12 @@ class Whatnot final : public Marketplace {
 
   FileLayout layout(const std::vector<ListingRow>&, const domain::Settings& settings) const override {
     FileLayout out;
-    const auto text = [](std::optional<std::string> ListingRow::*member) {
-      return [member](const ListingRow& row) { return (row.*member).value_or(""); };
-    };
     out.columns = {
         {"Category", "category", [](const ListingRow& row) { return category_cell(row, false); }},
         {"Sub Category", "category", [](const ListingRow& row) { return category_cell(row, true); }},
-        {"Title", "title", [](const ListingRow& row) { return row.title; }},
-        {"Description", "description", text(&ListingRow::description)},
-        {"Quantity", "", [](const ListingRow& row) { return std::to_string(row.quantity); }},
+        title_column("Title"),
+        description_column("Description"),
+        quantity_column("Quantity"),
         {"Type", "", [](const ListingRow& row) { return std::string(row.auction() ? "Auction" : "Buy it Now"); }},
         {"Price", "", [](const ListingRow& row) { return std::to_string(price(row) / 100); }},
         {"Shipping Profile", "shippingProfile",
@@ -129,9 +124,9 @@ class Whatnot final : public Marketplace {
         // price is the seller's own, so no lot invites offers unasked.
         {"Offerable", "", [](const ListingRow& row) { return std::string(row.auction() ? "" : "FALSE"); }},
         {"Hazmat", "", [&settings](const ListingRow&) { return settings.whatnot.hazmat; }},
-        {"Condition", "condition", text(&ListingRow::condition)},
-        {"Cost Per Item", "", [](const ListingRow&) { return std::string(); }},
-        {"SKU", "", [](const ListingRow& row) { return row.lot_number; }},
+        text_column("Condition", "condition", &ListingRow::condition),
+        empty_column("Cost Per Item"),
+        lot_number_column("SKU"),
     };
     for (std::size_t n = 1; n <= 8; ++n) {
       out.columns.push_back({"Image URL " + std::to_string(n), "", [this, &settings, n](const ListingRow& row) {

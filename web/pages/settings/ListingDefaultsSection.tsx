@@ -1,6 +1,6 @@
 import { FormField, Input, PLAIN_FIELD_CLASSES, errorProps } from "../../ui";
 import { FileText } from "../../ui/icons";
-import { FIELD_LIMITS } from "../../domain";
+import { FIELD_LIMITS, type NumberLimit } from "../../domain";
 import { usePlatformCatalog, type PlatformInfo, type StoreSettings } from "../../data/store";
 import { SettingsSection } from "./SettingsSection";
 import { withEbay, withWhatnot } from "./storedSettings";
@@ -48,6 +48,22 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
   const text = (id: string, label: string, field: string, value: string | null, set: (value: string) => void, placeholder?: string) => (
     <FormField id={id} label={label} error={fieldErrors[field]}>
       <Input id={id} value={value ?? ""} placeholder={placeholder} onChange={(event) => set(event.target.value)} {...errorProps(id, fieldErrors[field])} />
+    </FormField>
+  );
+  // A number within the host's limit for the field; empty is null (NaN for text that is no number, which the store refuses).
+  const amount = (id: string, label: string, field: string, limit: NumberLimit, value: number | null, set: (value: number | null) => void, placeholder?: string) => (
+    <FormField id={id} label={label} error={fieldErrors[field]}>
+      <Input
+        id={id}
+        type="number"
+        min={limit.min}
+        max={limit.max}
+        step={10 ** -limit.decimals}
+        placeholder={placeholder}
+        value={value === null || Number.isNaN(value) ? "" : String(value)}
+        onChange={(event) => set(typedAmount(event.target.value))}
+        {...errorProps(id, fieldErrors[field])}
+      />
     </FormField>
   );
   const choice = (id: string, label: string, field: string, value: string, choices: readonly string[], set: (value: string) => void, labels?: Record<string, string>) => (
@@ -100,21 +116,15 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
               (value) => onChange(withEbay(draft, "duration", value)),
               DURATION_LABELS,
             )}
-            <FormField id="setting-ebay-dispatch" label="Handling time (business days)" error={fieldErrors["platforms.EBAY.dispatchTimeMax"]}>
-              <Input
-                id="setting-ebay-dispatch"
-                type="number"
-                min={FIELD_LIMITS.dispatchTimeMax.min}
-                max={FIELD_LIMITS.dispatchTimeMax.max}
-                step={1}
-                value={Number.isNaN(ebay.dispatchTimeMax) ? "" : String(ebay.dispatchTimeMax)}
-                // An emptied field stays empty (no number); the store then says a number is needed.
-                onChange={(event) =>
-                  onChange(withEbay(draft, "dispatchTimeMax", event.target.value === "" ? Number.NaN : Number(event.target.value)))
-                }
-                {...errorProps("setting-ebay-dispatch", fieldErrors["platforms.EBAY.dispatchTimeMax"])}
-              />
-            </FormField>
+            {amount(
+              "setting-ebay-dispatch",
+              "Handling time (business days)",
+              "platforms.EBAY.dispatchTimeMax",
+              FIELD_LIMITS.dispatchTimeMax,
+              ebay.dispatchTimeMax,
+              // An emptied field stays empty (no number); the store then says a number is needed.
+              (value) => onChange(withEbay(draft, "dispatchTimeMax", value ?? Number.NaN)),
+            )}
           </div>
           <p className={HINT}>Business policies you made on eBay: name all three, or leave them empty and set the returns and shipping below.</p>
           {text("setting-ebay-shipping", "Shipping policy name", "platforms.EBAY.shippingProfile", ebay.shippingProfile, (value) =>
@@ -147,19 +157,15 @@ export function ListingDefaultsSection({ draft, onChange, fieldErrors }: Listing
           <div className="grid grid-cols-2 gap-4">
             {text("setting-ebay-shipping-service", "Shipping service", "platforms.EBAY.shippingService", ebay.shippingService, (value) =>
               onChange(withEbay(draft, "shippingService", value)), "USPSGroundAdvantage")}
-            <FormField id="setting-ebay-shipping-cost" label="Shipping cost" error={fieldErrors["platforms.EBAY.shippingCost"]}>
-              <Input
-                id="setting-ebay-shipping-cost"
-                type="number"
-                min={FIELD_LIMITS.shippingCost.min}
-                max={FIELD_LIMITS.shippingCost.max}
-                step={0.01}
-                placeholder="Calculated by eBay"
-                value={ebay.shippingCost === null || Number.isNaN(ebay.shippingCost) ? "" : String(ebay.shippingCost)}
-                onChange={(event) => onChange(withEbay(draft, "shippingCost", typedAmount(event.target.value)))}
-                {...errorProps("setting-ebay-shipping-cost", fieldErrors["platforms.EBAY.shippingCost"])}
-              />
-            </FormField>
+            {amount(
+              "setting-ebay-shipping-cost",
+              "Shipping cost",
+              "platforms.EBAY.shippingCost",
+              FIELD_LIMITS.shippingCost,
+              ebay.shippingCost,
+              (value) => onChange(withEbay(draft, "shippingCost", value)),
+              "Calculated by eBay",
+            )}
           </div>
           <p className={HINT}>The service as eBay names it in its upload template; leave the cost empty for shipping calculated by eBay.</p>
         </fieldset>
