@@ -60,7 +60,9 @@ DISTINCT_PHOTOS = 64   # each lot's 4 differ (the store keeps one copy of a file
 ZIP_ROUNDS = 7
 CLIENT_THREADS = 8
 SETTINGS = {"photoBaseUrl": "https://photos.example.com/lots/",
-            "platforms": {"WHATNOT": {"shippingProfile": "1-3 oz"}, "EBAY": {"location": "Austin, TX"}}}
+            "platforms": {"WHATNOT": {"shippingProfile": "1-3 oz"},
+                          "EBAY": {"location": "Austin, TX", "shippingService": "USPSGroundAdvantage",
+                                   "shippingCost": 4.95}}}
 WHATNOT_CSV = "whatnot-listings.csv"
 LABELS = {"whatnot": "Whatnot", "ebay": "eBay", "hibid": "HiBid", "proxibid": "Proxibid"}
 
@@ -120,8 +122,8 @@ def listing_patch(i):
     and ConditionID, HiBid's and Proxibid's free text)."""
     return {"description": "Estate find %d: cleaned, tested, ships in a padded box." % i,
             "listings": [
-                {"platform": "WHATNOT", "category": ["Coins & Money > US Coins", "Toys & Hobbies > Trains",
-                                                     "Music > Vinyl Records"][i % 3], "condition": "Used"},
+                {"platform": "WHATNOT", "category": ["Coins & Money > Coins & Bullion", "Toys & Hobbies > Vintage Toys",
+                                                     "Music > Vinyl Records"][i % 3], "condition": "Good"},
                 {"platform": "EBAY", "category": ["39464", "180250", "176985"][i % 3], "condition": "3000"},
                 {"platform": "HIBID", "category": "Collectibles", "condition": "Used"},
                 {"platform": "PROXIBID", "category": "Collectibles"},

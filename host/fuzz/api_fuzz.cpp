@@ -258,6 +258,9 @@ class CannedStore final : public store::Store {
                              const std::string&) override {
     return {};
   }
+  Result<std::vector<std::string>> listing_numbers(domain::Platform) override {
+    return std::vector<std::string>{"7", "12A"};
+  }
   Result<std::vector<domain::Bid>> list_bids(const domain::Page&) override { return std::vector{bid_}; }
   Result<std::int64_t> generation() override { return ++generation_; }
   Result<std::vector<domain::Bid>> list_lot_bids(domain::RecordId id) override {

@@ -29,9 +29,12 @@ ALLOWED = {
                      "store/store_logic.hpp", "store/listing_rows.hpp"},
     "log": {"core"},
     "photo": {"core"},
-    # CSV, ZIP, decimals and money, dates: a ZIP is sent as a body stream.
+    # Formats, not HTTP: CSV, ZIP, decimals and dates; a ZIP is sent as a
+    # body stream.
     "codecs": {"core", "domain", "serve/http_types.hpp"},
-    "api": {"core", "domain", "log", "photo", "codecs", "store/store.hpp", "serve/http_types.hpp",
+    # Each platform's knowledge, and the listing files made through it.
+    "platforms": {"core", "domain", "codecs"},
+    "api": {"core", "domain", "codecs", "platforms", "log", "photo", "store/store.hpp", "serve/http_types.hpp",
             "serve/text_decoding.hpp"},
 }
 

@@ -32,4 +32,6 @@ export const FAILURE_TEXTS = {
   applyResults: "Failed to apply the results report:",
   mappings: "Failed to fetch the import mappings:",
   saveMappings: "Failed to save the import mappings:",
+  platforms: "Failed to fetch the platforms:",
+  updateListings: "Failed to update the listings:",
 } as const;

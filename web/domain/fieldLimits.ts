@@ -30,7 +30,8 @@ export type TextField =
   | "category"
   | "condition"
   | "shippingProfile"
-  | "listingId";
+  | "listingId"
+  | "mappingName";
 export type NumberField =
   | "itemCount"
   | "startingPrice"
@@ -38,7 +39,9 @@ export type NumberField =
   | "winningBid"
   | "amount"
   | "buyNowPrice"
-  | "quantity";
+  | "quantity"
+  | "dispatchTimeMax"
+  | "shippingCost";
 
 export const FIELD_LIMITS: Readonly<Record<TextField, TextLimit> & Record<NumberField, NumberLimit>> = table;
 

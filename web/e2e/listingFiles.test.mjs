@@ -44,10 +44,16 @@ const FILES = [
     head: [
       "Info,Version=1.0.0,Template=fx_category_template_EBAY_US",
       "*Action(SiteID=US|Country=US|Currency=USD|Version=1193|CC=UTF-8),CustomLabel,*Category,*Title,*ConditionID,PicURL,*Description," +
-        "*Format,*Duration,*StartPrice,BuyItNowPrice,*Quantity,*Location,*DispatchTimeMax,ShippingProfileName,ReturnProfileName,PaymentProfileName",
+        "*Format,*Duration,*StartPrice,BuyItNowPrice,*Quantity,*Location,*DispatchTimeMax,*ReturnsAcceptedOption,ReturnsWithinOption," +
+        "ShippingCostPaidByOption,ShippingType,ShippingService-1:Option,ShippingService-1:Cost",
     ],
   },
-  { platform: "HIBID", label: "HiBid", csv: "hibid-lots.csv", head: ["Lot Number,Lead,Description,Quantity,Category,Condition,Low Estimate,High Estimate,Starting Bid,Reserve"] },
+  {
+    platform: "HIBID",
+    label: "HiBid",
+    csv: "hibid-lots.csv",
+    head: ["Lot Number,Title,Description,Quantity,Category,Condition,Minimum Estimate Each,Maximum Estimate Each,Start Bid Each,Total Reserve"],
+  },
   { platform: "PROXIBID", label: "Proxibid", csv: "proxibid-lots.csv", head: ["Lot Number,Lot Title,Lot Description,Quantity,Lot Type"] },
 ];
 
@@ -90,7 +96,10 @@ describe("listing files", () => {
     await api.call("PUT", "/api/settings", {
       body: {
         photoBaseUrl: "https://photos.example.com/gavelry/",
-        platforms: { WHATNOT: { shippingProfile: "1-3 oz", hazmat: "Not Hazmat" }, EBAY: { location: "Dayton, OH" } },
+        platforms: {
+          WHATNOT: { shippingProfile: "1-3 oz", hazmat: "Not Hazmat" },
+          EBAY: { location: "Dayton, OH", shippingService: "USPSGroundAdvantage", shippingCost: 4.95 },
+        },
       },
       status: 200,
     });
@@ -103,7 +112,7 @@ describe("listing files", () => {
       await api.call("POST", `/api/lots/${lot.id}/photos`, { body: readFileSync(PHOTO), contentType: "image/jpeg", status: 201 });
     }
     const stamps = await byTitle(STAMPS);
-    await api.call("PATCH", `/api/lots/${stamps.id}`, { body: { listings: [{ platform: "WHATNOT", category: "Stamps > World" }] }, status: 200 });
+    await api.call("PATCH", `/api/lots/${stamps.id}`, { body: { listings: [{ platform: "WHATNOT", category: "Antiques, Vintage & Ephemera > Postage Stamps" }] }, status: 200 });
     assert.deepEqual((await api.lots()).map((lot) => [lot.title, lot.listings.map((listing) => listing.platform)]), [
       [COINS, ["EBAY", "HIBID"]],
       [STAMPS, ["WHATNOT", "EBAY", "HIBID"]],
@@ -119,12 +128,12 @@ describe("listing files", () => {
     const whatnot = form.getByRole("group", { name: "Whatnot listing" });
     assert.equal(await whatnot.getByLabel("Lot number").getAttribute("placeholder"), "Proposed at first export");
     await whatnot.getByLabel("Lot number").fill(WHATNOT_NUMBER);
-    await whatnot.getByLabel("Category").fill("Coins & Money > Coins");
+    await whatnot.getByLabel("Category").fill("Coins & Money > Coins & Bullion");
     await form.getByRole("button", { name: "Save Changes" }).click();
     await form.waitFor({ state: "detached" });
 
     const coins = await byTitle(COINS);
-    assert.deepEqual(listingOf(coins, "WHATNOT"), { platform: "WHATNOT", lotNumber: WHATNOT_NUMBER, category: "Coins & Money > Coins" });
+    assert.deepEqual(listingOf(coins, "WHATNOT"), { platform: "WHATNOT", lotNumber: WHATNOT_NUMBER, category: "Coins & Money > Coins & Bullion" });
     assert.deepEqual(listingOf(coins, "EBAY"), { platform: "EBAY", category: "11116", condition: "3000" });
   });
 
@@ -148,8 +157,9 @@ describe("listing files", () => {
         assert.ok(entries[`photos/${listing.lotNumber}-1.jpg`], `${label}: the photo of ${lot.title}`);
       }
       const coins = lots.find((lot) => lot.title === COINS);
-      const proposed = platform === "HIBID" || platform === "PROXIBID" ? coins.lotId.replace(/\D/g, "") : coins.lotId;
-      assert.equal(listingOf(coins, platform).lotNumber, platform === "WHATNOT" ? WHATNOT_NUMBER : proposed, label);
+      // Proxibid's catalog counts from 1; the lots are exported newest first, Coins first.
+      const proposed = { WHATNOT: WHATNOT_NUMBER, EBAY: coins.lotId, HIBID: coins.lotId.replace(/\D/g, ""), PROXIBID: "1" }[platform];
+      assert.equal(listingOf(coins, platform).lotNumber, proposed, label);
     }
     // The list was loaded afresh after each file: the cards say where the lots went.
     await card(COINS).getByText("Exported to Whatnot, eBay, HiBid, Proxibid").waitFor();

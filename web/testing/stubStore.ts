@@ -1,4 +1,5 @@
 import { vi } from "vitest";
+import { PLATFORM_CATALOG } from "./platformCatalog";
 import { json, type Answer } from "./stubFetch";
 
 // Test helper: a fetch stub that answers by "METHOD /path?query". A route
@@ -6,7 +7,9 @@ import { json, type Answer } from "./stubFetch";
 
 export type Routes = Record<string, Answer | Answer[]>;
 
-export function stubStore(routes: Routes) {
+export function stubStore(given: Routes) {
+  // The platforms' catalog is asked once per page by the lot forms and the export review.
+  const routes: Routes = { "GET /api/platforms": json(PLATFORM_CATALOG), ...given };
   const served: Record<string, number> = {};
   const fetchStub = vi.fn(async (url: string, init?: RequestInit) => {
     const key = `${init?.method ?? "GET"} ${url}`;
@@ -44,7 +47,8 @@ export const DEFAULT_STORE_SETTINGS = {
   photoBaseUrl: null,
   platforms: {
     WHATNOT: { shippingProfile: null, hazmat: "Not Hazmat" },
-    EBAY: { location: null, duration: "Days_7", dispatchTimeMax: 3, shippingProfile: null, returnProfile: null, paymentProfile: null },
+    EBAY: { location: null, duration: "Days_7", dispatchTimeMax: 3, shippingProfile: null, returnProfile: null, paymentProfile: null,
+      returnsAccepted: true, returnsWithin: "Days_30", returnShippingPaidBy: "Buyer", shippingService: null, shippingCost: null },
   },
 };
 

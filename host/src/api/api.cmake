@@ -16,8 +16,6 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/import_json.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/json_object.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/json_writing.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/listing_files.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/listing_formats.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/lot_filter.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/lot_import.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/mappings_json.cpp"
@@ -25,6 +23,7 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/routes.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/photo_answers.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/photo_order.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/platforms_json.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/problem.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/report_formats.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/request_bodies.cpp"
@@ -32,5 +31,5 @@ add_library(gavelry_api STATIC
   "${CMAKE_CURRENT_LIST_DIR}/request_target.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/settings_json.cpp")
 # gavelry_serve brings the request and response types and percent decoding.
-target_link_libraries(gavelry_api PUBLIC gavelry_codecs gavelry_domain gavelry_log gavelry_photo gavelry_serve
-                                         nlohmann_json::nlohmann_json)
+target_link_libraries(gavelry_api PUBLIC gavelry_codecs gavelry_domain gavelry_platforms gavelry_log gavelry_photo
+                                         gavelry_serve nlohmann_json::nlohmann_json)

@@ -14,6 +14,7 @@
 #include "api/lot_filter.hpp"
 #include "api/lot_import.hpp"
 #include "api/photo_answers.hpp"
+#include "api/platforms_json.hpp"
 #include "api/problem.hpp"
 #include "api/request_bodies.hpp"
 #include "api/request_body.hpp"
@@ -22,6 +23,7 @@
 #include "api/routes.hpp"
 #include "api/settings_json.hpp"
 #include "codecs/date_time.hpp"
+#include "platforms/registry.hpp"
 
 namespace gavelry::api {
 
@@ -195,8 +197,8 @@ serve::Response export_bids(const Call& call) {
 }
 
 serve::Response platform_export(const Call& call) {
-  // {platform} takes only the segments export_target knows.
-  return export_answer(call.store, call.request, *export_target(call.params.name), call.clock.now());
+  // {platform} takes only the segments of the platforms with files.
+  return export_answer(call.store, call.request, *platforms::marketplace_at(call.params.name), call.clock.now());
 }
 
 // A CSV file of lots: checked whole, then (unless a dry run) created in one
@@ -263,13 +265,14 @@ serve::Response photo_thumb(const Call& call) {
   return photo_file_answer(call.store, call.request, call.params.id, domain::PhotoSize::Thumb);
 }
 
+serve::Response platforms_answer(const Call&) { return json_response(200, platforms_json()); }
+
 // The settings as saved, or every default before the first save.
 serve::Response saved_settings(const Call& call) {
   auto document = call.store.settings_document();
   if (!document) return problem_for(document.error());
-  if (!*document) return json_response(200, settings_json(domain::Settings{}));
-  auto saved = read_settings(**document);
-  if (!saved) return problem(500, "The saved settings could not be read: " + saved.error().message);
+  auto saved = read_saved_settings(*document);
+  if (!saved) return problem_for(saved.error());
   return json_response(200, settings_json(*saved));
 }
 
@@ -314,6 +317,7 @@ constexpr Route kRoutes[] = {
     {"GET", "/api/photos/{id}", display_photo},
     {"DELETE", "/api/photos/{id}", delete_photo},
     {"GET", "/api/photos/{id}/thumb", photo_thumb},
+    {"GET", "/api/platforms", platforms_answer},
     {"GET", "/api/settings", saved_settings},
     {"PUT", "/api/settings", save_settings, &kJsonBody},
 };

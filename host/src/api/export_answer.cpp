@@ -15,6 +15,7 @@
 #include "codecs/zip_archive.hpp"
 #include "codecs/zip_stream.hpp"
 #include "photo/photo.hpp"
+#include "platforms/listing_file.hpp"
 
 namespace gavelry::api {
 
@@ -25,17 +26,6 @@ using codecs::ZipStream;
 using codecs::plan_zip;
 
 namespace {
-
-// The CSV's name inside the ZIP, and the file's type.
-std::string_view csv_name(listing::Target target) {
-  switch (target) {
-    case listing::Target::Whatnot: return "whatnot-listings.csv";
-    case listing::Target::Ebay: return "ebay-listings.csv";
-    case listing::Target::Proxibid: return "proxibid-lots.csv";
-    case listing::Target::Hibid: return "hibid-lots.csv";
-  }
-  return "listings.csv";
-}
 
 Result<std::vector<domain::Lot>> chosen_lots(store::Store& store, const ExportRequest& request) {
   if (!request.filter) return store.get_lots(request.ids);
@@ -57,10 +47,7 @@ Result<std::vector<domain::Lot>> chosen_lots(store::Store& store, const ExportRe
 Result<domain::Settings> saved_settings(store::Store& store) {
   auto document = store.settings_document();
   if (!document) return fail(std::move(document.error()));
-  if (!*document) return domain::Settings{};
-  auto settings = read_settings(**document);
-  if (!settings) return fail(ErrorKind::Internal, "the saved settings could not be read: " + settings.error().message);
-  return settings;
+  return read_saved_settings(*document);
 }
 
 // The archive's entries after the CSV: the display copies of every lot's
@@ -74,7 +61,7 @@ struct PhotoEntries {
 Result<PhotoEntries> photo_entries(store::Store& store, const ExportPlan& plan) {
   PhotoEntries entries;
   for (const PlannedLot& planned : plan.lots) {
-    const auto names = listing::photo_names(plan.target, planned.row);
+    const auto names = platforms::photo_names(*plan.platform, planned.row);
     if (names.empty()) continue;
     auto photos = store.list_photos(planned.lot->id);
     if (!photos) return fail(std::move(photos.error()));
@@ -110,10 +97,10 @@ class ExportContents final : public ZipContents {
 };
 
 std::string listing_csv(const ExportPlan& plan) {
-  std::vector<listing::ExportLot> rows;
+  std::vector<platforms::ListingRow> rows;
   rows.reserve(plan.lots.size());
   for (const PlannedLot& planned : plan.lots) rows.push_back(planned.row);
-  return listing::file(plan.target, rows, plan.settings);
+  return platforms::file(*plan.platform, rows, plan.settings);
 }
 
 // The ZIP of the CSV and the photos, made as it is sent.
@@ -123,7 +110,7 @@ Result<std::shared_ptr<serve::BodyStream>> zip_stream(store::Store& store, const
   if (!photos) return fail(std::move(photos.error()));
   std::vector<ZipItem> items;
   items.reserve(photos->items.size() + 1);
-  items.push_back({std::string(csv_name(plan.target)), csv.size()});
+  items.push_back({std::string(plan.platform->csv_name()), csv.size()});
   std::move(photos->items.begin(), photos->items.end(), std::back_inserter(items));
   auto layout = plan_zip(std::move(items), now);
   if (!layout) return fail(std::move(layout.error()));
@@ -133,8 +120,8 @@ Result<std::shared_ptr<serve::BodyStream>> zip_stream(store::Store& store, const
 
 }  // namespace
 
-serve::Response export_answer(store::Store& store, const serve::Request& request, listing::Target target,
-                              domain::TimeMs now) {
+serve::Response export_answer(store::Store& store, const serve::Request& request,
+                              const platforms::Marketplace& platform, domain::TimeMs now) {
   const auto body = RequestBody::admit(request, kJsonBody);
   if (!body) return body.error();
   const auto dry_run = read_dry_run(parse_query(split_target(request.url).query));
@@ -153,7 +140,13 @@ serve::Response export_answer(store::Store& store, const serve::Request& request
   auto settings = saved_settings(store);
   if (!settings) return problem_for(settings.error());
 
-  const ExportPlan plan = plan_export(target, *lots, *settings, now);
+  std::vector<std::string> taken;
+  if (platform.numbering() == platforms::Numbering::Catalog) {
+    auto numbers = store.listing_numbers(platform.platform());
+    if (!numbers) return problem_for(numbers.error());
+    taken = std::move(*numbers);
+  }
+  const ExportPlan plan = plan_export(platform, *lots, *settings, taken, now, *dry_run ? PlanFor::Review : PlanFor::File);
   if (*dry_run) return json_response(200, export_report_json(plan));
   if (!plan.sound()) return export_faults_problem(plan);
   if (plan.duplicates() > 0 && !wanted->allow_duplicates) return export_duplicates_problem(plan);
@@ -184,7 +177,7 @@ serve::Response export_answer(store::Store& store, const serve::Request& request
   for (const PlannedLot& planned : plan.lots) exported.push_back({planned.lot->id, planned.row.lot_number});
   // Recorded before the file is answered: a file the user holds is always on
   // its lots, so a second export of them warns.
-  if (auto recorded = store.record_export(platform_of(target), exported, now, hash); !recorded) {
+  if (auto recorded = store.record_export(platform.platform(), exported, now, hash); !recorded) {
     return problem_for(recorded.error());
   }
   return answer;

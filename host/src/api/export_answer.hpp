@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "api/listing_files.hpp"
+#include "platforms/marketplace.hpp"
 #include "serve/http_types.hpp"
 #include "store/store.hpp"
 
@@ -14,7 +14,7 @@ namespace gavelry::api {
 // 200 with the report (dry run) or the file; 422 for faults, naming each lot
 // and field; 409 for lots exported before without allowDuplicates; nothing
 // is recorded unless the file is answered.
-serve::Response export_answer(store::Store& store, const serve::Request& request, listing::Target target,
-                              domain::TimeMs now);
+serve::Response export_answer(store::Store& store, const serve::Request& request,
+                              const platforms::Marketplace& platform, domain::TimeMs now);
 
 }  // namespace gavelry::api

@@ -11,6 +11,8 @@
 #include "api/problem.hpp"
 #include "codecs/date_time.hpp"
 #include "domain/listings.hpp"
+#include "platforms/listing_file.hpp"
+#include "platforms/registry.hpp"
 
 namespace gavelry::api {
 
@@ -19,22 +21,9 @@ using codecs::format_utc;
 namespace {
 
 using nlohmann::ordered_json;
-using FileTarget = listing::Target;  // whose file
 using Json = nlohmann::json;
 
 constexpr std::string_view kExportFaults = "The export request has invalid fields.";
-
-struct TargetName {
-  std::string_view segment;
-  FileTarget target;
-  domain::Platform platform;
-};
-constexpr TargetName kTargets[] = {
-    {"whatnot", FileTarget::Whatnot, domain::Platform::Whatnot},
-    {"ebay", FileTarget::Ebay, domain::Platform::Ebay},
-    {"proxibid", FileTarget::Proxibid, domain::Platform::Proxibid},
-    {"hibid", FileTarget::Hibid, domain::Platform::Hibid},
-};
 
 // A lot's id as the wire writes it ("12"), or as a plain JSON integer.
 std::optional<domain::RecordId> lot_id_of(const Json& value) {
@@ -106,12 +95,12 @@ Result<domain::LotFilter> read_filter(const JsonValue& value) {
   return std::move(*read);
 }
 
-ordered_json fault_json(const listing::Fault& fault) {
+ordered_json fault_json(const platforms::Fault& fault) {
   return ordered_json{{"field", fault.field}, {"message", fault.message}};
 }
 
 // A fault as the problem lists it, with the lot it belongs to.
-ordered_json fault_entry(const listing::Fault& fault, const PlannedLot* lot) {
+ordered_json fault_entry(const platforms::Fault& fault, const PlannedLot* lot) {
   ordered_json out;
   out["field"] = fault.field;
   out["message"] = fault.message;
@@ -122,23 +111,44 @@ ordered_json fault_entry(const listing::Fault& fault, const PlannedLot* lot) {
   return out;
 }
 
-std::string platform_name(FileTarget target) { return std::string(listing::format_name(target)); }
+std::string platform_name(const ExportPlan& plan) { return std::string(plan.platform->name()); }
+
+ordered_json faults_json(const std::vector<platforms::Fault>& faults) {
+  ordered_json out = ordered_json::array();
+  for (const platforms::Fault& fault : faults) out.push_back(fault_json(fault));
+  return out;
+}
+
+// The number after the highest plain number the platform's listings hold:
+// "12A" and "AL-..." do not count, nor numbers too long to be a catalog's.
+std::int64_t next_catalog_number(const std::vector<std::string>& taken) {
+  std::int64_t highest = 0;
+  for (const std::string& number : taken) {
+    if (number.empty() || number.size() > 9 ||
+        !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      continue;
+    }
+    highest = std::max<std::int64_t>(highest, std::stoll(number));
+  }
+  return highest + 1;
+}
+
+// What the user does with the saved file: the photos first when they come
+// in the ZIP (the platform fetches them from the base URL, or takes them as
+// files), then the platform's own steps.
+std::string upload_steps(const ExportPlan& plan) {
+  const std::string steps(plan.platform->upload_steps());
+  if (!plan.zip) return steps;
+  const std::string csv(plan.platform->csv_name());
+  if (plan.platform->limits().links_photos && plan.settings.photo_base_url) {
+    return "Unzip the file and upload the files of its photos folder to " + *plan.settings.photo_base_url +
+           ", where the file links them; then use " + csv + ". " + steps;
+  }
+  return "Unzip the file: " + csv + " is the listing file, and its photos folder holds each lot's photos named by "
+         "lot number. " + steps;
+}
 
 }  // namespace
-
-std::optional<FileTarget> export_target(std::string_view segment) {
-  for (const TargetName& name : kTargets) {
-    if (name.segment == segment) return name.target;
-  }
-  return std::nullopt;
-}
-
-domain::Platform platform_of(FileTarget target) {
-  for (const TargetName& name : kTargets) {
-    if (name.target == target) return name.platform;
-  }
-  return domain::Platform::Other;
-}
 
 Result<ExportRequest> read_export_request(std::string_view body) {
   auto object = read_json_object(body);
@@ -161,48 +171,34 @@ Result<ExportRequest> read_export_request(std::string_view body) {
   return checked;
 }
 
-listing::ExportSettings export_settings(const domain::Settings& settings) {
-  listing::ExportSettings out;
-  out.photo_base_url = settings.photo_base_url;
-  out.whatnot.shipping_profile = settings.whatnot.shipping_profile;
-  out.whatnot.hazmat = settings.whatnot.hazmat;
-  out.ebay.location = settings.ebay.location;
-  out.ebay.duration = settings.ebay.duration;
-  out.ebay.dispatch_time_max = static_cast<int>(settings.ebay.dispatch_time_max);
-  out.ebay.shipping_profile = settings.ebay.shipping_profile;
-  out.ebay.return_profile = settings.ebay.return_profile;
-  out.ebay.payment_profile = settings.ebay.payment_profile;
-  return out;
-}
-
 std::size_t ExportPlan::duplicates() const {
   return static_cast<std::size_t>(
       std::count_if(lots.begin(), lots.end(), [](const PlannedLot& lot) { return lot.exported_at.has_value(); }));
 }
 
-ExportPlan plan_export(FileTarget target, const std::vector<domain::Lot>& lots, const domain::Settings& settings,
-                       domain::TimeMs now) {
+ExportPlan plan_export(const platforms::Marketplace& platform, const std::vector<domain::Lot>& lots,
+                       const domain::Settings& settings, const std::vector<std::string>& taken_numbers,
+                       domain::TimeMs now, PlanFor purpose) {
   ExportPlan plan;
-  plan.target = target;
-  plan.settings = export_settings(settings);
-  const domain::Platform platform = platform_of(target);
-  std::vector<listing::ExportLot> rows;
+  plan.platform = &platform;
+  plan.settings = settings;
+  std::int64_t next_number = next_catalog_number(taken_numbers);
+  std::vector<platforms::ListingRow> rows;
   rows.reserve(lots.size());
   for (const domain::Lot& lot : lots) {
     PlannedLot planned;
     planned.lot = &lot;
-    listing::ExportLot& row = planned.row;
+    platforms::ListingRow& row = planned.row;
     row.lot_id = lot.lot_number;
     row.title = lot.title;
     row.description = lot.description;
     row.starting_price = lot.starting_price;
     row.reserve_price = lot.reserve_price;
     row.buy_now_price = lot.buy_now_price;
-    row.listing_type = lot.listing_type == domain::ListingType::BuyNow ? listing::ListingType::BuyNow
-                                                                         : listing::ListingType::Auction;
+    row.listing_type = lot.listing_type.value_or(domain::ListingType::Auction);
     row.quantity = lot.quantity.value_or(1);
     row.photo_count = static_cast<int>(lot.photo_count);
-    if (const domain::Listing* listing = domain::listing_on(lot, platform)) {
+    if (const domain::Listing* listing = domain::listing_on(lot, platform.platform())) {
       row.category = listing->category;
       row.condition = listing->condition;
       row.shipping_profile = listing->shipping_profile;
@@ -210,22 +206,31 @@ ExportPlan plan_export(FileTarget target, const std::vector<domain::Lot>& lots, 
       if (listing->lot_number) row.lot_number = *listing->lot_number;
     }
     if (row.lot_number.empty()) {
-      row.lot_number = listing::propose_lot_number(target, lot.lot_number);
+      row.lot_number = platforms::propose_lot_number(platform, lot.lot_number, next_number);
+      if (platform.numbering() == platforms::Numbering::Catalog) ++next_number;
       planned.number_proposed = true;
     }
     rows.push_back(row);
     plan.lots.push_back(std::move(planned));
   }
-  for (listing::Fault& fault : listing::check(target, rows, plan.settings)) {
+  for (platforms::Fault& fault : platforms::check(platform, rows, settings)) {
     if (fault.lot) plan.lots[*fault.lot].faults.push_back(std::move(fault));
     else plan.settings_faults.push_back(std::move(fault));
   }
-  plan.notices = listing::notices(target, rows, plan.settings);
+  if (purpose == PlanFor::Review) {
+    for (platforms::Fault& warning : platforms::warnings(platform, rows, settings)) {
+      if (warning.lot) plan.lots[*warning.lot].warnings.push_back(std::move(warning));
+      else plan.notices.push_back(std::move(warning));
+    }
+    if (!platform.file_notice().empty()) {
+      plan.notices.push_back({std::nullopt, "file", std::string(platform.file_notice())});
+    }
+  }
   plan.ready = static_cast<std::size_t>(
       std::count_if(plan.lots.begin(), plan.lots.end(), [](const PlannedLot& lot) { return lot.faults.empty(); }));
   plan.zip = std::any_of(rows.begin(), rows.end(),
-                         [&](const listing::ExportLot& row) { return !listing::photo_names(target, row).empty(); });
-  plan.file_name = export_file_name(domain::to_string(platform), now, plan.zip);
+                         [&](const platforms::ListingRow& row) { return !platforms::photo_names(platform, row).empty(); });
+  plan.file_name = export_file_name(domain::to_string(platform.platform()), now, plan.zip);
   return plan;
 }
 
@@ -239,25 +244,20 @@ ordered_json export_report_json(const ExportPlan& plan) {
     lot["lotNumber"] = planned.row.lot_number;
     lot["lotNumberProposed"] = planned.number_proposed;
     lot["photoCount"] = planned.lot->photo_count;
-    ordered_json faults = ordered_json::array();
-    for (const listing::Fault& fault : planned.faults) faults.push_back(fault_json(fault));
-    lot["faults"] = std::move(faults);
+    lot["faults"] = faults_json(planned.faults);
+    lot["warnings"] = faults_json(planned.warnings);
     if (planned.exported_at) lot["exportedAt"] = format_utc(*planned.exported_at);
     lots.push_back(std::move(lot));
   }
-  ordered_json settings_faults = ordered_json::array();
-  for (const listing::Fault& fault : plan.settings_faults) settings_faults.push_back(fault_json(fault));
-  ordered_json notices = ordered_json::array();
-  for (const listing::Fault& notice : plan.notices) notices.push_back(fault_json(notice));
-
   ordered_json out;
-  out["platform"] = domain::to_string(platform_of(plan.target));
+  out["platform"] = domain::to_string(plan.platform->platform());
   out["fileName"] = plan.file_name;
   out["lotCount"] = plan.lots.size();
   out["readyCount"] = plan.ready;
   out["duplicateCount"] = plan.duplicates();
-  out["settingsFaults"] = std::move(settings_faults);
-  out["notices"] = std::move(notices);
+  out["settingsFaults"] = faults_json(plan.settings_faults);
+  out["notices"] = faults_json(plan.notices);
+  out["uploadSteps"] = upload_steps(plan);
   out["lots"] = std::move(lots);
   return out;
 }
@@ -265,13 +265,13 @@ ordered_json export_report_json(const ExportPlan& plan) {
 serve::Response export_faults_problem(const ExportPlan& plan) {
   ordered_json errors = ordered_json::array();
   std::size_t count = plan.settings_faults.size();
-  for (const listing::Fault& fault : plan.settings_faults) errors.push_back(fault_entry(fault, nullptr));
+  for (const platforms::Fault& fault : plan.settings_faults) errors.push_back(fault_entry(fault, nullptr));
   for (const PlannedLot& lot : plan.lots) {
-    for (const listing::Fault& fault : lot.faults) errors.push_back(fault_entry(fault, &lot));
+    for (const platforms::Fault& fault : lot.faults) errors.push_back(fault_entry(fault, &lot));
     count += lot.faults.size();
   }
   const std::size_t failing = plan.lots.size() - plan.ready;
-  std::string detail = "The " + platform_name(plan.target) + " file would not be taken: ";
+  std::string detail = "The " + platform_name(plan) + " file would not be taken: ";
   detail += std::to_string(failing) + " of the " + std::to_string(plan.lots.size()) + " lots";
   if (!plan.settings_faults.empty()) detail += " and the settings";
   detail += " break its rules (" + std::to_string(count) + (count == 1 ? " fault" : " faults") +
@@ -281,7 +281,7 @@ serve::Response export_faults_problem(const ExportPlan& plan) {
 
 serve::Response export_duplicates_problem(const ExportPlan& plan) {
   ordered_json errors = ordered_json::array();
-  const std::string name = platform_name(plan.target);
+  const std::string name = platform_name(plan);
   for (const PlannedLot& lot : plan.lots) {
     if (!lot.exported_at) continue;
     ordered_json entry;

@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/listing_files.hpp"
 #include "core/result.hpp"
 #include "domain/records.hpp"
 #include "domain/settings.hpp"
+#include "platforms/marketplace.hpp"
 #include "serve/http_types.hpp"
 
 namespace gavelry::api {
@@ -32,32 +32,25 @@ struct ExportRequest {
   bool allow_duplicates = false;  // export again lots already exported to the platform
 };
 
-// The platform a path segment names ("whatnot", "ebay", "proxibid", "hibid"),
-// or nothing.
-std::optional<listing::Target> export_target(std::string_view segment);
-domain::Platform platform_of(listing::Target target);
-
 // {"ids": [...]} or {"filter": {"status"?, "platform"?, "q"?}}, and
 // "allowDuplicates"?; InvalidArgument naming each offending field.
 Result<ExportRequest> read_export_request(std::string_view body);
 
-// The settings as the files use them.
-listing::ExportSettings export_settings(const domain::Settings& settings);
-
 struct PlannedLot {
   const domain::Lot* lot = nullptr;
-  listing::ExportLot row;
+  platforms::ListingRow row;
   bool number_proposed = false;  // the lot has no number on the platform yet
   std::optional<domain::TimeMs> exported_at;  // the lot's last export to the platform
-  std::vector<listing::Fault> faults;
+  std::vector<platforms::Fault> faults;
+  std::vector<platforms::Fault> warnings;  // what the user should know; nothing stops the file
 };
 
 struct ExportPlan {
-  listing::Target target = listing::Target::Whatnot;
+  const platforms::Marketplace* platform = nullptr;
   std::vector<PlannedLot> lots;  // in the file's order
-  std::vector<listing::Fault> settings_faults;
-  std::vector<listing::Fault> notices;
-  listing::ExportSettings settings;
+  std::vector<platforms::Fault> settings_faults;
+  std::vector<platforms::Fault> notices;  // of the file as a whole
+  domain::Settings settings;
   std::size_t ready = 0;  // lots without a fault
   bool zip = false;       // the photos go with the file
   std::string file_name;
@@ -66,11 +59,17 @@ struct ExportPlan {
   std::size_t duplicates() const;
 };
 
-// `lots` must outlive the plan.
-ExportPlan plan_export(listing::Target target, const std::vector<domain::Lot>& lots,
-                       const domain::Settings& settings, domain::TimeMs now);
+// `lots` must outlive the plan. `taken_numbers` are the lot numbers the
+// platform's listings already hold in the store: a catalog-numbered platform
+// proposes the next after the highest of them. Warnings are looked for only
+// for a review: they stop nothing, and the file itself needs none.
+enum class PlanFor { Review, File };
+ExportPlan plan_export(const platforms::Marketplace& platform, const std::vector<domain::Lot>& lots,
+                       const domain::Settings& settings, const std::vector<std::string>& taken_numbers,
+                       domain::TimeMs now, PlanFor purpose);
 
-// The dry run's report: every lot with its number, faults and last export.
+// The dry run's report: every lot with its number, faults, warnings and last
+// export, the file's notices and what the user does with the file.
 nlohmann::ordered_json export_report_json(const ExportPlan& plan);
 
 // 422: every fault, each naming its lot; for a plan that is not sound.

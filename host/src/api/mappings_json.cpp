@@ -1,5 +1,7 @@
 #include "api/mappings_json.hpp"
 
+#include "domain/field_limits.hpp"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -12,7 +14,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::size_t kMaxName = 100;
 constexpr std::size_t kMaxHeaderCells = 200;
 constexpr std::size_t kMaxMappings = 100;
 constexpr std::string_view kFaults = "The column mappings are not valid.";
@@ -45,7 +46,9 @@ std::optional<ColumnMapping> read_one(const Json& value, const std::string& at, 
   } else {
     mapping.name = std::string(domain::trim(name->get<std::string>()));
     const auto length = domain::utf8_length(mapping.name);
-    if (!length || *length > kMaxName) faults.add(at + ".name", "must be at most 100 characters long");
+    if (!length || *length > domain::kMappingName.max_length) {
+      faults.add(at + ".name", std::string(domain::kMappingName.message));
+    }
   }
 
   const auto header = value.find("header");

@@ -8,6 +8,7 @@
 #include "codecs/money.hpp"
 #include "codecs/report_dates.hpp"
 #include "domain/text.hpp"
+#include "platforms/registry.hpp"
 
 namespace gavelry::api {
 
@@ -21,56 +22,11 @@ namespace {
 
 using domain::ReportRow;
 
-enum class Role { Order, LotNumber, Title, Price, Buyer, Date, StartDate, ListingId, SoldQuantity, Bids, Status };
-constexpr std::size_t kRoles = 11;
-
-// A column of a report: its spellings ("|" between them), and whether the
-// report is known by it.
-struct Column {
-  Role role;
-  std::string_view spellings;
-  bool required;
-};
-
-// eBay's "All active listings" report (Seller Hub -> Reports), as
-// platform-published headers give it.
-constexpr Column kEbayListings[] = {
-    {Role::ListingId, "Item number", true},       {Role::Title, "Title", false},
-    {Role::LotNumber, "Custom label (SKU)", true}, {Role::Price, "Current price", true},
-    {Role::SoldQuantity, "Sold quantity", true},  {Role::Bids, "Bids", false},
-    {Role::StartDate, "Start date", false},       {Role::Date, "End date", false},
-};
-
-// eBay's orders report (Seller Hub -> Orders -> Download report), as sellers'
-// files show it; its custom label is the listing's.
-constexpr Column kEbayOrders[] = {
-    {Role::Order, "Order Number", true},       {Role::Buyer, "Buyer Username|Buyer User ID", true},
-    {Role::ListingId, "Item Number", true},    {Role::Title, "Item Title", false},
-    {Role::LotNumber, "Custom Label", true},   {Role::Price, "Sold For", true},
-    {Role::Date, "Sale Date", false},
-};
-
-// Whatnot's orders (Financials -> Download as CSV); no listing id in it.
-constexpr Column kWhatnotOrders[] = {
-    {Role::Order, "order id", true},       {Role::Buyer, "buyer", true},
-    {Role::Title, "product name", true},   {Role::Price, "subtotal", true},
-    {Role::Date, "processed date", false}, {Role::Status, "status", false},
-    {Role::LotNumber, "sku", false},
-};
-
-struct KnownReport {
-  ReportKind kind;
-  std::string_view name;
-  domain::Platform platform;
-  bool by_title;
-  std::span<const Column> columns;
-};
-
-constexpr KnownReport kKnownReports[] = {
-    {ReportKind::EbayListings, "eBay active listings report", domain::Platform::Ebay, false, kEbayListings},
-    {ReportKind::EbayOrders, "eBay orders report", domain::Platform::Ebay, false, kEbayOrders},
-    {ReportKind::WhatnotOrders, "Whatnot orders export", domain::Platform::Whatnot, true, kWhatnotOrders},
-};
+using platforms::ReportColumn;
+using platforms::ReportFormat;
+using platforms::Role;
+using platforms::RowRule;
+using platforms::kRoles;
 
 // Which cell holds each role, by position in the header.
 using Places = std::array<std::optional<std::size_t>, kRoles>;
@@ -83,9 +39,9 @@ std::optional<std::size_t> place_of(const std::vector<std::string>& header, std:
   return std::nullopt;
 }
 
-std::optional<Places> fit(const KnownReport& report, const std::vector<std::string>& header) {
+std::optional<Places> fit(const ReportFormat& report, const std::vector<std::string>& header) {
   Places places;
-  for (const Column& column : report.columns) {
+  for (const ReportColumn& column : report.columns) {
     std::string_view rest = column.spellings;
     std::optional<std::size_t> at;
     while (!at && !rest.empty()) {
@@ -189,7 +145,7 @@ std::string cell_fault(std::string_view column, std::string_view value, std::str
 }
 
 // One data row of a report as the plan takes it.
-ReportRow read_row(ReportKind kind, const std::vector<std::string>& header, const Places& places,
+ReportRow read_row(RowRule rule, const std::vector<std::string>& header, const Places& places,
                    const CsvRecord& record) {
   const Cells cells(record, places);
   ReportRow row;
@@ -210,7 +166,7 @@ ReportRow read_row(ReportKind kind, const std::vector<std::string>& header, cons
     row.skip = "The row holds no lot: a summary or blank line";
     return row;
   }
-  if (kind == ReportKind::EbayOrders && !row.listing_id) {
+  if (rule == RowRule::ItemRowsOnly && !row.listing_id) {
     row.skip = "An order's own row: its items follow on rows of their own";
     return row;
   }
@@ -248,7 +204,7 @@ ReportRow read_row(ReportKind kind, const std::vector<std::string>& header, cons
   }
 
   bool sold = true;
-  if (kind == ReportKind::EbayListings) {
+  if (rule == RowRule::SoldQuantity) {
     std::int64_t sold_quantity = 0;
     if (const auto text = cells.text(Role::SoldQuantity)) {
       auto count = report_count(*text);
@@ -277,28 +233,18 @@ ReportRow read_row(ReportKind kind, const std::vector<std::string>& header, cons
   return row;
 }
 
-ReadReport read_rows(ReportKind kind, std::string name, domain::ReportSource source, const CsvTable& table,
-                     const Places& places) {
-  ReadReport report{kind, std::move(name), source, {}};
+ReadReport read_rows(std::string kind, RowRule rule, std::string name, domain::ReportSource source,
+                     const CsvTable& table, const Places& places) {
+  ReadReport report{std::move(kind), std::move(name), source, {}};
   const std::vector<std::string>& header = table.records.front().cells;
   report.rows.reserve(table.records.size() - 1);
   for (std::size_t i = 1; i < table.records.size(); ++i) {
-    report.rows.push_back(read_row(kind, header, places, table.records[i]));
+    report.rows.push_back(read_row(rule, header, places, table.records[i]));
   }
   return report;
 }
 
 }  // namespace
-
-std::string_view to_string(ReportKind kind) {
-  switch (kind) {
-    case ReportKind::EbayListings: return "EBAY_LISTINGS";
-    case ReportKind::EbayOrders: return "EBAY_ORDERS";
-    case ReportKind::WhatnotOrders: return "WHATNOT_ORDERS";
-    case ReportKind::Mapped: return "MAPPED";
-  }
-  return "MAPPED";
-}
 
 std::string header_key(std::string_view cell) {
   std::string key;
@@ -335,16 +281,18 @@ tl::expected<ReadReport, ReportRefusal> read_report(std::string_view text, const
   const auto through = [&](const ColumnMapping& chosen) -> tl::expected<ReadReport, ReportRefusal> {
     auto places = mapped_places(chosen, header);
     if (!places) return tl::unexpected(std::move(places.error()));
-    const domain::ReportSource source{chosen.platform, chosen.title.has_value()};
-    return read_rows(ReportKind::Mapped, chosen.name, source, table, *places);
+    const domain::ReportSource source{chosen.platform, chosen.title.has_value(),
+                                      chosen.platform ? platforms::display_name(*chosen.platform) : ""};
+    return read_rows(std::string(kMappedReport), RowRule::Plain, chosen.name, source, table, *places);
   };
   if (mapping != nullptr) return through(*mapping);
   for (const ColumnMapping& candidate : saved) {
     if (same_header(candidate.header, header)) return through(candidate);
   }
-  for (const KnownReport& known : kKnownReports) {
-    if (const auto places = fit(known, header)) {
-      return read_rows(known.kind, std::string(known.name), {known.platform, known.by_title}, table, *places);
+  for (const ReportFormat* known : platforms::report_formats()) {
+    if (const auto places = fit(*known, header)) {
+      return read_rows(std::string(known->kind), known->rule, std::string(known->name),
+                       {known->platform, known->by_title, platforms::display_name(known->platform)}, table, *places);
     }
   }
   return tl::unexpected(ReportRefusal{"Gavelry does not know this report's columns: map them once, and files with "

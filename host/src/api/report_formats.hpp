@@ -1,7 +1,8 @@
 #pragma once
 // The platforms' reports Gavelry reads back, each by its header row, and the
-// mappings a user makes for any other CSV. Each report's columns are one
-// table in report_formats.cpp, so that a spelling is one line to change.
+// mappings a user makes for any other CSV. Each report's columns are a table
+// in its platform's file (platforms/), so that a spelling is one line to
+// change.
 // Pure.
 
 #include <optional>
@@ -15,8 +16,9 @@
 
 namespace gavelry::api {
 
-enum class ReportKind { EbayListings, EbayOrders, WhatnotOrders, Mapped };
-std::string_view to_string(ReportKind kind);  // "EBAY_LISTINGS", ...
+// The kind of a file read through a user's mapping; a platform's own report
+// is of the kind its format names ("EBAY_LISTINGS").
+inline constexpr std::string_view kMappedReport = "MAPPED";
 
 // A user's mapping of a CSV's columns, made once for its header row.
 struct ColumnMapping {
@@ -34,7 +36,7 @@ bool same_header(const std::vector<std::string>& a, const std::vector<std::strin
 
 // The report a file is, read whole: its rows as the plan takes them.
 struct ReadReport {
-  ReportKind kind = ReportKind::Mapped;
+  std::string kind{kMappedReport};
   std::string name;  // "eBay active listings report", or the mapping's
   domain::ReportSource source;
   std::vector<domain::ReportRow> rows;

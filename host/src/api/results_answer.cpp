@@ -115,11 +115,11 @@ ordered_json preview_json(const ReadReport& report, const std::string& hash, con
   ordered_json out;
   out["hash"] = hash;
   out["previewTag"] = run.tag;
-  out["report"] = to_string(report.kind);
+  out["report"] = report.kind;
   out["reportName"] = report.name;
   out["platform"] = report.source.platform ? ordered_json(domain::to_string(*report.source.platform))
                                            : ordered_json(nullptr);
-  out["mapping"] = report.kind == ReportKind::Mapped ? ordered_json(report.name) : ordered_json(nullptr);
+  out["mapping"] = report.kind == kMappedReport ? ordered_json(report.name) : ordered_json(nullptr);
   out["importedBefore"] = run.imported_before ? ordered_json(format_utc(*run.imported_before)) : ordered_json(nullptr);
   out["counts"] = std::move(counts);
   out["rows"] = std::move(rows);
@@ -179,7 +179,7 @@ serve::Response results_import_answer(store::Store& store, const serve::Request&
 
   const std::string hash = photo::content_hash(file->bytes());
   store::ResultsImport import{.rows = std::move(report->rows), .source = report->source, .file_hash = hash,
-                              .report = std::string(to_string(report->kind)), .apply = !*dry_run,
+                              .report = report->kind, .apply = !*dry_run,
                               .expected_tag = {}};
   if (import.apply) {
     const std::string* if_match = request.header("If-Match");

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "api/export_plan.hpp"
+#include "platforms/registry.hpp"
 
 namespace gavelry::api {
 namespace {
@@ -39,7 +39,7 @@ bool fits(std::string_view part, std::string_view segment, PathParams& params) {
     return id.has_value();
   }
   if (part == "{backup}" || part == "{platform}") {
-    if (part == "{backup}" ? !plain_file_name(segment) : !export_target(segment)) return false;
+    if (part == "{backup}" ? !plain_file_name(segment) : platforms::marketplace_at(segment) == nullptr) return false;
     params.name = std::string(segment);
     return true;
   }

@@ -34,7 +34,8 @@ struct Route {
   //               "07" and "1x" are none), as lots and photos are numbered;
   //   {backup}    a backup's file name: letters, digits, '.', '-' and '_',
   //               not starting with '.' (a name, never a path);
-  //   {platform}  a platform an export writes a file for ("whatnot", ...).
+  //   {platform}  a platform that takes listing files ("whatnot", ...), as
+//               platforms::marketplace_at names it.
   std::string_view pattern;
   serve::Response (*handler)(const Call& call) = nullptr;
   // What the route reads as its body; none for a route that reads none.

@@ -2,9 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codecs/money.hpp"
 #include "domain/records.hpp"
 
 namespace gavelry::api {
+
+using codecs::money_json;
+using codecs::read_cents;
+
 namespace {
 
 using nlohmann::json;
@@ -40,6 +45,20 @@ class ObjectReader {
     if (const json* value = take(name)) {
       if (value->is_number_integer()) out = value->get<std::int64_t>();
       else faults_.add(field(name), "must be a whole number");
+    }
+  }
+  // An amount of dollars with at most two decimals, or null. The number's
+  // shortest text (which nlohmann writes back exactly) is read as cents.
+  void optional_cents(const char* name, std::optional<std::int64_t>& out) {
+    if (const json* value = take(name)) {
+      if (value->is_null()) return out.reset();
+      if (value->is_number()) {
+        if (auto cents = read_cents(value->dump())) {
+          out = *cents;
+          return;
+        }
+      }
+      faults_.add(field(name), "must be an amount of dollars with at most two decimals, or null");
     }
   }
   // The object under `name`, or null when it is absent (its members take their defaults).
@@ -97,6 +116,11 @@ void read_platforms(const json& object, domain::Settings& out, FieldFaults& faul
     in.optional_text("shippingProfile", out.ebay.shipping_profile);
     in.optional_text("returnProfile", out.ebay.return_profile);
     in.optional_text("paymentProfile", out.ebay.payment_profile);
+    in.flag("returnsAccepted", out.ebay.returns_accepted);
+    in.text("returnsWithin", out.ebay.returns_within);
+    in.text("returnShippingPaidBy", out.ebay.return_shipping_paid_by);
+    in.optional_text("shippingService", out.ebay.shipping_service);
+    in.optional_cents("shippingCost", out.ebay.shipping_cost);
     in.finish();
   }
   // The other platforms have no defaults yet: an empty object is all they take.
@@ -110,9 +134,7 @@ void read_platforms(const json& object, domain::Settings& out, FieldFaults& faul
 
 ordered_json optional_text(const std::optional<std::string>& value) { return value ? ordered_json(*value) : ordered_json(); }
 
-}  // namespace
-
-Result<domain::Settings> read_settings(std::string_view text) {
+Result<domain::Settings> read_settings_object(std::string_view text, bool checked) {
   const json body = json::parse(text, nullptr, false);
   if (body.is_discarded() || !body.is_object()) return fail(ErrorKind::InvalidArgument, "The body is not a JSON object.");
   domain::Settings settings;
@@ -122,10 +144,21 @@ Result<domain::Settings> read_settings(std::string_view text) {
   in.optional_text("photoBaseUrl", settings.photo_base_url);
   if (const json* platforms = in.object("platforms")) read_platforms(*platforms, settings, faults);
   in.finish();
-  if (faults.empty()) domain::check_settings(settings, faults);
+  if (checked && faults.empty()) domain::check_settings(settings, faults);
   if (auto verdict = std::move(faults).verdict("The settings have invalid fields."); !verdict) {
     return fail(std::move(verdict.error()));
   }
+  return settings;
+}
+
+}  // namespace
+
+Result<domain::Settings> read_settings(std::string_view text) { return read_settings_object(text, true); }
+
+Result<domain::Settings> read_saved_settings(const std::optional<std::string>& document) {
+  if (!document) return domain::Settings{};
+  auto settings = read_settings_object(*document, false);
+  if (!settings) return fail(ErrorKind::Internal, "the saved settings could not be read: " + settings.error().message);
   return settings;
 }
 
@@ -143,7 +176,12 @@ ordered_json settings_json(const domain::Settings& settings) {
           {"dispatchTimeMax", ebay.dispatch_time_max},
           {"shippingProfile", optional_text(ebay.shipping_profile)},
           {"returnProfile", optional_text(ebay.return_profile)},
-          {"paymentProfile", optional_text(ebay.payment_profile)}}}}},
+          {"paymentProfile", optional_text(ebay.payment_profile)},
+          {"returnsAccepted", ebay.returns_accepted},
+          {"returnsWithin", ebay.returns_within},
+          {"returnShippingPaidBy", ebay.return_shipping_paid_by},
+          {"shippingService", optional_text(ebay.shipping_service)},
+          {"shippingCost", ebay.shipping_cost ? money_json(*ebay.shipping_cost) : ordered_json()}}}}},
   };
   return out;
 }

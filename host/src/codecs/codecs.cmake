@@ -1,7 +1,7 @@
-# Text and bytes in and out, shared by the API's answers: CSV both ways (with
-# the spreadsheet formula guard), ZIP archives made as they are sent, exact
-# decimals and money, and dates. No store, no HTTP beyond the body stream a
-# ZIP is sent as.
+# Formats, not HTTP: CSV both ways (the RFC 4180 reader and writer, the
+# spreadsheet-formula guard), ZIP archives made as they are sent (the one
+# piece of HTTP here is the body stream a ZIP is sent as), exact decimals and
+# money, and dates in UTC and in local time.
 find_package(nlohmann_json REQUIRED)
 # libcsv (Debian's libcsv-dev): a strict RFC 4180 reader; it ships no
 # pkg-config file.

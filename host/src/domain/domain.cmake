@@ -12,6 +12,7 @@ add_library(gavelry_domain STATIC
   "${CMAKE_CURRENT_LIST_DIR}/rules.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/listings.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/analytics.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/tallies.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/backup_policy.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/local_time.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/photos.cpp"

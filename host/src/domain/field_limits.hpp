@@ -62,12 +62,22 @@ inline constexpr TextLimit kListingId{"listingId", false, false, 100, "must be a
 inline constexpr NumberLimit kBuyNowPrice{"buyNowPrice", 2, 1, kMaxMoney, "must be from 0.01 to 1,000,000,000.00 dollars"};
 inline constexpr NumberLimit kQuantity{"quantity", 0, 1, 100'000, "must be a whole number from 1 to 100,000"};
 
+// A saved column mapping of a results report, by its name.
+inline constexpr TextLimit kMappingName{"mappingName", true, false, 100, "must be at most 100 characters long"};
+
+// The eBay settings' numbers: the handling time in business days, and a flat
+// shipping cost.
+inline constexpr NumberLimit kDispatchTimeMax{"dispatchTimeMax", 0, 0, 30,
+                                              "must be a whole number of days from 0 to 30"};
+inline constexpr NumberLimit kShippingCost{"shippingCost", 2, 0, 100'000,
+                                           "must be from 0 to 1,000.00 dollars, or empty for shipping calculated by eBay"};
+
 inline constexpr std::array kTextLimits = {kTitle,           kDescription,      kBidderId,
                                            kBidderName,      kWinnerName,       kListingLotNumber,
                                            kListingCategory, kListingCondition, kListingShippingProfile,
-                                           kListingId};
-inline constexpr std::array kNumberLimits = {kItemCount, kStartingPrice, kReservePrice, kWinningBid,
-                                             kBidAmount, kBuyNowPrice,   kQuantity};
+                                           kListingId,       kMappingName};
+inline constexpr std::array kNumberLimits = {kItemCount, kStartingPrice, kReservePrice,   kWinningBid,     kBidAmount,
+                                             kBuyNowPrice, kQuantity,    kDispatchTimeMax, kShippingCost};
 
 // Points in time a lot or bid may carry: 1970-01-01 up to the end of 9999,
 // the range an ISO 8601 date with a four-digit year can express.

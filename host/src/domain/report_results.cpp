@@ -21,17 +21,6 @@ std::string dollars(Cents cents) {
   return "$" + whole + "." + fraction;
 }
 
-std::string platform_name(Platform platform) {
-  switch (platform) {
-    case Platform::Whatnot: return "Whatnot";
-    case Platform::Ebay: return "eBay";
-    case Platform::Hibid: return "HiBid";
-    case Platform::Proxibid: return "Proxibid";
-    case Platform::Pellora: return "Pellora";
-    case Platform::Other: return "Other";
-  }
-  return "the platform";
-}
 
 PlannedRow unplanned(const ReportRow& row, RowOutcome outcome, std::string message) {
   return PlannedRow{.line = row.line, .outcome = outcome, .title = row.title, .before = {}, .after = {},
@@ -47,7 +36,7 @@ Result<std::variant<Lot, std::string>> find(const ReportRow& row, const ReportSo
                       : finder.by_lot_number(*row.lot_number);
     if (!lot) return fail(std::move(lot.error()));
     if (*lot) return Found(std::move(**lot));
-    return Found(listed ? "No lot has the " + platform_name(*source.platform) + " lot number " + *row.lot_number
+    return Found(listed ? "No lot has the " + source.platform_name + " lot number " + *row.lot_number
                         : "No lot has the number " + *row.lot_number);
   }
   if (source.by_title && row.title && !row.title->empty()) {

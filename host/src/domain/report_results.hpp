@@ -49,6 +49,8 @@ struct ReportSource {
   std::optional<Platform> platform;
   // A row without a lot number looks for the one lot with exactly its title.
   bool by_title = false;
+  // The platform's name for people, in messages: "eBay".
+  std::string platform_name;
 };
 
 enum class RowOutcome { Sold, Updated, Unchanged, Unmatched, ImportedBefore, Conflict, Skipped, Fault };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "domain/field_limits.hpp"
 #include "domain/text.hpp"
 
 namespace gavelry::domain {
@@ -59,13 +60,31 @@ void check_settings(const Settings& settings, FieldFaults& faults) {
   check_text(settings.whatnot.shipping_profile, "platforms.WHATNOT.shippingProfile", faults);
   check_choice(settings.whatnot.hazmat, kWhatnotHazmat, "platforms.WHATNOT.hazmat", faults);
   check_text(settings.ebay.location, "platforms.EBAY.location", faults);
-  check_choice(settings.ebay.duration, kEbayDurations, "platforms.EBAY.duration", faults);
-  if (settings.ebay.dispatch_time_max < 0 || settings.ebay.dispatch_time_max > kMaxDispatchDays) {
-    faults.add("platforms.EBAY.dispatchTimeMax", "must be a whole number of days from 0 to " + std::to_string(kMaxDispatchDays));
+  check_choice(settings.ebay.duration, kEbayAuctionDurations, "platforms.EBAY.duration", faults);
+  if (!checked_number(kDispatchTimeMax, settings.ebay.dispatch_time_max)) {
+    faults.add("platforms.EBAY.dispatchTimeMax", std::string(kDispatchTimeMax.message));
   }
   check_text(settings.ebay.shipping_profile, "platforms.EBAY.shippingProfile", faults);
   check_text(settings.ebay.return_profile, "platforms.EBAY.returnProfile", faults);
   check_text(settings.ebay.payment_profile, "platforms.EBAY.paymentProfile", faults);
+  // eBay takes all three business policies by name, or none of them.
+  const std::pair<std::string_view, const std::optional<std::string>*> policies[] = {
+      {"platforms.EBAY.shippingProfile", &settings.ebay.shipping_profile},
+      {"platforms.EBAY.returnProfile", &settings.ebay.return_profile},
+      {"platforms.EBAY.paymentProfile", &settings.ebay.payment_profile}};
+  const bool any = std::any_of(std::begin(policies), std::end(policies), [](const auto& p) { return p.second->has_value(); });
+  for (const auto& [field, value] : policies) {
+    if (any && !value->has_value()) {
+      faults.add(field, "is required beside the other business policies: eBay takes all three or none");
+    }
+  }
+  check_choice(settings.ebay.returns_within, kEbayReturnsWithin, "platforms.EBAY.returnsWithin", faults);
+  check_choice(settings.ebay.return_shipping_paid_by, kEbayReturnShippingPaidBy, "platforms.EBAY.returnShippingPaidBy",
+               faults);
+  check_text(settings.ebay.shipping_service, "platforms.EBAY.shippingService", faults);
+  if (settings.ebay.shipping_cost && !checked_number(kShippingCost, *settings.ebay.shipping_cost)) {
+    faults.add("platforms.EBAY.shippingCost", std::string(kShippingCost.message));
+  }
 }
 
 }  // namespace gavelry::domain

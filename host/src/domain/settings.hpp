@@ -23,8 +23,12 @@ struct NotificationSettings {
 
 inline constexpr std::array<std::string_view, 3> kWhatnotHazmat = {"Not Hazmat", "Hazmat - Standard",
                                                                    "Hazmat - Lithium Battery"};
-inline constexpr std::array<std::string_view, 6> kEbayDurations = {"Days_1", "Days_3", "Days_5",
-                                                                   "Days_7", "Days_10", "GTC"};
+// An auction's length on eBay; a fixed-price listing always runs until it
+// sells out or is ended (GTC). The settings and the export hold to this one list.
+inline constexpr std::array<std::string_view, 5> kEbayAuctionDurations = {"Days_1", "Days_3", "Days_5", "Days_7",
+                                                                          "Days_10"};
+inline constexpr std::array<std::string_view, 3> kEbayReturnsWithin = {"Days_14", "Days_30", "Days_60"};
+inline constexpr std::array<std::string_view, 2> kEbayReturnShippingPaidBy = {"Buyer", "Seller"};
 
 struct WhatnotDefaults {
   std::optional<std::string> shipping_profile;  // a weight bucket ("1-3 oz") or the seller's own profile
@@ -40,6 +44,12 @@ struct EbayDefaults {
   std::optional<std::string> shipping_profile;
   std::optional<std::string> return_profile;
   std::optional<std::string> payment_profile;
+  // Without business policies, the terms the file states itself.
+  bool returns_accepted = true;
+  std::string returns_within = "Days_30";
+  std::string return_shipping_paid_by = "Buyer";
+  std::optional<std::string> shipping_service;  // eBay's code of the domestic service: "USPSGroundAdvantage"
+  std::optional<std::int64_t> shipping_cost;     // cents, a flat cost; none: calculated by eBay
   bool operator==(const EbayDefaults&) const = default;
 };
 
@@ -55,7 +65,7 @@ struct Settings {
 
 inline constexpr std::size_t kMaxPhotoBaseUrlLength = 500;
 inline constexpr std::size_t kMaxSettingTextLength = 100;
-inline constexpr std::int64_t kMaxDispatchDays = 30;
+
 
 // Every fault of `settings` into `faults`, under the wire's field names
 // ("photoBaseUrl", "platforms.EBAY.duration").

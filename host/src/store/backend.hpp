@@ -5,7 +5,6 @@
 // over this; each database keeps only its SQL, row reading, connections and
 // transactions.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,11 +17,10 @@
 #include "domain/analytics.hpp"
 #include "domain/photos.hpp"
 #include "domain/records.hpp"
+#include "domain/tallies.hpp"
 #include "store/store.hpp"
 
 namespace gavelry::store {
-
-using PlatformTotalsArray = std::array<domain::PlatformTotals, domain::kPlatforms.size()>;
 
 // The statements, each run inside the unit of work that lent them. Nothing
 // here decides what may happen to a lot: that is the domain rules' job.
@@ -109,15 +107,19 @@ class Queries {
   virtual Result<std::optional<std::string>> settings_document() = 0;
   virtual Result<void> save_settings_document(const std::string& document, domain::TimeMs now) = 0;
 
-  // The figures the schema keeps up to date: counts per status and platform,
-  // revenue, the bid total.
-  virtual Result<void> kept_figures(domain::Stats& stats) = 0;
+  // The counts the schema keeps up to date: its rows per status and platform,
+  // and the bid total. The store adds the rows up (domain/tallies.hpp).
+  virtual Result<std::vector<domain::LotCount>> lot_counts() = 0;
+  virtual Result<std::int64_t> bid_total() = 0;
   virtual Result<std::int64_t> lots_created(domain::DayWindow window) = 0;
   virtual Result<std::int64_t> bids_placed(domain::DayWindow window) = 0;
 
-  // Every figure of `span` into `totals`, and its lots created and revenue
-  // per platform into `platforms`.
-  virtual Result<void> period_sums(domain::Span span, domain::PeriodTotals& totals, PlatformTotalsArray& platforms) = 0;
+  // The rows behind `span`'s figures, for the store to add up: the lots that
+  // ended in it and those created in it, per platform (a platform may have
+  // no row), and its bids.
+  virtual Result<std::vector<domain::EndedLots>> ended_lots(domain::Span span) = 0;
+  virtual Result<std::vector<domain::CreatedLots>> created_lots(domain::Span span) = 0;
+  virtual Result<domain::BidCounts> bid_counts(domain::Span span) = 0;
   // Winning bids of the SOLD lots that ended in `span`.
   virtual Result<domain::Cents> revenue(domain::Span span) = 0;
 };

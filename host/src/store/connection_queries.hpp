@@ -86,12 +86,13 @@ class ConnectionQueries final : public Queries {
   Result<void> save_settings_document(const std::string& document, domain::TimeMs now) override {
     return write_settings_document(c_, document, now);
   }
-  Result<void> kept_figures(domain::Stats& stats) override { return read_kept_figures(c_, stats); }
+  Result<std::vector<domain::LotCount>> lot_counts() override { return select_lot_counts(c_); }
+  Result<std::int64_t> bid_total() override { return read_bid_total(c_); }
   Result<std::int64_t> lots_created(domain::DayWindow window) override { return count_lots_created(c_, window); }
   Result<std::int64_t> bids_placed(domain::DayWindow window) override { return count_bids_placed(c_, window); }
-  Result<void> period_sums(domain::Span span, domain::PeriodTotals& totals, PlatformTotalsArray& platforms) override {
-    return sum_period(c_, span, totals, platforms);
-  }
+  Result<std::vector<domain::EndedLots>> ended_lots(domain::Span span) override { return sum_ended(c_, span); }
+  Result<std::vector<domain::CreatedLots>> created_lots(domain::Span span) override { return count_created(c_, span); }
+  Result<domain::BidCounts> bid_counts(domain::Span span) override { return count_bids(c_, span); }
   Result<domain::Cents> revenue(domain::Span span) override { return sum_revenue(c_, span); }
 
  private:

@@ -116,6 +116,8 @@ class Store {
   // lot's on that platform; NotFound for a lot that is gone.
   virtual Result<void> record_export(domain::Platform platform, const std::vector<domain::ExportedLot>& lots,
                                      domain::TimeMs now, const std::string& hash) = 0;
+  // The lot numbers the lots' listings hold on `platform`.
+  virtual Result<std::vector<std::string>> listing_numbers(domain::Platform platform) = 0;
   // Removes the lot, its bids and its photos.
   virtual Result<void> delete_lot(domain::RecordId id) = 0;
 

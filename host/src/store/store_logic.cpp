@@ -10,6 +10,7 @@
 #include "domain/listings.hpp"
 #include "domain/photos.hpp"
 #include "domain/rules.hpp"
+#include "domain/tallies.hpp"
 #include "store/results_import.hpp"
 
 namespace gavelry::store {
@@ -100,6 +101,17 @@ Result<std::optional<Photo>> photo_with_hash(Queries& queries, RecordId lot_id, 
     if (photo.source_hash == hash) return std::optional<Photo>(std::move(photo));
   }
   return std::optional<Photo>();
+}
+
+// A span's figures, added up from the rows the database reads for it.
+Result<PeriodSums> period_sums(Queries& queries, Span span) {
+  auto ended = queries.ended_lots(span);
+  if (!ended) return fail(std::move(ended.error()));
+  auto created = queries.created_lots(span);
+  if (!created) return fail(std::move(created.error()));
+  auto bids = queries.bid_counts(span);
+  if (!bids) return fail(std::move(bids.error()));
+  return add_up_period(*ended, *created, *bids);
 }
 
 class LogicStore final : public Store {
@@ -213,6 +225,16 @@ class LogicStore final : public Store {
     });
   }
 
+  Result<std::vector<std::string>> listing_numbers(Platform platform) override {
+    return read<std::vector<std::string>>(Reading::OneStatement, [&](Queries& q) -> Result<std::vector<std::string>> {
+      auto numbers = q.listing_numbers(platform);
+      if (!numbers) return fail(std::move(numbers.error()));
+      std::vector<std::string> out;
+      for (auto& entry : *numbers) out.push_back(std::move(entry.first));
+      return out;
+    });
+  }
+
   Result<Lot> change_status(RecordId id, const StatusChange& change, TimeMs now) override {
     return rewrite_lot(id, [&](Lot lot) { return apply_status_change(std::move(lot), change, now); });
   }
@@ -258,8 +280,12 @@ class LogicStore final : public Store {
   Result<Stats> stats(DayWindow today) override {
     // One snapshot, so the figures agree with each other.
     return read<Stats>(Reading::Snapshot, [&](Queries& q) -> Result<Stats> {
-      Stats stats;
-      if (auto kept = q.kept_figures(stats); !kept) return fail(std::move(kept.error()));
+      auto counts = q.lot_counts();
+      if (!counts) return fail(std::move(counts.error()));
+      Stats stats = add_up_lot_counts(*counts);
+      auto bids = q.bid_total();
+      if (!bids) return fail(std::move(bids.error()));
+      stats.total_bids = *bids;
       auto lots_today = q.lots_created(today);
       if (!lots_today) return fail(std::move(lots_today.error()));
       stats.lots_created_today = *lots_today;
@@ -285,13 +311,13 @@ class LogicStore final : public Store {
       Analytics out;
       out.current = period;
       out.previous = previous_span(period);
-      if (auto sums = q.period_sums(out.current, out.current_totals, out.platforms); !sums) {
-        return fail(std::move(sums.error()));
-      }
-      PlatformTotalsArray before{};
-      if (auto sums = q.period_sums(out.previous, out.previous_totals, before); !sums) {
-        return fail(std::move(sums.error()));
-      }
+      auto current = period_sums(q, out.current);
+      if (!current) return fail(std::move(current.error()));
+      out.current_totals = current->totals;
+      out.platforms = current->platforms;
+      auto previous = period_sums(q, out.previous);
+      if (!previous) return fail(std::move(previous.error()));
+      out.previous_totals = previous->totals;
       for (const Span part : split_span(period, buckets)) {
         auto revenue = q.revenue(part);
         if (!revenue) return fail(std::move(revenue.error()));

@@ -1,5 +1,5 @@
 # The REST layer: bodies, request targets, JSON and whole answers over a small
-# fake store; the lots' CSV export and import, the platforms' listing files and
+# fake store; the lots' CSV export and import, the platforms' answers and
 # reports.
 set(GAVELRY_API_TEST_DIR "${CMAKE_CURRENT_LIST_DIR}")
 add_executable(gavelry_api_tests
@@ -9,8 +9,8 @@ add_executable(gavelry_api_tests
   "${GAVELRY_API_TEST_DIR}/csv_export_test.cpp"
   "${GAVELRY_API_TEST_DIR}/json_object_test.cpp"
   "${GAVELRY_API_TEST_DIR}/json_writing_test.cpp"
-  "${GAVELRY_API_TEST_DIR}/listing_files_test.cpp"
   "${GAVELRY_API_TEST_DIR}/lot_import_test.cpp"
+  "${GAVELRY_API_TEST_DIR}/platforms_api_test.cpp"
   "${GAVELRY_API_TEST_DIR}/report_formats_test.cpp"
   "${GAVELRY_API_TEST_DIR}/request_bodies_test.cpp"
   "${GAVELRY_API_TEST_DIR}/request_body_test.cpp"

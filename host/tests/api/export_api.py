@@ -31,14 +31,16 @@ HEADERS = {
     "ebay": ["Info,Version=1.0.0,Template=fx_category_template_EBAY_US",
              "*Action(SiteID=US|Country=US|Currency=USD|Version=1193|CC=UTF-8),CustomLabel,*Category,*Title,"
              "*ConditionID,PicURL,*Description,*Format,*Duration,*StartPrice,BuyItNowPrice,*Quantity,*Location,"
-             "*DispatchTimeMax,ShippingProfileName,ReturnProfileName,PaymentProfileName"],
+             "*DispatchTimeMax,*ReturnsAcceptedOption,ReturnsWithinOption,ShippingCostPaidByOption,ShippingType,"
+             "ShippingService-1:Option,ShippingService-1:Cost"],
     "proxibid": ["Lot Number,Lot Title,Lot Description,Quantity,Lot Type"],
-    "hibid": ["Lot Number,Lead,Description,Quantity,Category,Condition,Low Estimate,High Estimate,Starting Bid,"
-              "Reserve"],
+    "hibid": ["Lot Number,Title,Description,Quantity,Category,Condition,Minimum Estimate Each,"
+              "Maximum Estimate Each,Start Bid Each,Total Reserve"],
 }
 SETTINGS = {"photoBaseUrl": "https://cdn.example.com/lots/",
             "platforms": {"WHATNOT": {"shippingProfile": "1-2 lbs"},
-                          "EBAY": {"location": "Dayton, OH", "returnProfile": "30 days"}}}
+                          "EBAY": {"location": "Dayton, OH", "shippingService": "USPSGroundAdvantage",
+                                   "shippingCost": 4.95}}}
 TRICKY = 'Lamp, brass "Art Déco"\nsecond line'
 
 
@@ -82,7 +84,7 @@ class Export(unittest.TestCase):
 
     def ready_lot(self, **fields):
         """A lot every platform takes, with one photo."""
-        listings = [{"platform": "WHATNOT", "category": "Home > Lamps"},
+        listings = [{"platform": "WHATNOT", "category": "Home & Garden > Home Decor"},
                     {"platform": "EBAY", "category": "15230", "condition": "3000"}]
         lot = self.create(listings=listings, **fields)
         self.add_photo(lot, 0)
@@ -184,8 +186,9 @@ class Export(unittest.TestCase):
         status, _, _ = self.call("PUT", "/api/settings", dict(SETTINGS, platforms={"EBAY": {}}))
         self.assertEqual(status, 200)
         status, _, report = self.export_json("ebay", {"ids": [good["id"]]})
-        self.assertEqual([f["field"] for f in report["settingsFaults"]], ["ebay.location"])
-        self.assertProblem(self.export_json("ebay", {"ids": [good["id"]]}, dry_run=False), 422, "ebay.location")
+        self.assertEqual([f["field"] for f in report["settingsFaults"]], ["ebay.location", "ebay.shippingService"])
+        self.assertProblem(self.export_json("ebay", {"ids": [good["id"]]}, dry_run=False), 422, "ebay.location",
+                           "ebay.shippingService")
 
     def test_refused_requests(self):
         lot = self.create()
@@ -214,7 +217,7 @@ class Export(unittest.TestCase):
     def test_each_platform_writes_its_header_and_tricky_values_round_trip(self):
         lot = self.create(title="=SUM(A1) lamp, \"brass\"", description=TRICKY, startingPrice=30,
                           platform="HIBID", listings=[{"platform": "HIBID", "lotNumber": "00127"},
-                                                      {"platform": "WHATNOT", "category": "Home > Lamps"},
+                                                      {"platform": "WHATNOT", "category": "Home & Garden > Home Decor"},
                                                       {"platform": "EBAY", "category": "15230",
                                                        "condition": "3000"}])
         for platform, title_column in [("whatnot", 2), ("proxibid", 1), ("hibid", 1)]:
@@ -230,12 +233,26 @@ class Export(unittest.TestCase):
                 self.assertEqual(text.split("\r\n")[:len(HEADERS[platform])], HEADERS[platform])
                 rows = records(text)[len(HEADERS[platform]):]
                 self.assertEqual(len(rows), 1)
-                self.assertEqual(rows[0][title_column], "'=SUM(A1) lamp, \"brass\"", "a formula is neutralised")
+                self.assertEqual(rows[0][title_column], "=SUM(A1) lamp, \"brass\"", "the title as written")
                 self.assertIn("Art Déco\"\nsecond line", "".join(rows[0]))
+                # The review says which cell a spreadsheet would run, and what to do.
+                status, _, report = self.export_json(platform, {"ids": [lot["id"]]})
+                warned = report["lots"][0]["warnings"]
+                title = [w for w in warned if w["field"] == "title"]
+                self.assertEqual(len(title), 1, report)
+                self.assertIn("spreadsheet", title[0]["message"])
+                # Proxibid's loader has no starting price: the review names it.
+                self.assertEqual([w["field"] for w in warned if w["field"] != "title"],
+                                 ["startingPrice"] if platform == "proxibid" else [], report)
+                self.assertTrue(report["uploadSteps"], report)
         hibid = records(self.export("hibid", {"ids": [lot["id"]], "allowDuplicates": True})[2].decode())[1]
         self.assertEqual((hibid[0], hibid[8]), ("00127", "30.00"), "the leading zeros stay")
         proxibid = records(self.export("proxibid", {"ids": [lot["id"]], "allowDuplicates": True})[2].decode())[1]
-        self.assertEqual(proxibid[0], lot["lotId"].replace("AL-", "").replace("-", ""), "Proxibid takes digits")
+        self.assertRegex(proxibid[0], r"^[1-9][0-9]{0,3}$", "a catalog's own short number")
+        # HiBid publishes no layout: the review says so.
+        status, _, report = self.export_json("hibid", {"ids": [lot["id"]]})
+        self.assertEqual([n["field"] for n in report["notices"]], ["file"], report)
+        self.assertIn("publishes no file layout", report["notices"][0]["message"])
         # eBay wants a photo for every lot.
         self.assertProblem(self.export_json("ebay", {"ids": [lot["id"]]}, dry_run=False), 422, "photos")
 
@@ -289,6 +306,7 @@ class Export(unittest.TestCase):
         self.assertEqual(report["readyCount"], 3)
         status, headers, body = self.export("proxibid", {"ids": [first["id"]]})
         self.assertEqual((status, headers["gavelry-export-lots"]), (200, "1"))
+        number = int(self.listing(first, "PROXIBID")["lotNumber"])
 
         status, _, report = self.export_json("proxibid", {"ids": ids})
         self.assertEqual(report["duplicateCount"], 1)
@@ -303,7 +321,9 @@ class Export(unittest.TestCase):
         # Proxibid takes its photos separately: they come beside the file.
         self.assertEqual(headers["content-type"], "application/zip")
         archive = zipfile.ZipFile(io.BytesIO(body))
-        self.assertEqual(len(records(archive.read("proxibid-lots.csv").decode())), 4)
+        rows = records(archive.read("proxibid-lots.csv").decode())
+        # The lots without a number take the catalog's next ones.
+        self.assertEqual([r[0] for r in rows[1:]], [str(number), str(number + 1), str(number + 2)])
         self.assertEqual(len(archive.namelist()), 1 + 2)
 
         # Whatnot: the lot without a category fails; the two that pass go alone.

@@ -112,6 +112,17 @@ class FakeStore final : public store::Store {
     now = at;
     return check();
   }
+  Result<std::vector<std::string>> listing_numbers(domain::Platform platform) override {
+    return check().map([&] {
+      std::vector<std::string> numbers;
+      for (const domain::Lot& lot : lots) {
+        for (const domain::Listing& listing : lot.listings) {
+          if (listing.platform == platform && listing.lot_number) numbers.push_back(*listing.lot_number);
+        }
+      }
+      return numbers;
+    });
+  }
   Result<domain::Lot> change_status(domain::RecordId id, const domain::StatusChange& change,
                                     domain::TimeMs at) override {
     now = at;

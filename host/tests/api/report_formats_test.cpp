@@ -40,7 +40,7 @@ TEST(ReportFormats, AnEbayListingsReportWithItsByteOrderMarkAndCrlf) {
     return out;
   }();
   const ReadReport report = must_read(quoted);
-  EXPECT_EQ(report.kind, ReportKind::EbayListings);
+  EXPECT_EQ(report.kind, "EBAY_LISTINGS");
   EXPECT_EQ(report.source.platform, domain::Platform::Ebay);
   EXPECT_FALSE(report.source.by_title);
   ASSERT_EQ(report.rows.size(), 3u);
@@ -86,7 +86,7 @@ TEST(ReportFormats, RowsThatAreNoSaleOrCannotBeReadSayWhy) {
       "W1,1,ann_b,Brass lamp,2026-06-29 16:00,completed,$45.00,5.00,0,50.00,\n"
       "W2,2,bo,Oak chair,2026-06-29 16:05,Cancelled,$30.00,5.00,0,35.00,0043\n"
       "W3,3,cy,Giveaway pin,2026-06-29 16:06,completed,$0.00,0,0,0,\n");
-  EXPECT_EQ(whatnot.kind, ReportKind::WhatnotOrders);
+  EXPECT_EQ(whatnot.kind, "WHATNOT_ORDERS");
   EXPECT_TRUE(whatnot.source.by_title);
   ASSERT_EQ(whatnot.rows.size(), 3u);
   EXPECT_EQ(whatnot.rows[0].title, "Brass lamp");
@@ -100,7 +100,7 @@ TEST(ReportFormats, RowsThatAreNoSaleOrCannotBeReadSayWhy) {
       "Sold For,Total Price,Sale Date\n"
       "101,05-1234-5678,,Ann B,,,,,,$60.00,Jun-29-26\n"
       "101,05-1234-5678,ann_b,Ann B,225123456789,Brass lamp,0042,1,$45.50,,Jun-29-26\n");
-  EXPECT_EQ(orders.kind, ReportKind::EbayOrders);
+  EXPECT_EQ(orders.kind, "EBAY_ORDERS");
   ASSERT_EQ(orders.rows.size(), 2u);
   EXPECT_TRUE(orders.rows[0].skip);  // the order's own row: its items follow
   EXPECT_EQ(orders.rows[1].sale->buyer, "ann_b");
@@ -122,7 +122,7 @@ TEST(ReportFormats, AnyOtherHeaderNeedsAMappingWhichIsThenFoundByItself) {
                               .buyer = "Paddle",
                               .date = "When"};
   const ReadReport report = must_read(text, {mapping});
-  EXPECT_EQ(report.kind, ReportKind::Mapped);
+  EXPECT_EQ(report.kind, kMappedReport);
   EXPECT_EQ(report.name, "Tri-County");
   EXPECT_EQ(report.source.platform, domain::Platform::Hibid);
   ASSERT_EQ(report.rows.size(), 1u);

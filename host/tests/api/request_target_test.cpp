@@ -75,6 +75,7 @@ TEST(Routes, EveryResourceAndItsMethods) {
        {0, "gavelry-20261215-223000-manual.db"}, "POST"},
       {"/api/backups/a_b..c/restore", "/api/backups/{backup}/restore", {0, "a_b..c"}, "POST"},
       {"/api/settings", "/api/settings", {}, "GET, PUT"},
+      {"/api/platforms", "/api/platforms", {}, "GET"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -150,6 +151,9 @@ TEST(Routes, PathsThatNameNoResource) {
       "/api/backups/a b/restore",
       "/api/backups/x/restore/y",
       "/api/settings/x",
+      "/api/platforms/ebay",
+      "/api/export/pellora",
+      "/api/export/other",
   };
   for (const auto path : unknown) {
     for (const std::string_view method : {"GET", "POST"}) {

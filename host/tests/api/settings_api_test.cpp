@@ -18,7 +18,9 @@ const json kDefaults = json::parse(R"({
   "platforms": {
     "WHATNOT": {"shippingProfile": null, "hazmat": "Not Hazmat"},
     "EBAY": {"location": null, "duration": "Days_7", "dispatchTimeMax": 3,
-             "shippingProfile": null, "returnProfile": null, "paymentProfile": null}}})");
+             "shippingProfile": null, "returnProfile": null, "paymentProfile": null,
+             "returnsAccepted": true, "returnsWithin": "Days_30", "returnShippingPaidBy": "Buyer",
+             "shippingService": null, "shippingCost": null}}})");
 
 using SettingsApi = ApiTest;
 
@@ -34,7 +36,8 @@ TEST_F(SettingsApi, APutKeepsTheWholeObjectAndMembersLeftOutTakeTheirDefaults) {
     "notifications": {"newBid": false, "emailDigest": true},
     "photoBaseUrl": "https://photos.example.com/lots/",
     "platforms": {"EBAY": {"location": "Dayton, OH", "duration": "Days_5", "dispatchTimeMax": 2,
-                           "shippingProfile": "Flat $9 – UPS Ground", "paymentProfile": null},
+                           "shippingProfile": "Flat $9 – UPS Ground", "returnProfile": "30 days",
+                           "paymentProfile": "Managed", "returnsAccepted": false, "shippingCost": 4.95},
                   "WHATNOT": {"shippingProfile": "1-3 oz"}, "HIBID": {}}})";
   const serve::Response saved = handle(request("PUT", "/api/settings", sent));
   check_shape(saved);
@@ -48,6 +51,10 @@ TEST_F(SettingsApi, APutKeepsTheWholeObjectAndMembersLeftOutTakeTheirDefaults) {
   expected["platforms"]["EBAY"]["duration"] = "Days_5";
   expected["platforms"]["EBAY"]["dispatchTimeMax"] = 2;
   expected["platforms"]["EBAY"]["shippingProfile"] = "Flat $9 – UPS Ground";
+  expected["platforms"]["EBAY"]["returnProfile"] = "30 days";
+  expected["platforms"]["EBAY"]["paymentProfile"] = "Managed";
+  expected["platforms"]["EBAY"]["returnsAccepted"] = false;
+  expected["platforms"]["EBAY"]["shippingCost"] = 4.95;
   expected["platforms"]["WHATNOT"]["shippingProfile"] = "1-3 oz";
   EXPECT_EQ(body_of(saved), expected);
   EXPECT_EQ(body_of(handle(request("GET", "/api/settings"))), expected);
@@ -75,7 +82,19 @@ TEST_F(SettingsApi, EveryFaultyMemberIsNamedAndNothingIsKept) {
        {"platforms.EBAY.dispatchTimeMax", "platforms.EBAY.duration"}},
       {R"({"platforms": {"EBAY": {"dispatchTimeMax": 2.5}}})", {"platforms.EBAY.dispatchTimeMax"}},
       {R"({"platforms": {"EBAY": {"location": " Dayton"}}})", {"platforms.EBAY.location"}},
-      {R"({"platforms": {"EBAY": {"returnProfile": "line\nbreak"}}})", {"platforms.EBAY.returnProfile"}},
+      {R"({"platforms": {"EBAY": {"returnProfile": "line\nbreak", "shippingProfile": "A", "paymentProfile": "B"}}})",
+       {"platforms.EBAY.returnProfile"}},
+      // Business policies go all three or none; each missing one is named.
+      {R"({"platforms": {"EBAY": {"returnProfile": "30 days"}}})",
+       {"platforms.EBAY.paymentProfile", "platforms.EBAY.shippingProfile"}},
+      // An auction's duration: GTC is only for fixed price, which always has it.
+      {R"({"platforms": {"EBAY": {"duration": "GTC"}}})", {"platforms.EBAY.duration"}},
+      {R"({"platforms": {"EBAY": {"returnsWithin": "Days_45", "returnShippingPaidBy": "Nobody"}}})",
+       {"platforms.EBAY.returnShippingPaidBy", "platforms.EBAY.returnsWithin"}},
+      {R"({"platforms": {"EBAY": {"shippingCost": 4.955}}})", {"platforms.EBAY.shippingCost"}},
+      {R"({"platforms": {"EBAY": {"shippingCost": -1}}})", {"platforms.EBAY.shippingCost"}},
+      {R"({"platforms": {"EBAY": {"shippingCost": "4.95"}}})", {"platforms.EBAY.shippingCost"}},
+      {R"({"platforms": {"EBAY": {"returnsAccepted": "yes"}}})", {"platforms.EBAY.returnsAccepted"}},
       {"{\"platforms\": {\"WHATNOT\": {\"shippingProfile\": \"" + std::string(101, 'x') + "\"}}}",
        {"platforms.WHATNOT.shippingProfile"}},
       {R"({"platforms": {"WHATNOT": {"hazmat": "hazmat"}}})", {"platforms.WHATNOT.hazmat"}},
@@ -109,6 +128,18 @@ TEST_F(SettingsApi, BodiesThatAreNoSettingsObject) {
   ASSERT_NE(refused.header("Allow"), nullptr);
   EXPECT_EQ(*refused.header("Allow"), "GET, PUT");
   EXPECT_FALSE(store.settings.has_value());
+}
+
+// A value an older Gavelry kept and today's rules refuse is shown, so that
+// the user can mend it in Settings; the export names it meanwhile.
+TEST_F(SettingsApi, SavedSettingsAreShownEvenWhereTodaysRulesRefuseThem) {
+  json kept = kDefaults;
+  kept["platforms"]["EBAY"]["duration"] = "GTC";
+  kept["platforms"]["EBAY"]["returnProfile"] = "30 days";
+  store.settings = kept.dump();
+  const serve::Response answer = handle(request("GET", "/api/settings"));
+  ASSERT_EQ(answer.status, 200) << text_of(answer);
+  EXPECT_EQ(body_of(answer), kept);
 }
 
 TEST_F(SettingsApi, SavedSettingsThatCannotBeReadAreTheServersFault) {

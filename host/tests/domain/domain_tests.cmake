@@ -9,6 +9,7 @@ add_executable(gavelry_domain_tests
   "${GAVELRY_DOMAIN_TESTS_DIR}/field_limits_test.cpp"
   "${GAVELRY_DOMAIN_TESTS_DIR}/local_time_test.cpp"
   "${GAVELRY_DOMAIN_TESTS_DIR}/report_results_test.cpp"
+  "${GAVELRY_DOMAIN_TESTS_DIR}/tallies_test.cpp"
   "${GAVELRY_DOMAIN_TESTS_DIR}/text_test.cpp"
   "${GAVELRY_DOMAIN_TESTS_DIR}/rules_test.cpp")
 target_link_libraries(gavelry_domain_tests PRIVATE gavelry_domain nlohmann_json::nlohmann_json GTest::gtest_main)

@@ -56,7 +56,7 @@ class Lots final : public LotFinder {
   std::map<RecordId, Lot> lots_;
 };
 
-const ReportSource kEbay{Platform::Ebay, false};
+const ReportSource kEbay{Platform::Ebay, false, "eBay"};
 
 ReportRow sale(std::int64_t line, std::string number, Cents price, std::optional<std::string> listing_id = "2251") {
   ReportRow row;
@@ -152,7 +152,7 @@ TEST(ReportResults, RowsThatFindNoOneLotSayWhy) {
   lots.add(LotStatus::Live, "Brass lamp", "0042");
   lots.add(LotStatus::Live, "Oak chair", std::nullopt);
   lots.add(LotStatus::Live, "Oak chair", std::nullopt);
-  const ReportSource whatnot{Platform::Whatnot, true};
+  const ReportSource whatnot{Platform::Whatnot, true, "Whatnot"};
   ReportRow by_title = sale(2, "", 3000);
   by_title.lot_number.reset();
   by_title.title = "Brass lamp";
@@ -174,7 +174,7 @@ TEST(ReportResults, RowsThatFindNoOneLotSayWhy) {
   EXPECT_EQ(planned[4].message, "The row has neither a lot number nor a title");
 
   // Without a platform, the number is the lot's own.
-  const auto own = plan(lots, {sale(2, "AL-20261201-0002", 3000)}, ReportSource{std::nullopt, false});
+  const auto own = plan(lots, {sale(2, "AL-20261201-0002", 3000)}, ReportSource{std::nullopt, false, ""});
   EXPECT_EQ(own[0].outcome, RowOutcome::Sold);
   EXPECT_EQ(own[0].after->id, 2);
 }

@@ -60,8 +60,8 @@ TEST(ListingExport, TheCheckedFileGoesThroughTheSaveDialog) {
   ASSERT_TRUE(saved) << "nothing was saved at " << target;
   // A stored ZIP: its entries' bytes stand in it as they are.
   EXPECT_EQ(saved->substr(0, 4), std::string("PK\x03\x04", 4)) << "not a ZIP file";
-  EXPECT_NE(saved->find("Lot Number,Lead,Description,Quantity,Category,Condition,Low Estimate,High Estimate,"
-                        "Starting Bid,Reserve\r\n"),
+  EXPECT_NE(saved->find("Lot Number,Title,Description,Quantity,Category,Condition,Minimum Estimate Each,"
+                        "Maximum Estimate Each,Start Bid Each,Total Reserve\r\n"),
             std::string::npos);
   EXPECT_NE(saved->find("\"Pocket watch, brass\""), std::string::npos);
   EXPECT_NE(saved->find("Café sign"), std::string::npos);

@@ -1,6 +1,6 @@
 // Store mode: real records only, and every failure said on screen.
 export { messagesByField, type FieldError, type Problem } from "./problem";
-export { serializeStoreCreateLotRequest, type ListingChange, type LotChanges, type NewBidRequest, type StatusChangeRequest, type StoreCreateLotRequest } from "./lotChanges";
+export { serializeStoreCreateLotRequest, type ListingChange, type LotChanges, type LotListingChanges, type NewBidRequest, type StatusChangeRequest, type StoreCreateLotRequest } from "./lotChanges";
 export { failureMessage, storeFailure, type StoreFailure, type StoreOutcome } from "./storeOutcome";
 export { callStore, callStoreFile, callStoreListPage, type StoreFile } from "./storeCall";
 export { downloadFileName } from "./contentDisposition";
@@ -17,4 +17,5 @@ export { callStoreUpload, type SendProgress, type StoreUpload, type UploadAnswer
 export * from "./photos";
 export * from "./settings";
 export * from "./listingFiles";
+export * from "./platformCatalog";
 export * from "./resultsImport";

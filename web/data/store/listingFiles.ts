@@ -34,6 +34,8 @@ export interface ExportLotReview {
   lotNumberProposed: boolean;
   photoCount: number;
   faults: ExportFault[];
+  /** What the user should know of the lot's row; nothing that stops the file. */
+  warnings: ExportFault[];
   /** Present only when the lot went into a file for this platform before. */
   exportedAt?: string | null;
 }
@@ -48,6 +50,8 @@ export interface ExportReview {
   notices: ExportFault[];
   /** In the file's order. */
   lots: ExportLotReview[];
+  /** What to do with the saved file, on the platform's own pages. */
+  uploadSteps: string;
 }
 
 const isFault = shaped<ExportFault>({ field: isText, message: isText });
@@ -68,9 +72,11 @@ export const isExportReview = shaped<ExportReview>({
       lotNumberProposed: isFlag,
       photoCount: isNumber,
       faults: arrayOf(isFault),
+      warnings: arrayOf(isFault),
       exportedAt: optional(isText),
     }),
   ),
+  uploadSteps: isText,
 });
 
 export const exportPath = (platform: ListingPlatform, dryRun: boolean) =>

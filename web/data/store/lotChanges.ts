@@ -5,7 +5,18 @@ import { orderedCreateLotKeys, type CreateLotRequest } from "../createLotRequest
  * A listing as a create or an edit sends it: the platform and the members
  * that are set (a create) or change (an edit, where null clears one).
  */
-export type ListingChange = { platform: ListingPlatform } & Partial<Record<ListingText, string | null>>;
+export type ListingChange = { platform: ListingPlatform } & Partial<Record<ListingText | "title" | "description", string | null>> & {
+  /** The listing's item specifics, name to value; null clears them. */
+  aspects?: Record<string, string> | null;
+  /** Keeps the lot's reserve off this platform's file. */
+  withoutReserve?: boolean;
+};
+
+/** One lot's listing changes in a change of several lots at once. */
+export interface LotListingChanges {
+  id: string | number;
+  listings: ListingChange[];
+}
 
 /** The body of a store's create request: the shared form's and a store lot's own fields. */
 export interface StoreCreateLotRequest extends Omit<CreateLotRequest, "platform"> {

@@ -1,13 +1,16 @@
 import type { AnalyticsReport, FilterChoice, ImportReport, LotStatus, StoreBid, StoreLot, StorePlatform, StoreStats } from "../../domain";
 import { API_BASE } from "../apiBase";
 import { FAILURE_TEXTS } from "../failureTexts";
-import { serializeStoreCreateLotRequest, type LotChanges, type NewBidRequest, type StatusChangeRequest, type StoreCreateLotRequest } from "./lotChanges";
+import { serializeStoreCreateLotRequest, type LotChanges, type LotListingChanges, type NewBidRequest, type StatusChangeRequest, type StoreCreateLotRequest } from "./lotChanges";
 import { lotListPath } from "../lotListPath";
 import { loadWholeList, type ListPage } from "./listPage";
 import { callStore, callStoreFile, callStoreListPage, type StoreFile } from "./storeCall";
 import type { StoreOutcome } from "./storeOutcome";
 import { isAnalyticsReport, isImportReport } from "./reportShapes";
 import { isStoreBid, isStoreBidList, isStoreLot, isStoreLotList, isStoreStats } from "./storeShapes";
+import { shaped } from "../shapes";
+
+const isChangedLots = shaped<{ lots: StoreLot[] }>({ lots: isStoreLotList });
 
 // Every call store mode makes. Each failure comes back ready to show.
 
@@ -69,6 +72,16 @@ export const updateLot = (id: StoreLot["id"], changes: LotChanges): Promise<Stor
     failureText: FAILURE_TEXTS.updateLot,
     what: "save the lot",
   });
+
+/** The listings of several lots changed in one step: all of them, or none when the store refuses any. */
+export const updateListings = (lots: LotListingChanges[]): Promise<StoreOutcome<StoreLot[]>> =>
+  callStore({
+    url: `${API_BASE}/lots/listings`,
+    init: json("PATCH", JSON.stringify({ lots })),
+    accepts: isChangedLots,
+    failureText: FAILURE_TEXTS.updateListings,
+    what: "save the listings",
+  }).then((outcome) => (outcome.ok ? { ok: true, value: outcome.value.lots } : outcome));
 
 export const deleteLot = (id: StoreLot["id"]): Promise<StoreOutcome<void>> =>
   callStore({ url: lotPath(id), init: { method: "DELETE" }, failureText: FAILURE_TEXTS.deleteLot, what: "delete the lot" });

@@ -26,6 +26,14 @@ export interface EbayDefaults {
   shippingProfile: string | null;
   returnProfile: string | null;
   paymentProfile: string | null;
+  /** Without business policies, the file states the returns and shipping itself. */
+  returnsAccepted: boolean;
+  returnsWithin: string;
+  returnShippingPaidBy: string;
+  /** eBay's code of the domestic service, "USPSGroundAdvantage". */
+  shippingService: string | null;
+  /** A flat cost in dollars; null: calculated by eBay. */
+  shippingCost: number | null;
 }
 
 export interface StoreSettings {
@@ -35,12 +43,10 @@ export interface StoreSettings {
   platforms: { WHATNOT: WhatnotDefaults; EBAY: EbayDefaults };
 }
 
-export const WHATNOT_HAZMAT = ["Not Hazmat", "Hazmat - Standard", "Hazmat - Lithium Battery"] as const;
-export const EBAY_DURATIONS = ["Days_1", "Days_3", "Days_5", "Days_7", "Days_10", "GTC"] as const;
-
 export const SETTINGS_PATH = `${API_BASE}/settings`;
 
 const isNullableText: Guard<string | null> = (value): value is string | null => value === null || isText(value);
+const isNullableNumber: Guard<number | null> = (value): value is number | null => value === null || isNumber(value);
 
 export const isStoreSettings = shaped<StoreSettings>({
   notifications: shaped<StoredNotifications>({ newBid: isFlag, lotEnding: isFlag, lotSold: isFlag, emailDigest: isFlag }),
@@ -54,6 +60,11 @@ export const isStoreSettings = shaped<StoreSettings>({
       shippingProfile: isNullableText,
       returnProfile: isNullableText,
       paymentProfile: isNullableText,
+      returnsAccepted: isFlag,
+      returnsWithin: isText,
+      returnShippingPaidBy: isText,
+      shippingService: isNullableText,
+      shippingCost: isNullableNumber,
     }),
   }),
 });

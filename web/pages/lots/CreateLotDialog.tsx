@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { STORE_PLATFORM_ORDER, type StoreLot } from "../../domain";
-import { createLot, useStoreSave, type ListingChange } from "../../data/store";
+import { createLot, usePlatformCatalog, useStoreSave, type ListingChange } from "../../data/store";
 import { ListingFields } from "./ListingFields";
 import { LotFormModal } from "./LotFormModal";
 import { EMPTY_STORE_LOT_FORM_FIELDS, buildStoreLotRequest, checkStoreLotFields, placeRefusals } from "./storeListingForm";
@@ -13,6 +13,7 @@ export interface CreateLotDialogProps {
 /** The store's create form: waits for the answer and stays open, with the backend's reasons, until the lot is saved. */
 export function CreateLotDialog({ onClose, onCreated }: CreateLotDialogProps) {
   const { saving, failure, fieldErrors, save } = useStoreSave();
+  const catalog = usePlatformCatalog();
   // The listings of the last body sent: the store names their members by place in it.
   const [sentListings, setSentListings] = useState<ListingChange[]>();
   return (
@@ -26,7 +27,7 @@ export function CreateLotDialog({ onClose, onCreated }: CreateLotDialogProps) {
       busy={saving}
       failure={failure?.message}
       fieldErrors={placeRefusals(fieldErrors, sentListings)}
-      check={(fields) => checkStoreLotFields(fields)}
+      check={(fields) => checkStoreLotFields(fields, undefined, catalog)}
       onClose={onClose}
       onSubmit={async (fields) => {
         const request = buildStoreLotRequest(fields);
@@ -34,7 +35,7 @@ export function CreateLotDialog({ onClose, onCreated }: CreateLotDialogProps) {
         const outcome = await save(() => createLot(request));
         if (outcome.ok) onCreated(outcome.value);
       }}
-      moreFields={(form) => <ListingFields form={form} />}
+      moreFields={(form) => <ListingFields form={form} catalog={catalog} />}
     />
   );
 }

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { STORE_PLATFORM_ORDER, type StoreLot } from "../../domain";
-import { updateLot, useStoreSave, type ListingChange } from "../../data/store";
+import { updateLot, usePlatformCatalog, useStoreSave, type ListingChange } from "../../data/store";
 import { onlyBasicsEditable } from "./storeLotForm";
 import { ListingFields } from "./ListingFields";
 import { LotFormModal } from "./LotFormModal";
@@ -25,6 +25,7 @@ export interface EditLotDialogProps {
  */
 export function EditLotDialog({ lot, onClose, onSaved, onLotChanged }: EditLotDialogProps) {
   const { saving, failure, fieldErrors, save } = useStoreSave();
+  const catalog = usePlatformCatalog();
   const photos = useLotPhotos(lot.id, useLotRefresh(lot.id, onLotChanged));
   // The listings of the last body sent: the store names their members by place in it.
   const [sentListings, setSentListings] = useState<ListingChange[]>();
@@ -41,7 +42,7 @@ export function EditLotDialog({ lot, onClose, onSaved, onLotChanged }: EditLotDi
       busy={saving}
       failure={failure?.message}
       fieldErrors={placeRefusals(fieldErrors, sentListings)}
-      check={(fields) => checkStoreLotFields(fields, initial)}
+      check={(fields) => checkStoreLotFields(fields, initial, catalog)}
       onClose={onClose}
       onSubmit={async (fields) => {
         const changes = storeLotChanges(lot, fields);
@@ -52,7 +53,7 @@ export function EditLotDialog({ lot, onClose, onSaved, onLotChanged }: EditLotDi
       }}
       onDropFiles={photos.ready ? photos.uploads.add : undefined}
       dropText={PHOTO_DROP_TEXT}
-      moreFields={(form) => <ListingFields form={form} lot={lot} />}
+      moreFields={(form) => <ListingFields form={form} lot={lot} catalog={catalog} />}
     >
       <LotPhotos state={photos} note="Photos are kept as soon as they are added, moved or deleted; Cancel does not undo that." />
     </LotFormModal>

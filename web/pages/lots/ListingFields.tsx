@@ -1,6 +1,7 @@
 import { useId, useState } from "react";
 import { FormField, Input, PLAIN_FIELD_CLASSES, errorProps, mergeClasses } from "../../ui";
 import { LISTING_PLATFORMS, STORE_PLATFORM_LABELS, formatDateTime, type ListingPlatform, type ListingText, type StoreLot } from "../../domain";
+import type { PlatformInfo } from "../../data/store";
 import { ChevronDown } from "../../ui/icons";
 import type { LotFormState } from "./LotFormModal";
 import { LISTING_MEMBERS, listingFieldKey, listingOf, type ListingTexts, type StoreLotFormFields } from "./storeListingForm";
@@ -13,22 +14,18 @@ const MEMBER_LABELS: Readonly<Record<ListingText, string>> = {
   listingId: "Listing id",
 };
 
-/** What each platform expects of a member, where it expects something particular. */
-const MEMBER_HINTS: Partial<Record<ListingPlatform, Partial<Record<ListingText, string>>>> = {
-  WHATNOT: { category: "Category > Sub Category, as Whatnot names them" },
-  EBAY: { category: "The numeric id of an eBay leaf category", condition: "eBay's numeric ConditionID, e.g. 1000 for new" },
-};
-
 const HINT = "text-text-subtle text-xs";
 
 export interface ListingFieldsProps {
   form: LotFormState<StoreLotFormFields>;
   /** The stored lot, when editing: its listings' export times are shown. */
   lot?: StoreLot;
+  /** What each platform's file needs of a listing; null until it has come (the members then take free text). */
+  catalog: readonly PlatformInfo[] | null;
 }
 
 /** A store lot's terms of sale and one collapsible block per listing platform. */
-export function ListingFields({ form, lot }: ListingFieldsProps) {
+export function ListingFields({ form, lot, catalog }: ListingFieldsProps) {
   const { fields, change, fieldErrors, basicsOnly } = form;
   const setTexts = (platform: ListingPlatform, texts: Partial<ListingTexts>) =>
     change({ listings: { ...fields.listings, [platform]: { ...fields.listings[platform], ...texts } } });
@@ -89,6 +86,7 @@ export function ListingFields({ form, lot }: ListingFieldsProps) {
             platform={platform}
             texts={fields.listings[platform]}
             exportedAt={lot ? listingOf(lot, platform)?.exportedAt : undefined}
+            info={catalog?.find((entry) => entry.platform === platform)}
             fieldErrors={fieldErrors}
             onChange={(texts) => setTexts(platform, texts)}
           />
@@ -100,6 +98,7 @@ export function ListingFields({ form, lot }: ListingFieldsProps) {
 
 interface ListingBlockProps {
   platform: ListingPlatform;
+  info?: PlatformInfo;
   texts: ListingTexts;
   exportedAt?: string;
   fieldErrors: Readonly<Record<string, string>>;
@@ -107,7 +106,7 @@ interface ListingBlockProps {
 }
 
 /** One platform's listing; starts open when it holds anything, and a refused member keeps it open. */
-function ListingBlock({ platform, texts, exportedAt, fieldErrors, onChange }: ListingBlockProps) {
+function ListingBlock({ platform, info, texts, exportedAt, fieldErrors, onChange }: ListingBlockProps) {
   const members = LISTING_MEMBERS[platform];
   const [open, setOpen] = useState(() => members.some((member) => texts[member] !== ""));
   const refused = members.some((member) => fieldErrors[listingFieldKey(platform, member)]);
@@ -133,17 +132,28 @@ function ListingBlock({ platform, texts, exportedAt, fieldErrors, onChange }: Li
         <div id={panelId} role="group" aria-label={`${label} listing`} className="grid grid-cols-2 gap-4 border-t border-border px-4 py-3">
           {members.map((member) => {
             const key = listingFieldKey(platform, member);
-            const hint = MEMBER_HINTS[platform]?.[member];
+            const spec = info?.fields.find((field) => field.name === member);
+            // What the platform's file needs of the member, said under it.
+            const hint = [spec?.required ? `Required by ${label}` : null, spec?.hint].filter(Boolean).join(". ");
+            const choicesId = spec && spec.choices.length > 0 ? `${key}-choices` : undefined;
             return (
               <FormField key={member} id={key} label={MEMBER_LABELS[member]} error={fieldErrors[key]}>
                 <Input
                   id={key}
                   type="text"
                   value={texts[member]}
-                  placeholder={member === "lotNumber" ? "Proposed at first export" : "Optional"}
+                  list={choicesId}
+                  placeholder={member === "lotNumber" ? "Proposed at first export" : spec?.choicesOnly ? "Pick from the list" : spec?.required ? "Needed for the file" : "Optional"}
                   onChange={(event) => onChange({ [member]: event.target.value })}
                   {...errorProps(key, fieldErrors[key])}
                 />
+                {choicesId && (
+                  <datalist id={choicesId}>
+                    {spec!.choices.map((choice) => (
+                      <option key={choice.value} value={choice.value} label={choice.label === choice.value ? undefined : choice.label} />
+                    ))}
+                  </datalist>
+                )}
                 {hint && <p className={HINT}>{hint}</p>}
               </FormField>
             );

@@ -32,7 +32,7 @@ describe("a store lot's listing fields", () => {
       quantity: 2,
       listings: [{ platform: "WHATNOT", lotNumber: "W-7", exportedAt: "2026-12-16T10:00:00.000Z" }],
     });
-    const saved = { ...lot, listings: [{ platform: "WHATNOT", lotNumber: "W-7", category: "Coins > Silver" }] };
+    const saved = { ...lot, listings: [{ platform: "WHATNOT", lotNumber: "W-7", category: "Watches" }] };
     const { sent } = await renderPage({
       "GET /api/lots?": json([lot]),
       "PATCH /api/lots/1": [
@@ -51,7 +51,7 @@ describe("a store lot's listing fields", () => {
     expect(within(listing("Whatnot")).getByLabelText("Lot number")).toHaveValue("W-7");
     expect(screen.getByRole("button", { name: /^eBay/ })).toHaveAttribute("aria-expanded", "false");
     expect(screen.getByLabelText("Quantity")).toHaveValue(2);
-    await user.type(within(listing("Whatnot")).getByLabelText("Category"), "Coins > Silver");
+    await user.type(within(listing("Whatnot")).getByLabelText("Category"), "Watches");
     await user.clear(screen.getByLabelText("Quantity"));
     await openListing("eBay");
     expect(within(listing("eBay")).queryByLabelText("Shipping profile")).toBeNull();
@@ -62,7 +62,7 @@ describe("a store lot's listing fields", () => {
     expect(document.getElementById(category.getAttribute("aria-describedby")!)).toHaveTextContent("is no Whatnot category");
     expect(JSON.parse(String(sent().at(-1)?.body))).toEqual({
       quantity: null,
-      listings: [{ platform: "WHATNOT", category: "Coins > Silver" }],
+      listings: [{ platform: "WHATNOT", category: "Watches" }],
     });
 
     await submit("Save Changes");
@@ -90,7 +90,7 @@ describe("a store lot's listing fields", () => {
     const listingId = within(listing("eBay")).getByLabelText("Listing id");
     expect(listingId).toHaveAttribute("aria-invalid", "true");
     expect(document.getElementById(listingId.getAttribute("aria-describedby")!)).toHaveTextContent("must be at most 100 characters long");
-    expect(sent().map((call) => call.request)).toEqual(["GET /api/lots?"]);
+    expect(sent().map((call) => call.request).filter((request) => request !== "GET /api/platforms")).toEqual(["GET /api/lots?"]);
 
     await user.clear(listingId);
     await submit("Create Lot");
@@ -98,5 +98,44 @@ describe("a store lot's listing fields", () => {
     expect(sent().find((call) => call.request === "POST /api/lots")?.body).toBe(
       '{"title":"Camera","description":"","platform":"EBAY","startingPrice":25,"listingType":"BUY_NOW","buyNowPrice":40,"quantity":1,"listings":[{"platform":"EBAY","category":"31388"}]}',
     );
+  });
+
+  it("each platform's block says what its file requires and holds a member to the platform's own values", async () => {
+    const created = storeLot("9", { title: "Camera" });
+    const { sent } = await renderPage({ "GET /api/lots?": json([]), "POST /api/lots": json(created, 201), ...noPhotos("9") });
+    const user = userEvent.setup();
+    await user.click(screen.getAllByRole("button", { name: "Create Lot" })[0]);
+    await user.type(screen.getByLabelText("Title"), "Camera");
+    await user.type(screen.getByLabelText("Starting Price"), "25");
+    await openListing("Whatnot");
+    await openListing("eBay");
+    const category = within(listing("Whatnot")).getByLabelText("Category");
+    // The choices come from the host's catalog, offered as the field is typed in.
+    const offered = document.getElementById(category.getAttribute("list")!);
+    expect([...offered!.querySelectorAll("option")].map((option) => option.value)).toContain("Trading Card Games > Pokémon Cards");
+    expect(within(listing("Whatnot")).getByText("Required by Whatnot. Whatnot's category and sub-category")).toBeInTheDocument();
+    expect(within(listing("eBay")).getAllByText(/^Required by eBay/)).toHaveLength(2);
+
+    await user.type(category, "Film Cameras");
+    await user.type(within(listing("eBay")).getByLabelText("Condition"), "Used");
+    await submit("Create Lot");
+    for (const [platform, member] of [["Whatnot", "Category"], ["eBay", "Condition"]]) {
+      const input = within(listing(platform)).getByLabelText(member);
+      expect(input).toHaveAttribute("aria-invalid", "true");
+      expect(document.getElementById(input.getAttribute("aria-describedby")!)).toHaveTextContent(`must be one of ${platform}'s values`);
+    }
+    expect(sent().some((call) => call.request === "POST /api/lots")).toBe(false);
+
+    // A listed value in other case and spacing passes.
+    await user.clear(category);
+    await user.type(category, "trading card games>pokémon cards");
+    await user.clear(within(listing("eBay")).getByLabelText("Condition"));
+    await user.type(within(listing("eBay")).getByLabelText("Condition"), "3000");
+    await submit("Create Lot");
+    await waitFor(() => expect(sent().some((call) => call.request === "POST /api/lots")).toBe(true));
+    expect(JSON.parse(String(sent().find((call) => call.request === "POST /api/lots")?.body)).listings).toEqual([
+      { platform: "WHATNOT", category: "trading card games>pokémon cards" },
+      { platform: "EBAY", condition: "3000" },
+    ]);
   });
 });

@@ -42,7 +42,8 @@ function expectRefused(label: string, message: string) {
   expect(document.getElementById(field.getAttribute("aria-describedby")!)).toHaveTextContent(message);
 }
 
-const requests = (sent: () => { request: string }[]) => sent().map((call) => call.request);
+// The platforms' catalog, asked once per page by the form, is no request of the lot's.
+const requests = (sent: () => { request: string }[]) => sent().map((call) => call.request).filter((request) => request !== "GET /api/platforms");
 const EMOJI = "😀";
 
 describe("the store's create form", () => {

@@ -1,5 +1,6 @@
 import {
   LISTING_PLATFORMS,
+  STORE_PLATFORM_LABELS,
   checkListingText,
   checkLotFields,
   checkSaleTerms,
@@ -12,7 +13,7 @@ import {
   type StoreLot,
   type StorePlatform,
 } from "../../domain";
-import type { ListingChange, LotChanges, StoreCreateLotRequest } from "../../data/store";
+import { choiceRefusal, platformField, type ListingChange, type LotChanges, type PlatformInfo, type StoreCreateLotRequest } from "../../data/store";
 import { readDecimal } from "./createLotForm";
 import type { LotFormFields } from "./lotForm";
 import { buildStoreCreateRequest, fieldsFromLot, lotChanges, readWhole } from "./storeLotForm";
@@ -137,8 +138,10 @@ export function storeLotChanges(lot: StoreLot, fields: StoreLotFormFields): LotC
 /**
  * The store form's refusals before anything is sent, by field key. Given
  * `before`, only what differs from it is checked, as the edit sends no other.
+ * With the platforms' catalog, a member that takes only the platform's own
+ * values (Whatnot's categories, eBay's condition ids) is held to them.
  */
-export function checkStoreLotFields(fields: StoreLotFormFields, before?: StoreLotFormFields): FieldRefusals {
+export function checkStoreLotFields(fields: StoreLotFormFields, before?: StoreLotFormFields, catalog: readonly PlatformInfo[] | null = null): FieldRefusals {
   const changed = (now: string, was: string | undefined) => before === undefined || now !== was;
   const refusals = checkLotFields(fields, before);
   Object.assign(
@@ -151,7 +154,9 @@ export function checkStoreLotFields(fields: StoreLotFormFields, before?: StoreLo
   for (const platform of LISTING_PLATFORMS) {
     for (const member of LISTING_MEMBERS[platform]) {
       const text = fields.listings[platform][member];
-      const message = changed(text, before?.listings[platform][member]) ? checkListingText(member, text) : null;
+      const message = changed(text, before?.listings[platform][member])
+        ? (checkListingText(member, text) ?? choiceRefusal(platformField(catalog, platform, member), STORE_PLATFORM_LABELS[platform], text))
+        : null;
       if (message !== null) refusals[listingFieldKey(platform, member)] = message;
     }
   }

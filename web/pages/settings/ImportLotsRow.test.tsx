@@ -42,20 +42,22 @@ describe("Settings with a store: import", () => {
     await waitFor(() => expect(rowsOf("Lots to create")).toHaveLength(2));
     expect(rowsOf("Lots to create")).toEqual(["2CoinsHiBid$10.00Draftnew (file: AL-20261201-0003)", "3StampsOther$2.50Draftnew"]);
     expect(screen.getByText(NOTE)).toBeInTheDocument();
-    const [, , dryRun] = sent();
+    const dryRun = sent().find((call) => call.request.startsWith("POST "))!;
     expect(dryRun.request).toBe("POST /api/import/lots?dryRun=true");
     expect(new TextDecoder().decode(dryRun.body as Uint8Array)).toBe(CSV);
 
     await userEvent.click(screen.getByRole("button", { name: "Import 2 Lots" }));
     expect(await screen.findByText("Imported 2 lots.")).toBeInTheDocument();
     expect(rowsOf("Lots created")[0]).toBe("2CoinsHiBid$10.00DraftAL-20261215-0007 (file: AL-20261201-0003)");
-    expect(sent().map((call) => call.request)).toEqual([
+    // The platforms' catalog, which the listing defaults ask once, is no part of the import.
+    const requests = sent().map((call) => call.request);
+    expect(requests.filter((request) => request !== "GET /api/platforms")).toEqual([
       "GET /api/backups",
       "GET /api/settings",
       "POST /api/import/lots?dryRun=true",
       "POST /api/import/lots?dryRun=false",
     ]);
-    const init = vi.mocked(fetch).mock.calls[3][1]!;
+    const init = vi.mocked(fetch).mock.calls[requests.indexOf("POST /api/import/lots?dryRun=false")][1]!;
     expect(init.headers).toEqual({ "Content-Type": "text/csv" });
   });
 

@@ -53,7 +53,9 @@ describe("Settings with a store: the settings it keeps", () => {
     await user.clear(field("Photo base URL"));
     await user.clear(field("Item location"));
     await user.type(field("Item location"), "  Akron, OH ");
-    await user.type(field("Return policy name"), "30 days");
+    await user.type(field("Shipping service"), " USPSGroundAdvantage ");
+    await user.type(field("Shipping cost"), "4.95");
+    await user.selectOptions(screen.getByLabelText("Returns within"), "60 days");
     await user.selectOptions(screen.getByLabelText("Auction duration"), "5 days");
     await user.clear(field("Handling time (business days)"));
     await user.type(field("Handling time (business days)"), "2");
@@ -67,7 +69,19 @@ describe("Settings with a store: the settings it keeps", () => {
         photoBaseUrl: null,
         platforms: {
           WHATNOT: { shippingProfile: "1-3 oz", hazmat: "Hazmat - Standard" },
-          EBAY: { location: "Akron, OH", duration: "Days_5", dispatchTimeMax: 2, shippingProfile: null, returnProfile: "30 days", paymentProfile: null },
+          EBAY: {
+            location: "Akron, OH",
+            duration: "Days_5",
+            dispatchTimeMax: 2,
+            shippingProfile: null,
+            returnProfile: null,
+            paymentProfile: null,
+            returnsAccepted: true,
+            returnsWithin: "Days_60",
+            returnShippingPaidBy: "Buyer",
+            shippingService: "USPSGroundAdvantage",
+            shippingCost: 4.95,
+          },
         },
       },
     ]);

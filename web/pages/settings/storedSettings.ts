@@ -26,6 +26,11 @@ export function settingsToSave(draft: StoreSettings): StoreSettings {
         shippingProfile: text(ebay.shippingProfile),
         returnProfile: text(ebay.returnProfile),
         paymentProfile: text(ebay.paymentProfile),
+        returnsAccepted: ebay.returnsAccepted,
+        returnsWithin: ebay.returnsWithin,
+        returnShippingPaidBy: ebay.returnShippingPaidBy,
+        shippingService: text(ebay.shippingService),
+        shippingCost: ebay.shippingCost,
       },
     },
   };

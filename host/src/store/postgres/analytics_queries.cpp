@@ -2,21 +2,14 @@
 
 #include <string>
 
+#include "store/postgres/rows.hpp"
+
 namespace gavelry::store::postgres {
 
 using namespace domain;
 
-namespace {
-
-Result<std::size_t> platform_index(const Rows& rows, int row) {
-  const std::string text = rows.text(row, 0);
-  const auto platform = parse_platform(text);
-  if (!platform) return fail(ErrorKind::Internal, "the store holds an unknown platform '" + text + "'");
-  return static_cast<std::size_t>(*platform);
-}
-
-// Lots that ended in the span, per platform, off the index of ended lots.
-Result<void> sum_ended(Connection& connection, Span span, PeriodTotals& totals, PlatformTotalsArray& platforms) {
+// Read off the index of ended lots.
+Result<std::vector<EndedLots>> sum_ended(Connection& connection, Span span) {
   static const std::string kSql =
       "SELECT platform, count(*), count(*) FILTER (WHERE status = 'SOLD'), "
       "       coalesce(sum(winning_bid) FILTER (WHERE status = 'SOLD'), 0), "
@@ -25,43 +18,44 @@ Result<void> sum_ended(Connection& connection, Span span, PeriodTotals& totals, 
       "GROUP BY platform";
   auto rows = connection.query(kSql, Params().add(span.from).add(span.to));
   if (!rows) return fail(std::move(rows.error()));
+  std::vector<EndedLots> ended;
   for (int i = 0; i < rows->size(); ++i) {
-    auto index = platform_index(*rows, i);
-    if (!index) return fail(std::move(index.error()));
+    auto platform = platform_at(*rows, i, 0);
+    if (!platform) return fail(std::move(platform.error()));
     std::int64_t figures[5] = {};
     for (int column = 1; column <= 5; ++column) {
       auto value = rows->int64(i, column);
       if (!value) return fail(std::move(value.error()));
       figures[column - 1] = *value;
     }
-    totals.lots_ended += figures[0];
-    totals.lots_sold += figures[1];
-    totals.revenue += figures[2];
-    totals.run_time_total += figures[3];
-    totals.lots_with_run_time += figures[4];
-    platforms[*index].revenue += figures[2];
+    ended.push_back({.platform = *platform,
+                     .lots_ended = figures[0],
+                     .lots_sold = figures[1],
+                     .revenue = figures[2],
+                     .run_time_total = figures[3],
+                     .lots_with_run_time = figures[4]});
   }
-  return {};
+  return ended;
 }
 
-Result<void> count_created(Connection& connection, Span span, PeriodTotals& totals, PlatformTotalsArray& platforms) {
+Result<std::vector<CreatedLots>> count_created(Connection& connection, Span span) {
   static const std::string kSql =
       "SELECT platform, count(*) FROM lots "
       "WHERE created_at >= gavelry_time($1::bigint) AND created_at < gavelry_time($2::bigint) GROUP BY platform";
   auto rows = connection.query(kSql, Params().add(span.from).add(span.to));
   if (!rows) return fail(std::move(rows.error()));
+  std::vector<CreatedLots> created;
   for (int i = 0; i < rows->size(); ++i) {
-    auto index = platform_index(*rows, i);
-    if (!index) return fail(std::move(index.error()));
+    auto platform = platform_at(*rows, i, 0);
+    if (!platform) return fail(std::move(platform.error()));
     auto count = rows->int64(i, 1);
     if (!count) return fail(std::move(count.error()));
-    platforms[*index].lots_created += *count;
-    totals.lots_created += *count;
+    created.push_back({*platform, *count});
   }
-  return {};
+  return created;
 }
 
-Result<void> count_bids(Connection& connection, Span span, PeriodTotals& totals) {
+Result<BidCounts> count_bids(Connection& connection, Span span) {
   static const std::string kSql =
       "SELECT count(*), count(DISTINCT lot_id) FROM bids "
       "WHERE bid_at >= gavelry_time($1::bigint) AND bid_at < gavelry_time($2::bigint)";
@@ -71,17 +65,7 @@ Result<void> count_bids(Connection& connection, Span span, PeriodTotals& totals)
   if (!bids) return fail(std::move(bids.error()));
   auto lots = rows->int64(0, 1);
   if (!lots) return fail(std::move(lots.error()));
-  totals.bids = *bids;
-  totals.lots_bid_on = *lots;
-  return {};
-}
-
-}  // namespace
-
-Result<void> sum_period(Connection& connection, Span span, PeriodTotals& totals, PlatformTotalsArray& platforms) {
-  if (auto ended = sum_ended(connection, span, totals, platforms); !ended) return ended;
-  if (auto created = count_created(connection, span, totals, platforms); !created) return created;
-  return count_bids(connection, span, totals);
+  return BidCounts{*bids, *lots};
 }
 
 Result<Cents> sum_revenue(Connection& connection, Span span) {

@@ -201,30 +201,23 @@ Result<RecordId> insert_bid(Connection& connection, const Bid& bid) {
           .add(bid.is_auto_bid));
 }
 
-Result<void> read_kept_figures(Connection& connection, Stats& stats) {
+Result<std::vector<LotCount>> select_lot_counts(Connection& connection) {
   auto rows = connection.query("SELECT status, platform, lots, revenue FROM lot_counts");
   if (!rows) return fail(std::move(rows.error()));
-  for (int i = 0; i < rows->size(); ++i) {
-    const auto status = parse_status(rows->text(i, 0));
-    const auto platform = parse_platform(rows->text(i, 1));
+  return read_all<LotCount>(*rows, [](const Rows& counts, int i) -> Result<LotCount> {
+    const auto status = parse_status(counts.text(i, 0));
+    const auto platform = parse_platform(counts.text(i, 1));
     if (!status || !platform) return fail(ErrorKind::Internal, "the lot counts hold an unknown status or platform");
-    auto lots = rows->int64(i, 2);
+    auto lots = counts.int64(i, 2);
     if (!lots) return fail(std::move(lots.error()));
-    auto revenue = rows->int64(i, 3);
+    auto revenue = counts.int64(i, 3);
     if (!revenue) return fail(std::move(revenue.error()));
-    stats.by_status[static_cast<std::size_t>(*status)] += *lots;
-    stats.by_platform[static_cast<std::size_t>(*platform)] += *lots;
-    stats.total_lots += *lots;
-    stats.total_revenue += *revenue;
-  }
-  stats.active_lots = stats.by_status[static_cast<std::size_t>(LotStatus::Live)];
-  stats.total_sold = stats.by_status[static_cast<std::size_t>(LotStatus::Sold)];
-  stats.total_no_sale = stats.by_status[static_cast<std::size_t>(LotStatus::NoSale)];
+    return LotCount{*status, *platform, *lots, *revenue};
+  });
+}
 
-  auto bids = single_integer(connection, "SELECT bids FROM bid_totals WHERE one = 1");
-  if (!bids) return fail(std::move(bids.error()));
-  stats.total_bids = *bids;
-  return {};
+Result<std::int64_t> read_bid_total(Connection& connection) {
+  return single_integer(connection, "SELECT bids FROM bid_totals WHERE one = 1");
 }
 
 Result<std::int64_t> count_lots_created(Connection& connection, DayWindow window) {

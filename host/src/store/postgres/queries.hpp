@@ -13,6 +13,7 @@
 #include "core/result.hpp"
 #include "domain/photos.hpp"
 #include "domain/records.hpp"
+#include "domain/tallies.hpp"
 #include "store/store.hpp"
 #include "store/postgres/connection.hpp"
 
@@ -41,7 +42,10 @@ Result<bool> delete_lot_row(Connection& connection, domain::RecordId id);
 // The new bid's row, leading: the bid that led before no longer does. Its id.
 Result<domain::RecordId> insert_bid(Connection& connection, const domain::Bid& bid);
 
-Result<void> read_kept_figures(Connection& connection, domain::Stats& stats);
+// The counts the schema keeps up to date: its rows per status and platform,
+// and the bid total.
+Result<std::vector<domain::LotCount>> select_lot_counts(Connection& connection);
+Result<std::int64_t> read_bid_total(Connection& connection);
 Result<std::int64_t> count_lots_created(Connection& connection, domain::DayWindow window);
 Result<std::int64_t> count_bids_placed(Connection& connection, domain::DayWindow window);
 

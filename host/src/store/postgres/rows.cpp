@@ -3,13 +3,14 @@
 #include "store/listing_rows.hpp"
 
 namespace gavelry::store::postgres {
-namespace {
 
 Result<domain::Platform> platform_at(const Rows& rows, int row, int column) {
   const std::string text = rows.text(row, column);
   if (auto platform = domain::parse_platform(text)) return *platform;
   return fail(ErrorKind::Internal, "the store holds an unknown platform '" + text + "'");
 }
+
+namespace {
 
 // Reads column after column into fields, keeping the first failure.
 class Reader {

@@ -35,6 +35,9 @@ namespace gavelry::store::postgres {
 #define GAVELRY_SELECT_PHOTO \
   "SELECT id, lot_id, position, width, height, bytes, source_hash, gavelry_ms(created_at) FROM photos"
 
+// Internal when a stored platform is not one this program knows.
+Result<domain::Platform> platform_at(const Rows& rows, int row, int column);
+
 // Internal when a stored status or platform is not one this program knows.
 Result<domain::Lot> read_lot(const Rows& rows, int row);
 Result<domain::Photo> read_photo(const Rows& rows, int row);

@@ -1,21 +1,24 @@
 #pragma once
-// The SQL of the analytics: sums over one span of time, each an index range
+// The SQL of the analytics: what one span of time holds, each an index range
 // scan (lots by end, lots by platform and creation, bids by time), run on the
-// caller's connection inside the caller's read transaction.
+// caller's connection inside the caller's read transaction. The store adds
+// the rows up.
 
-#include <array>
+#include <vector>
 
 #include "core/result.hpp"
 #include "domain/analytics.hpp"
-#include "store/backend.hpp"
+#include "domain/tallies.hpp"
 #include "store/sqlite/connection.hpp"
 
 namespace gavelry::store::sqlite {
 
-// Every figure of `span` into `totals`, and its lots created and revenue per
-// platform into `platforms`.
-Result<void> sum_period(Connection& connection, domain::Span span, domain::PeriodTotals& totals,
-                        PlatformTotalsArray& platforms);
+// The lots that ended in `span`, a row per platform that has any.
+Result<std::vector<domain::EndedLots>> sum_ended(Connection& connection, domain::Span span);
+// The lots created in `span`, a row per platform.
+Result<std::vector<domain::CreatedLots>> count_created(Connection& connection, domain::Span span);
+// The bids placed in `span` and the lots they went to.
+Result<domain::BidCounts> count_bids(Connection& connection, domain::Span span);
 
 // Winning bids of the SOLD lots that ended in `span`.
 Result<domain::Cents> sum_revenue(Connection& connection, domain::Span span);

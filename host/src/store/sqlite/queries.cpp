@@ -206,30 +206,19 @@ Result<RecordId> insert_bid(Connection& connection, const Bid& bid) {
   return first_integer(*statement, "inserting a bid returned no id");
 }
 
-Result<void> read_kept_figures(Connection& connection, Stats& stats) {
-  auto counts = connection.prepare("SELECT status, platform, lots, revenue FROM lot_counts");
-  if (!counts) return fail(std::move(counts.error()));
-  for (;;) {
-    auto row = counts->step();
-    if (!row) return fail(std::move(row.error()));
-    if (!*row) break;
-    const auto status = parse_status(counts->text(0));
-    const auto platform = parse_platform(counts->text(1));
+Result<std::vector<LotCount>> select_lot_counts(Connection& connection) {
+  auto statement = connection.prepare("SELECT status, platform, lots, revenue FROM lot_counts");
+  if (!statement) return fail(std::move(statement.error()));
+  return read_all<LotCount>(*statement, [](const Statement& row) -> Result<LotCount> {
+    const auto status = parse_status(row.text(0));
+    const auto platform = parse_platform(row.text(1));
     if (!status || !platform) return fail(ErrorKind::Internal, "the lot counts hold an unknown status or platform");
-    const std::int64_t lots = counts->int64(2);
-    stats.by_status[static_cast<std::size_t>(*status)] += lots;
-    stats.by_platform[static_cast<std::size_t>(*platform)] += lots;
-    stats.total_lots += lots;
-    stats.total_revenue += counts->int64(3);
-  }
-  stats.active_lots = stats.by_status[static_cast<std::size_t>(LotStatus::Live)];
-  stats.total_sold = stats.by_status[static_cast<std::size_t>(LotStatus::Sold)];
-  stats.total_no_sale = stats.by_status[static_cast<std::size_t>(LotStatus::NoSale)];
+    return LotCount{*status, *platform, row.int64(2), row.int64(3)};
+  });
+}
 
-  auto bids = single_integer(connection, "SELECT bids FROM bid_totals WHERE one = 1");
-  if (!bids) return fail(std::move(bids.error()));
-  stats.total_bids = *bids;
-  return {};
+Result<std::int64_t> read_bid_total(Connection& connection) {
+  return single_integer(connection, "SELECT bids FROM bid_totals WHERE one = 1");
 }
 
 Result<Lot> lock_lot(Connection& connection, RecordId id) { return find_lot(connection, id); }

@@ -12,6 +12,7 @@
 #include "core/result.hpp"
 #include "domain/photos.hpp"
 #include "domain/records.hpp"
+#include "domain/tallies.hpp"
 #include "store/store.hpp"
 #include "store/sqlite/connection.hpp"
 
@@ -86,9 +87,10 @@ Result<void> write_document(Connection& connection, std::string_view name, const
 Result<std::optional<std::string>> read_settings_document(Connection& connection);
 Result<void> write_settings_document(Connection& connection, const std::string& document, domain::TimeMs now);
 
-// The figures the schema keeps up to date: counts per status and platform,
-// revenue, the bid total.
-Result<void> read_kept_figures(Connection& connection, domain::Stats& stats);
+// The counts the schema keeps up to date: its rows per status and platform,
+// and the bid total.
+Result<std::vector<domain::LotCount>> select_lot_counts(Connection& connection);
+Result<std::int64_t> read_bid_total(Connection& connection);
 Result<std::int64_t> count_lots_created(Connection& connection, domain::DayWindow window);
 Result<std::int64_t> count_bids_placed(Connection& connection, domain::DayWindow window);
 

@@ -2,15 +2,12 @@
 
 
 namespace gavelry::store::sqlite {
-namespace {
 
 Result<domain::Platform> platform_at(const Statement& row, int column) {
   const std::string text = row.text(column);
   if (auto platform = domain::parse_platform(text)) return *platform;
   return fail(ErrorKind::Internal, "the store holds an unknown platform '" + text + "'");
 }
-
-}  // namespace
 
 Result<domain::Lot> read_lot(const Statement& row) {
   domain::Lot lot;

@@ -38,6 +38,9 @@ namespace gavelry::store::sqlite {
 #define GAVELRY_SQLITE_SELECT_PHOTO \
   "SELECT id, lot_id, position, width, height, bytes, source_hash, created_at FROM photos"
 
+// Internal when a stored platform is not one this program knows.
+Result<domain::Platform> platform_at(const Statement& row, int column);
+
 // Internal when a stored status or platform is not one this program knows.
 Result<domain::Lot> read_lot(const Statement& row);  // without its listings
 Result<domain::Listing> read_listing(const Statement& row);

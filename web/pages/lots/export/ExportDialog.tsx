@@ -6,12 +6,21 @@ import {
   exportListingFile,
   reviewListingFile,
   saveFile,
+  updateListings,
+  updateLot,
+  usePlatformCatalog,
   useStoreAnswer,
   type ExportChoice,
+  type ExportLotReview,
   type ExportReview,
+  type LotListingChanges,
+  type PlatformInfo,
+  type StoreOutcome,
 } from "../../../data/store";
 import { CircleCheck, Download, Info, Settings, TriangleAlert } from "../../../ui/icons";
-import { applyRefusal, duplicateText, exportRequest, faultText, isReady, mayExport, planExport } from "./exportPlan";
+import { applyRefusal, duplicateText, exportRequest, faultText, fieldLabel, isReady, mayExport, planExport } from "./exportPlan";
+import { ReserveFix, ValueFix } from "./FaultFix";
+import { isReserveFault, memberChange, memberChoices, mendedMember, sharedFaults } from "./faultFixes";
 
 export interface ExportDialogProps {
   platform: ListingPlatform;
@@ -34,7 +43,21 @@ export function ExportDialog({ platform, choice, onClose, onExported }: ExportDi
   const [againAgreed, setAgainAgreed] = useState(false);
   const [sending, setSending] = useState(false);
   const [exportFailure, setExportFailure] = useState<string | null>(null);
-  const [done, setDone] = useState<{ count: number; fileName: string } | null>(null);
+  const [done, setDone] = useState<{ count: number; fileName: string; nextSteps: string } | null>(null);
+  const info = usePlatformCatalog()?.find((entry) => entry.platform === platform);
+
+  // A change made from the review is kept at once; the lots are then checked again.
+  async function mend(change: () => Promise<StoreOutcome<unknown>>) {
+    setExportFailure(null);
+    const outcome = await change();
+    if (outcome.ok) check.reload();
+    else setExportFailure(outcome.failure.message);
+  }
+  const mender: Mender = {
+    listings: (changes) =>
+      mend(() => (changes.length === 1 ? updateLot(String(changes[0].id), { listings: changes[0].listings }) : updateListings(changes))),
+    clearReserve: (lot) => mend(() => updateLot(String(lot.id), { reservePrice: null })),
+  };
 
   async function send(review: ExportReview) {
     const plan = planExport(review);
@@ -45,7 +68,7 @@ export function ExportDialog({ platform, choice, onClose, onExported }: ExportDi
     if (outcome.ok) {
       const fileName = downloadFileName(outcome.value.disposition, review.fileName);
       saveFile(outcome.value.blob, fileName);
-      setDone({ count: plan.ids.length, fileName });
+      setDone({ count: plan.ids.length, fileName, nextSteps: review.uploadSteps });
       onExported();
     } else {
       setExportFailure(outcome.failure.message);
@@ -64,6 +87,10 @@ export function ExportDialog({ platform, choice, onClose, onExported }: ExportDi
               Exported {lots(done.count)} for {label}: {done.fileName}
             </span>
           </p>
+          <div className="rounded-lg border border-border px-4 py-3 text-sm">
+            <p className="font-medium text-text-primary">Next</p>
+            <p className="text-text-secondary mt-1">{done.nextSteps}</p>
+          </div>
           <div className="flex justify-end">
             <Button variant="primary" onClick={onClose}>
               Close
@@ -81,7 +108,7 @@ export function ExportDialog({ platform, choice, onClose, onExported }: ExportDi
             const plan = planExport(review);
             return (
               <div className="space-y-5">
-                <ReviewSummary review={review} platform={platform} />
+                <ReviewSummary review={review} platform={platform} info={info} mender={mender} />
                 {plan.duplicates > 0 && (
                   <label className="flex items-center gap-2 text-sm text-text-primary">
                     <input
@@ -120,9 +147,25 @@ export function ExportDialog({ platform, choice, onClose, onExported }: ExportDi
   );
 }
 
-/** The counts, what blocks the file, what is merely said, and each lot's verdict. */
-function ReviewSummary({ review, platform }: { review: ExportReview; platform: ListingPlatform }) {
+/** How the review keeps what the user mends in it. */
+interface Mender {
+  listings: (changes: LotListingChanges[]) => Promise<void>;
+  clearReserve: (lot: ExportLotReview) => Promise<void>;
+}
+
+interface ReviewSummaryProps {
+  review: ExportReview;
+  platform: ListingPlatform;
+  /** The platform's fields and their values, once the catalog has come. */
+  info?: PlatformInfo;
+  mender: Mender;
+}
+
+/** The counts, what blocks the file, what is merely said, and each lot's verdict with the controls that mend it. */
+function ReviewSummary({ review, platform, info, mender }: ReviewSummaryProps) {
   const ready = review.lots.filter(isReady).length;
+  const label = STORE_PLATFORM_LABELS[platform];
+  const shared = sharedFaults(review);
   return (
     <>
       <div>
@@ -158,6 +201,20 @@ function ReviewSummary({ review, platform }: { review: ExportReview; platform: L
         </ul>
       )}
 
+      {shared.map(({ member, lots: faulty }) => (
+        <div key={member} className="rounded-lg border border-border px-4 py-3 text-sm">
+          <p className="text-text-primary">
+            {fieldLabel(member)} is at fault on {lots(faulty.length)}: set it for all of them at once.
+          </p>
+          <ValueFix
+            label={`${fieldLabel(member)} for the ${faulty.length} lots`}
+            choices={memberChoices(info, member)}
+            buttonText={`Set for all ${faulty.length}`}
+            onSave={(value) => mender.listings(faulty.map((lot) => ({ id: lot.id, listings: [memberChange(platform, member, value)] })))}
+          />
+        </div>
+      ))}
+
       <ul aria-label="Lots" tabIndex={0} className="max-h-80 overflow-y-auto divide-y divide-border rounded-lg border border-border focus:outline-none focus-visible:ring-2 focus-visible:ring-nv-yellow">
         {review.lots.map((lot) => (
           <li key={lot.id} aria-label={lot.title} className="px-4 py-3 text-sm">
@@ -180,8 +237,40 @@ function ReviewSummary({ review, platform }: { review: ExportReview; platform: L
             </div>
             {lot.faults.length > 0 && (
               <ul className="mt-2 list-disc pl-5 text-error text-xs">
-                {lot.faults.map((fault, index) => (
-                  <li key={index}>{faultText(fault)}</li>
+                {lot.faults.map((fault, index) => {
+                  const member = mendedMember(fault);
+                  return (
+                    <li key={index}>
+                      {faultText(fault)}
+                      {member && (
+                        <ValueFix
+                          label={`${fieldLabel(member)} ${member === "title" || member === "description" ? `on ${label} ` : ""}for ${lot.title}`}
+                          initial={member === "title" ? lot.title : ""}
+                          choices={memberChoices(info, member)}
+                          buttonText="Save"
+                          onSave={(value) => mender.listings([{ id: lot.id, listings: [memberChange(platform, member, value)] }])}
+                        />
+                      )}
+                      {isReserveFault(fault) && (
+                        <ReserveFix
+                          platformLabel={label}
+                          lotTitle={lot.title}
+                          onClear={() => mender.clearReserve(lot)}
+                          onKeepOff={() => mender.listings([{ id: lot.id, listings: [{ platform, withoutReserve: true }] }])}
+                        />
+                      )}
+                    </li>
+                  );
+                })}
+              </ul>
+            )}
+            {lot.warnings.length > 0 && (
+              <ul aria-label={`Warnings for ${lot.title}`} className="mt-2 space-y-1 text-warning text-xs">
+                {lot.warnings.map((warning, index) => (
+                  <li key={index} className="flex items-start gap-1">
+                    <TriangleAlert className="h-4 w-4 shrink-0" />
+                    {faultText(warning)}
+                  </li>
                 ))}
               </ul>
             )}

@@ -22,6 +22,7 @@ const BEFORE = "2026-12-16T10:00:00.000Z";
 interface Reviewed {
   id: string;
   faults: { field: string; message: string }[];
+  warnings: { field: string; message: string }[];
   exportedAt?: string;
 }
 
@@ -33,6 +34,7 @@ const reviewed = (id: string, changes: Partial<Reviewed> = {}) => ({
   lotNumberProposed: true,
   photoCount: 1,
   faults: [],
+  warnings: [],
   ...changes,
 });
 
@@ -45,6 +47,7 @@ const review = (platform: string, lots: Reviewed[], changes: object = {}): Answe
     settingsFaults: [],
     notices: [],
     lots,
+    uploadSteps: "On eBay, open Seller Hub, then Reports, then Uploads, and upload the file.",
     ...changes,
   });
 
@@ -71,9 +74,16 @@ describe("exporting a listing file from the lots page", () => {
   it("sends the selected lots in the list's order, then only those that pass, saves the file and reloads the list", async () => {
     const user = userEvent.setup();
     const { sent } = await renderPage({
-      "POST /api/export/ebay?dryRun=true": review("EBAY", [reviewed("1"), reviewed("3", { faults: [{ field: "photos", message: "are required by eBay: at least one" }] })], {
-        notices: [{ field: "photoBaseUrl", message: "is set: eBay fetches each photo from it" }],
-      }),
+      "POST /api/export/ebay?dryRun=true": review(
+        "EBAY",
+        [
+          reviewed("1", { warnings: [{ field: "title", message: "starts with \"=\", which a spreadsheet runs as a formula" }] }),
+          reviewed("3", { faults: [{ field: "photos", message: "are required by eBay: at least one" }] }),
+        ],
+        {
+          notices: [{ field: "photoBaseUrl", message: "is set: eBay fetches each photo from it" }],
+        },
+      ),
       "POST /api/export/ebay": file("gavelry-ebay-20261217-153000.csv"),
     });
     await user.click(screen.getByRole("checkbox", { name: "Select Cards" }));
@@ -88,9 +98,14 @@ describe("exporting a listing file from the lots page", () => {
     expect(within(lotEntry("Coins")).getByText("Ready")).toBeInTheDocument();
     expect(within(lotEntry("Cards")).getByText("Photos are required by eBay: at least one")).toBeInTheDocument();
     expect(within(dialog()).getByText("Photo base URL is set: eBay fetches each photo from it")).toBeInTheDocument();
+    // A warning is said beside its lot and stops nothing.
+    expect(within(lotEntry("Coins")).getByText('Title starts with "=", which a spreadsheet runs as a formula')).toBeInTheDocument();
+    expect(within(lotEntry("Coins")).getByText("Ready")).toBeInTheDocument();
 
     await user.click(within(dialog()).getByRole("button", { name: "Export only the 1 that passes" }));
     expect(await within(dialog()).findByText("Exported 1 lot for eBay: gavelry-ebay-20261217-153000.csv")).toBeInTheDocument();
+    // What to do with the file next, on the platform's own page.
+    expect(within(dialog()).getByText("On eBay, open Seller Hub, then Reports, then Uploads, and upload the file.")).toBeInTheDocument();
     expect(bodiesOf(sent, "POST /api/export/ebay")).toEqual([{ ids: ["1"] }]);
     expect(downloads.map((download) => download.fileName)).toEqual(["gavelry-ebay-20261217-153000.csv"]);
     expect(await downloads[0].text()).toBe("Category,Sub Category,Title\r\n");
@@ -154,7 +169,9 @@ describe("exporting a listing file from the lots page", () => {
     expect(within(lotEntry("Stamps")).getByText("Ready")).toBeInTheDocument();
     expect(within(dialog()).getByText("Photo base URL must be an https address")).toBeInTheDocument();
     expect(within(dialog()).getByRole("link", { name: "Open Settings" })).toHaveAttribute("href", "/settings");
-    expect(within(dialog()).getAllByRole("button").map((button) => button.textContent)).toEqual(["", "Dismiss", "Close"]);
+    // No export button: only the lot's own title for HiBid can still be mended here.
+    expect(within(dialog()).getAllByRole("button").map((button) => button.textContent)).toEqual(["", "Dismiss", "Save", "Close"]);
+    expect(within(lotEntry("Coins")).getByLabelText("Title on HiBid for Coins")).toHaveValue("Coins");
     expect(bodiesOf(sent, "POST /api/export/hibid?dryRun=true")).toEqual([{ ids: ["1", "2"] }]);
     expect(downloads).toEqual([]);
 
@@ -162,5 +179,62 @@ describe("exporting a listing file from the lots page", () => {
     expect(screen.queryByRole("heading", { name: "Export for HiBid" })).toBeNull();
     await user.click(screen.getByRole("button", { name: "Clear selection" }));
     expect(screen.getByText("0 selected")).toBeInTheDocument();
+  });
+
+  it("mends faults in the review: one lot's member, a member several lots share in one request, a reserve kept off; each time the lots are checked again", async () => {
+    const user = userEvent.setup();
+    const category = { field: "category", message: "is required by Whatnot" };
+    const reserve = { field: "reservePrice", message: "has no column in the Whatnot file" };
+    const { sent } = await renderPage({
+      "POST /api/export/whatnot?dryRun=true": [
+        review("WHATNOT", [reviewed("1", { faults: [category, reserve] }), reviewed("2", { faults: [category] }), reviewed("3")]),
+        review("WHATNOT", [reviewed("1", { faults: [reserve] }), reviewed("2"), reviewed("3")]),
+        review("WHATNOT", [reviewed("1"), reviewed("2"), reviewed("3")]),
+      ],
+      "PATCH /api/lots/listings": json({ lots: [LOTS[0], LOTS[1]] }),
+      "PATCH /api/lots/1": json(LOTS[0]),
+    });
+    await user.click(screen.getByRole("button", { name: "Export for Whatnot" }));
+    expect(await within(dialog()).findByText("1 of 3 lots ready for Whatnot.")).toBeInTheDocument();
+
+    // The category both lots miss is set for both in one request, from Whatnot's own list.
+    expect(within(dialog()).getByText("Category is at fault on 2 lots: set it for all of them at once.")).toBeInTheDocument();
+    const shared = within(dialog()).getByLabelText("Category for the 2 lots");
+    const offered = document.getElementById(shared.getAttribute("list")!);
+    expect([...offered!.querySelectorAll("option")].map((option) => option.value)).toContain("Watches");
+    await user.type(shared, "Watches");
+    await user.click(within(dialog()).getByRole("button", { name: "Set for all 2" }));
+    expect(await within(dialog()).findByText("2 of 3 lots ready for Whatnot.")).toBeInTheDocument();
+    expect(bodiesOf(sent, "PATCH /api/lots/listings")).toEqual([
+      {
+        lots: [
+          { id: "1", listings: [{ platform: "WHATNOT", category: "Watches" }] },
+          { id: "2", listings: [{ platform: "WHATNOT", category: "Watches" }] },
+        ],
+      },
+    ]);
+
+    // A reserve the file cannot carry is kept off Whatnot alone.
+    await user.click(within(lotEntry("Coins")).getByRole("button", { name: "Keep the reserve of Coins off Whatnot" }));
+    expect(await within(dialog()).findByText("3 of 3 lots ready for Whatnot.")).toBeInTheDocument();
+    expect(bodiesOf(sent, "PATCH /api/lots/1")).toEqual([{ listings: [{ platform: "WHATNOT", withoutReserve: true }] }]);
+    expect(sent().filter((call) => call.request === "POST /api/export/whatnot?dryRun=true")).toHaveLength(3);
+    expect(within(dialog()).getByRole("button", { name: "Export 3 lots" })).toBeEnabled();
+  });
+
+  it("a lot's own fault is mended beside it, and a refused change is said", async () => {
+    const user = userEvent.setup();
+    const { sent } = await renderPage({
+      "POST /api/export/ebay?dryRun=true": review("EBAY", [reviewed("1", { faults: [{ field: "condition", message: "is required by eBay" }] })]),
+      "PATCH /api/lots/1": problem(409, "The lot changed meanwhile."),
+    });
+    await user.click(screen.getByRole("checkbox", { name: "Select Coins" }));
+    await user.selectOptions(screen.getByLabelText("Platform to export for"), "EBAY");
+    await user.click(screen.getByRole("button", { name: "Export for eBay" }));
+    const condition = await within(lotEntry("Coins")).findByLabelText("Condition for Coins");
+    await user.type(condition, "3000");
+    await user.click(within(lotEntry("Coins")).getByRole("button", { name: "Save" }));
+    expect(await within(dialog()).findByRole("alert")).toHaveTextContent("Could not save the lot: The lot changed meanwhile.");
+    expect(bodiesOf(sent, "PATCH /api/lots/1")).toEqual([{ listings: [{ platform: "EBAY", condition: "3000" }] }]);
   });
 });

@@ -11,6 +11,7 @@ const reviewed = (id: string, changes: Partial<ExportLotReview> = {}): ExportLot
   lotNumberProposed: true,
   photoCount: 1,
   faults: [],
+  warnings: [],
   ...changes,
 });
 
@@ -21,6 +22,7 @@ const review = (lots: ExportLotReview[], changes: Partial<ExportReview> = {}): E
   readyCount: lots.filter((lot) => lot.faults.length === 0).length,
   settingsFaults: [],
   notices: [],
+  uploadSteps: "Upload it.",
   lots,
   ...changes,
 });

@@ -25,10 +25,23 @@ const FIELD_LABELS: Readonly<Record<string, string>> = {
   "ebay.location": "eBay item location",
   "ebay.duration": "eBay auction duration",
   "ebay.dispatchTimeMax": "eBay handling time",
+  "ebay.shippingProfile": "eBay shipping policy",
+  "ebay.returnProfile": "eBay return policy",
+  "ebay.paymentProfile": "eBay payment policy",
+  "ebay.shippingService": "eBay shipping service",
+  aspects: "An item specific",
 };
 
-/** A fault as a sentence: the store's message completes "<field> ...". */
-export const faultText = ({ field, message }: ExportFault) => `${FIELD_LABELS[field] ?? field} ${message}`;
+/** A field's words in the review: "Category", "eBay item location". */
+export const fieldLabel = (field: string) => FIELD_LABELS[field] ?? field;
+
+/** A fault as a sentence: the store's message completes "<field> ..."; a note on the whole file is its own sentence. */
+export function faultText({ field, message }: ExportFault): string {
+  if (field === "file") return message;
+  // "aspects.Brand": the item specific by its name.
+  if (field.startsWith("aspects.")) return `Item specific ${field.slice("aspects.".length)} ${message}`;
+  return `${FIELD_LABELS[field] ?? field} ${message}`;
+}
 
 export const duplicateText = (platform: ListingPlatform, exportedAt: string) =>
   `Exported to ${STORE_PLATFORM_LABELS[platform]} on ${formatDateTime(exportedAt)}: exporting again makes a duplicate listing`;
@@ -64,7 +77,8 @@ export function exportRequest(plan: ExportPlan, againAgreed: boolean): ExportReq
   return plan.duplicates > 0 && againAgreed ? { ids: plan.ids, allowDuplicates: true } : { ids: plan.ids };
 }
 
-const SETTINGS_FIELDS = new Set(["photoBaseUrl", "whatnot.hazmat", "ebay.location", "ebay.duration", "ebay.dispatchTimeMax"]);
+/** A refusal's field that belongs to the settings, not to a lot. */
+const isSettingsField = (field: string) => field === "photoBaseUrl" || field.startsWith("whatnot.") || field.startsWith("ebay.");
 
 /**
  * The review as the refused export found things: a 422 names every fault of
@@ -84,7 +98,7 @@ export function applyRefusal(review: ExportReview, sent: readonly string[], fail
       return { ...lot, faults };
     });
     settingsFaults = errors
-      .filter((error) => error.lot === undefined && error.field !== undefined && SETTINGS_FIELDS.has(error.field))
+      .filter((error) => error.lot === undefined && error.field !== undefined && isSettingsField(error.field))
       .map(({ field, message }) => ({ field: field ?? "", message }));
   } else if (failure.status === 409) {
     const before = new Map(errors.filter((error) => error.lot && error.exportedAt).map((error) => [error.lot, error.exportedAt]));

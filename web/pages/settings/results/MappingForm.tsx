@@ -1,6 +1,6 @@
 import { useId, useState, type FormEvent } from "react";
 import { Button, FailureNotice, FormField, Input, PLAIN_FIELD_CLASSES, errorProps } from "../../../ui";
-import { STORE_PLATFORM_LABELS, STORE_PLATFORM_ORDER, type StorePlatform } from "../../../domain";
+import { FIELD_LIMITS, STORE_PLATFORM_LABELS, STORE_PLATFORM_ORDER, type StorePlatform } from "../../../domain";
 import { addMapping, type MappingRole } from "../../../data/store";
 import { Save } from "../../../ui/icons";
 import { MAPPING_ROLES, draftFaults, draftMapping, guessDraft, savedListFaults, type DraftFaults, type MappingDraft } from "./mappingDraft";
@@ -70,7 +70,7 @@ export function MappingForm({ header, fileName, onSaved, onCancel }: MappingForm
           <Input
             id={`${id}-name`}
             value={draft.name}
-            maxLength={200}
+            maxLength={FIELD_LIMITS.mappingName.maxLength}
             onChange={(event) => setDraft((current) => ({ ...current, name: event.target.value }))}
             {...errorProps(`${id}-name`, faults.name)}
           />

@@ -1,10 +1,11 @@
-import type { StorePlatform } from "../../../domain";
+import { FIELD_LIMITS, type StorePlatform } from "../../../domain";
 import type { FieldError, ImportMapping, MappingRole } from "../../../data/store";
 
 // The mapping form's state, its checks before sending, and the store's word
 // on the saved list read back onto the form's fields.
 
-export const NAME_LIMIT = 100;
+/** The host's bound on a mapping's name, in code points as it counts them. */
+export const NAME_LIMIT = FIELD_LIMITS.mappingName.maxLength;
 
 export const MAPPING_ROLES: readonly { role: MappingRole; label: string }[] = [
   { role: "lotNumber", label: "Lot number" },
@@ -51,7 +52,7 @@ export function draftFaults(draft: MappingDraft): DraftFaults {
   const faults: DraftFaults = {};
   const name = draft.name.trim();
   if (name === "") faults.name = "Give the mapping a name.";
-  else if (name.length > NAME_LIMIT) faults.name = `At most ${NAME_LIMIT} characters.`;
+  else if ([...name].length > NAME_LIMIT) faults.name = `At most ${NAME_LIMIT} characters.`;
   if (draft.columns.lotNumber === null && draft.columns.title === null) faults["columns.lotNumber"] = "Choose the column of the lot number or the title.";
   if (draft.columns.price === null) faults["columns.price"] = "Choose the column of the price.";
   return faults;
