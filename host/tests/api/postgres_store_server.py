@@ -209,7 +209,8 @@ class CopyFromSqlite(unittest.TestCase):
         self.assertEqual(exported[0], 200, exported[2])
         self.assertEqual(server.call("DELETE", "/api/lots/%s" % gone["id"])[0], 204)
         settings = {"photoBaseUrl": "https://photos.example.com/", "notifications": {"emailDigest": True},
-                    "platforms": {"EBAY": {"location": "Dayton, OH", "returnProfile": "30 days"}}}
+                    "platforms": {"EBAY": {"location": "Dayton, OH", "shippingProfile": "Flat",
+                                           "returnProfile": "30 days", "paymentProfile": "Managed"}}}
         self.assertEqual(server.call("PUT", "/api/settings", settings)[0], 200)
 
     @staticmethod
