@@ -232,6 +232,16 @@ class CannedStore final : public store::Store {
   Result<domain::Lot> update_lot(domain::RecordId id, const domain::LotPatch&, domain::TimeMs) override {
     return found(id);
   }
+  Result<std::vector<domain::Lot>> update_listings(const std::vector<domain::LotListingsPatch>& lots,
+                                                   domain::TimeMs) override {
+    std::vector<domain::Lot> changed;
+    for (const domain::LotListingsPatch& lot : lots) {
+      auto found_lot = found(lot.lot_id);
+      if (!found_lot) return fail(std::move(found_lot.error()));
+      changed.push_back(*found_lot);
+    }
+    return changed;
+  }
   Result<domain::Lot> change_status(domain::RecordId id, const domain::StatusChange&, domain::TimeMs) override {
     return found(id).and_then(
         [](const domain::Lot&) -> Result<domain::Lot> { return fail(ErrorKind::Conflict, "not from here"); });
