@@ -200,6 +200,16 @@ serve::Response Api::route(const serve::Request& request) const {
       }
       break;
 
+    case Resource::LotsListings:
+      if (method == "PATCH") {
+        const auto lots = read_body(request, read_lots_listings);
+        if (!lots) return lots.error();
+        return answer(store_.update_listings(*lots, clock_.now()), 200, [](const auto& changed) {
+          return ordered_json{{"lots", array_of(changed, lot_json)}};
+        });
+      }
+      break;
+
     case Resource::LotStatus:
       if (method == "POST") {
         const auto change = read_body(request, read_status_change);

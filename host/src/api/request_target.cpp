@@ -120,6 +120,7 @@ std::optional<Route> match_route(std::string_view path) {
     return std::nullopt;
   }
   if (s[0] != "lots" || s.size() > 3) return std::nullopt;
+  if (s.size() == 2 && s[1] == "listings") return Route{Resource::LotsListings};
   const auto id = parse_id(s[1]);
   if (!id) return std::nullopt;
   if (s.size() == 2) return Route{Resource::Lot, *id};
@@ -147,6 +148,7 @@ std::string_view allowed_methods(Resource resource) {
     case Resource::LotBids: return "GET, POST";
     case Resource::Lot: return "GET, PATCH, DELETE";
     case Resource::LotStatus: return "POST";
+    case Resource::LotsListings: return "PATCH";
     case Resource::LotPhotos: return "GET, POST, PATCH";
     case Resource::Photo: return "GET, DELETE";
     case Resource::PhotoThumb: return "GET";

@@ -51,6 +51,7 @@ enum class Resource {
   PlatformExport,  // export/{whatnot|ebay|proxibid|hibid}: a platform's listing file of chosen lots
   ImportResults,   // import/results: a platform's report of sales and bids, previewed or applied
   ImportMappings,  // import/mappings: the saved column mappings of other reports
+  LotsListings,    // lots/listings: PATCH changes several lots' listings at once
 };
 
 struct Route {

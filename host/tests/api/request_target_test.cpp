@@ -55,6 +55,7 @@ TEST(Routes, EveryResourceAndItsMethods) {
       {"/api/lots/42/status", Resource::LotStatus, 42, "POST"},
       {"/api/lots/42/bids", Resource::LotBids, 42, "GET, POST"},
       {"/api/lots/42/photos", Resource::LotPhotos, 42, "GET, POST, PATCH"},
+      {"/api/lots/listings", Resource::LotsListings, 0, "PATCH"},
       {"/api/photos/5", Resource::Photo, 5, "GET, DELETE"},
       {"/api/photos/5/thumb", Resource::PhotoThumb, 5, "GET"},
   };
@@ -91,6 +92,10 @@ TEST(Routes, PathsThatNameNoResource) {
       "/api/lots/1/other",
       "/api/lots/1/bids/2",
       "/api/lots/1/status/x/y",
+      "/api/lots/listings/",
+      "/api/lots/listings/1",
+      "/api/lots/Listings",
+      "/api/lots/1/listings",
       "/api/lots//bids",
       "//api/lots",
       "/api/photos",
