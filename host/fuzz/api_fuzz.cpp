@@ -1,5 +1,5 @@
 // libFuzzer target for the REST layer. The first byte picks what the rest
-// feeds: one of the four body readers, a URL (path and query), a number's
+// feeds: one of the five body readers, a URL (path and query), a number's
 // text, a date-time, a whole request ("METHOD\nURL\nBODY") answered over a
 // store that holds one lot, or a CSV file for the reader and the lots import.
 // Each mode checks what must hold for every input.
@@ -61,7 +61,7 @@ void check_refusal(const Result<T>& result) {
 void fuzz_body(int which, std::string_view text) {
   const auto object = api::read_json_object(text);
   if (!object) {
-    check(object.error().fields.size() <= 1, "at most the overflowing member");
+    check(object.error().fields.size() <= 1, "at most the member at fault");
     return;
   }
   switch (which) {
@@ -86,6 +86,12 @@ void fuzz_body(int which, std::string_view text) {
       const auto change = api::read_status_change(*object);
       check_refusal(change);
       if (change && change->winning_bid) check_money(*change->winning_bid, 0);
+      return;
+    }
+    case 4: {
+      const auto lots = api::read_lots_listings(*object);
+      check_refusal(lots);
+      if (lots) check(!lots->empty() && lots->size() <= api::field::kMaxListingLots, "lots within their bounds");
       return;
     }
     default: {
@@ -237,6 +243,16 @@ class CannedStore final : public store::Store {
   }
   Result<domain::Lot> update_lot(domain::RecordId id, const domain::LotPatch&, domain::TimeMs) override {
     return found(id);
+  }
+  Result<std::vector<domain::Lot>> update_listings(const std::vector<domain::LotListingsPatch>& lots,
+                                                   domain::TimeMs) override {
+    std::vector<domain::Lot> changed;
+    for (const domain::LotListingsPatch& lot : lots) {
+      auto found_lot = found(lot.lot_id);
+      if (!found_lot) return fail(std::move(found_lot.error()));
+      changed.push_back(*found_lot);
+    }
+    return changed;
   }
   Result<domain::Lot> change_status(domain::RecordId id, const domain::StatusChange&, domain::TimeMs) override {
     return found(id).and_then(

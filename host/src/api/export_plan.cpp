@@ -202,6 +202,10 @@ ExportPlan plan_export(const platforms::Marketplace& platform, const std::vector
       row.category = listing->category;
       row.condition = listing->condition;
       row.shipping_profile = listing->shipping_profile;
+      if (listing->title) row.title = *listing->title;
+      if (listing->description) row.description = listing->description;
+      row.aspects = listing->aspects;
+      if (listing->without_reserve) row.reserve_price.reset();
       planned.exported_at = listing->exported_at;
       if (listing->lot_number) row.lot_number = *listing->lot_number;
     }

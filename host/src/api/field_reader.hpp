@@ -55,13 +55,16 @@ class FieldReader {
     return out;
   }
 
-  // A field that may be left out and holds fields of its own: a fault the
-  // conversion names by its own fields ("[0].category") is recorded under
-  // this field's name followed by those ("listings[0].category").
+  // A field that holds fields of its own: a fault the conversion names by
+  // its own fields ("[0].category") is recorded under this field's name
+  // followed by those ("listings[0].category"). It may be left out unless
+  // `presence` is Required.
+  enum class Presence { Optional, Required };
   template <class Convert>
-  auto nested(std::string_view name, Convert convert) {
+  auto nested(std::string_view name, Convert convert, Presence presence = Presence::Optional) {
     std::optional<Value<Convert>> out;
     const JsonValue* value = take(name);
+    if (value == &kAbsent && presence == Presence::Required) fault(name, "is required");
     if (!value || value == &kAbsent) return out;
     if (value->type == JsonValue::Type::Null) {
       fault(name, "must not be null");

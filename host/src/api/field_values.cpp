@@ -1,6 +1,9 @@
 #include "api/field_values.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -86,24 +89,57 @@ Result<domain::ListingType> listing_type(const JsonValue& value) {
   return invalid("must be one of AUCTION, BUY_NOW");
 }
 
-Result<std::vector<domain::ListingPatch>> listings(const JsonValue& value) {
-  using Json = nlohmann::json;
-  if (value.type != Type::Array) return invalid("must be an array of listings, one per platform");
-  const Json entries = Json::parse(value.text, nullptr, false);
-  if (!entries.is_array()) return invalid("must be an array of listings, one per platform");
+namespace {
+
+using OrderedJson = nlohmann::ordered_json;
+
+constexpr std::string_view kListingsShape = "must be an array of listings, one per platform";
+
+// Each object of `entries` with its place ("[2]"); anything else there is a
+// fault saying `shape`.
+template <class Each>
+void each_object(const OrderedJson& entries, std::string_view shape, FieldFaults& faults, Each each) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string at = "[" + std::to_string(i) + "]";
+    if (entries[i].is_object()) each(entries[i], at);
+    else faults.add(at, std::string(shape));
+  }
+}
+
+// A listing's item specifics: an object of names and text values, in the
+// order written; null clears them as {} does. Faults under `at`.
+std::optional<domain::Aspects> aspects(const OrderedJson& value, const std::string& at, FieldFaults& faults) {
+  if (value.is_null()) return domain::Aspects{};
+  if (!value.is_object()) {
+    faults.add(at, "must be an object of names and their values, or null");
+    return std::nullopt;
+  }
+  domain::Aspects out;
+  bool sound = true;
+  for (const auto& [name, text] : value.items()) {
+    if (text.is_string()) {
+      out.emplace_back(name, text.get<std::string>());
+    } else {
+      faults.add(at + "." + name, "must be a string");
+      sound = false;
+    }
+  }
+  if (!sound) return std::nullopt;
+  return out;
+}
+
+// A lot's listings as a request gives them; faults name their place, as
+// "[1].category".
+Result<std::vector<domain::ListingPatch>> listing_patches(const OrderedJson& entries) {
+  if (!entries.is_array()) return invalid(std::string(kListingsShape));
   if (entries.size() > domain::kListingPlatforms.size()) {
     return invalid("must hold at most one listing per platform (" + std::to_string(domain::kListingPlatforms.size()) +
                    ")");
   }
   FieldFaults faults;
   std::vector<domain::ListingPatch> out;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const Json& entry = entries[i];
-    const std::string at = "[" + std::to_string(i) + "]";
-    if (!entry.is_object()) {
-      faults.add(at, "must be an object with a platform");
-      continue;
-    }
+  const std::string_view shape = "must be an object with a platform";
+  each_object(entries, shape, faults, [&](const OrderedJson& entry, const std::string& at) {
     domain::ListingPatch patch;
     const auto platform = entry.find("platform");
     if (platform == entry.end()) {
@@ -122,10 +158,17 @@ Result<std::vector<domain::ListingPatch>> listings(const JsonValue& value) {
                                                          : name == "condition"       ? &patch.condition
                                                          : name == "shippingProfile" ? &patch.shipping_profile
                                                          : name == "listingId"       ? &patch.listing_id
+                                                         : name == "title"           ? &patch.title
+                                                         : name == "description"     ? &patch.description
                                                                                      : nullptr;
       if (name == "platform") continue;
       if (name == "exportedAt" || name == "exportHash") {
         faults.add(at + "." + name, "is read-only: an export sets it");
+      } else if (name == "aspects") {
+        patch.aspects = aspects(member, at + "." + name, faults);
+      } else if (name == "withoutReserve") {
+        if (member.is_boolean()) patch.without_reserve = member.get<bool>();
+        else faults.add(at + "." + name, "must be true or false");
       } else if (field == nullptr) {
         faults.add(at + "." + name, "is not a known field");
       } else if (member.is_null()) {
@@ -137,8 +180,73 @@ Result<std::vector<domain::ListingPatch>> listings(const JsonValue& value) {
       }
     }
     out.push_back(std::move(patch));
-  }
+  });
   if (auto verdict = std::move(faults).verdict("The listings have invalid fields."); !verdict) {
+    return fail(std::move(verdict.error()));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<domain::RecordId> record_id(const nlohmann::ordered_json& value) {
+  if (value.is_number_unsigned()) {
+    const auto id = value.get<std::uint64_t>();
+    if (id >= 1 && id <= static_cast<std::uint64_t>(INT64_MAX)) return static_cast<domain::RecordId>(id);
+    return std::nullopt;
+  }
+  if (!value.is_string()) return std::nullopt;
+  const auto& text = value.get_ref<const std::string&>();
+  domain::RecordId id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (text.empty() || text[0] == '0' || error != std::errc{} || end != text.data() + text.size() || id < 1) {
+    return std::nullopt;
+  }
+  return id;
+}
+
+Result<std::vector<domain::ListingPatch>> listings(const JsonValue& value) {
+  if (value.type != Type::Array) return invalid(std::string(kListingsShape));
+  return listing_patches(OrderedJson::parse(value.text, nullptr, false));
+}
+
+Result<std::vector<domain::LotListingsPatch>> lot_listings(const JsonValue& value) {
+  constexpr std::string_view kShape = "must be an array of lots, each {\"id\", \"listings\"}";
+  if (value.type != Type::Array) return invalid(std::string(kShape));
+  const OrderedJson entries = OrderedJson::parse(value.text, nullptr, false);
+  if (!entries.is_array()) return invalid(std::string(kShape));
+  if (entries.empty()) return invalid("must name at least one lot");
+  if (entries.size() > kMaxListingLots) {
+    return invalid("must name at most " + std::to_string(kMaxListingLots) + " lots");
+  }
+  FieldFaults faults;
+  std::vector<domain::LotListingsPatch> out;
+  out.reserve(entries.size());
+  const std::string_view shape = "must be an object with the lot's id and its listings";
+  each_object(entries, shape, faults, [&](const OrderedJson& entry, const std::string& at) {
+    domain::LotListingsPatch lot;
+    for (const auto& [name, member] : entry.items()) {
+      if (name == "id") {
+        if (const auto id = record_id(member)) lot.lot_id = *id;
+        else faults.add(at + ".id", "must be a lot's id, such as \"12\"");
+      } else if (name == "listings") {
+        auto patches = listing_patches(member);
+        if (patches) {
+          lot.listings = std::move(*patches);
+        } else if (patches.error().fields.empty()) {
+          faults.add(at + ".listings", std::move(patches.error().message));
+        } else {
+          for (FieldError& fault : patches.error().fields) faults.add(at + ".listings" + fault.field, fault.message);
+        }
+      } else {
+        faults.add(at + "." + name, "is not a known field");
+      }
+    }
+    if (!entry.contains("id")) faults.add(at + ".id", "is required");
+    if (!entry.contains("listings")) faults.add(at + ".listings", "is required");
+    out.push_back(std::move(lot));
+  });
+  if (auto verdict = std::move(faults).verdict(domain::kChangeFaults); !verdict) {
     return fail(std::move(verdict.error()));
   }
   return out;

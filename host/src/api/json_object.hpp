@@ -36,7 +36,9 @@ struct JsonObject {
 // Fails with InvalidArgument: without fields when the text is not JSON or its
 // value is not an object (the client sent something unreadable: 400); with
 // the one member at fault when a number is beyond what the parser represents
-// ("1e400"), which is valid JSON with a wrong value (422).
+// ("1e400") or a nested object gives a name twice ("listings[0].category"),
+// which are valid JSON with a wrong value (422). The top object's members
+// are kept as written, repeated names too: the body's reader names those.
 Result<JsonObject> read_json_object(std::string_view text);
 
 }  // namespace gavelry::api

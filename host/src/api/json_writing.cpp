@@ -46,6 +46,14 @@ ordered_json listing_json(const domain::Listing& listing) {
   if (listing.condition) out["condition"] = *listing.condition;
   if (listing.shipping_profile) out["shippingProfile"] = *listing.shipping_profile;
   if (listing.listing_id) out["listingId"] = *listing.listing_id;
+  if (listing.title) out["title"] = *listing.title;
+  if (listing.description) out["description"] = *listing.description;
+  if (!listing.aspects.empty()) {
+    ordered_json aspects = ordered_json::object();
+    for (const auto& [name, value] : listing.aspects) aspects[name] = value;
+    out["aspects"] = std::move(aspects);
+  }
+  if (listing.without_reserve) out["withoutReserve"] = true;
   if (listing.exported_at) out["exportedAt"] = format_utc(*listing.exported_at);
   if (listing.export_hash) out["exportHash"] = *listing.export_hash;
   return out;

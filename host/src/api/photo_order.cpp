@@ -1,33 +1,14 @@
 #include "api/photo_order.hpp"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "api/field_values.hpp"
 #include "domain/photos.hpp"
 
 namespace gavelry::api {
-namespace {
-
-std::optional<domain::RecordId> photo_id(const nlohmann::json& value) {
-  if (value.is_number_unsigned()) {
-    const auto id = value.get<std::uint64_t>();
-    if (id >= 1 && id <= static_cast<std::uint64_t>(INT64_MAX)) return static_cast<domain::RecordId>(id);
-    return std::nullopt;
-  }
-  if (!value.is_string()) return std::nullopt;
-  const auto& text = value.get_ref<const std::string&>();
-  domain::RecordId id = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (text.empty() || text[0] == '0' || error != std::errc{} || end != text.data() + text.size() || id < 1) {
-    return std::nullopt;
-  }
-  return id;
-}
-
-}  // namespace
 
 Result<std::vector<domain::RecordId>> read_photo_order(std::string_view text) {
-  const auto body = nlohmann::json::parse(text, nullptr, false);
+  const auto body = nlohmann::ordered_json::parse(text, nullptr, false);
   if (body.is_discarded() || !body.is_object()) {
     return fail(ErrorKind::InvalidArgument, "The body is not a JSON object.");
   }
@@ -41,7 +22,7 @@ Result<std::vector<domain::RecordId>> read_photo_order(std::string_view text) {
   }
   std::vector<domain::RecordId> ids;
   for (const auto& value : *order) {
-    const auto id = photo_id(value);
+    const auto id = field::record_id(value);
     if (!id) return refuse("order must hold photo ids, such as \"12\"");
     ids.push_back(*id);
   }

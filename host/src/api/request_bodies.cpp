@@ -53,6 +53,12 @@ Result<domain::LotPatch> read_lot_patch(const JsonObject& body, const domain::Lo
   return in.finish(std::move(patch), domain::kChangeFaults);
 }
 
+Result<std::vector<domain::LotListingsPatch>> read_lots_listings(const JsonObject& body) {
+  FieldReader in(body);
+  auto lots = in.nested("lots", field::lot_listings, FieldReader::Presence::Required);
+  return in.finish(lots.value_or(std::vector<domain::LotListingsPatch>{}), domain::kChangeFaults);
+}
+
 Result<domain::StatusChange> read_status_change(const JsonObject& body) {
   FieldReader in(body);
   domain::StatusChange change;

@@ -58,6 +58,13 @@ inline constexpr TextLimit kListingCondition{"condition", false, false, 100, "mu
 inline constexpr TextLimit kListingShippingProfile{"shippingProfile", false, false, 200,
                                                    "must be at most 200 characters long"};
 inline constexpr TextLimit kListingId{"listingId", false, false, 100, "must be at most 100 characters long"};
+// A listing's own title and description take the lot's limits (kTitle,
+// kDescription); a blank one is no value, so the lot's own stands.
+// Its item specifics: each name and value trimmed, on one line. The
+// platforms' own rules (eBay's 65 characters) are checked at export.
+inline constexpr TextLimit kAspectName{"aspectName", true, false, 100, "must be at most 100 characters long"};
+inline constexpr TextLimit kAspectValue{"aspectValue", true, false, 100, "must be at most 100 characters long"};
+inline constexpr std::size_t kMaxAspects = 60;
 
 inline constexpr NumberLimit kBuyNowPrice{"buyNowPrice", 2, 1, kMaxMoney, "must be from 0.01 to 1,000,000,000.00 dollars"};
 inline constexpr NumberLimit kQuantity{"quantity", 0, 1, 100'000, "must be a whole number from 1 to 100,000"};
@@ -75,7 +82,8 @@ inline constexpr NumberLimit kShippingCost{"shippingCost", 2, 0, 100'000,
 inline constexpr std::array kTextLimits = {kTitle,           kDescription,      kBidderId,
                                            kBidderName,      kWinnerName,       kListingLotNumber,
                                            kListingCategory, kListingCondition, kListingShippingProfile,
-                                           kListingId,       kMappingName};
+                                           kListingId,       kMappingName,      kAspectName,
+                                           kAspectValue};
 inline constexpr std::array kNumberLimits = {kItemCount, kStartingPrice, kReservePrice,   kWinningBid,     kBidAmount,
                                              kBuyNowPrice, kQuantity,    kDispatchTimeMax, kShippingCost};
 

@@ -14,7 +14,8 @@ std::size_t platform_rank(Platform platform) {
   return static_cast<std::size_t>(found - kListingPlatforms.begin());
 }
 
-// One text member of a patch applied to its field.
+// One text member of a patch applied to its field. A blank clears it; a
+// multi-line text is kept untrimmed, as the lot's own description is.
 void merge_text(const std::optional<std::optional<std::string>>& change, std::optional<std::string>& field,
                 const TextLimit& limit, const std::string& prefix, FieldFaults& faults) {
   if (!change) return;
@@ -22,14 +23,54 @@ void merge_text(const std::optional<std::optional<std::string>>& change, std::op
     field.reset();
     return;
   }
-  const std::string trimmed(trim(**change));
+  const std::string_view trimmed = trim(**change);
   if (trimmed.empty()) {
     field.reset();
     return;
   }
-  if (auto checked = faults.take(prefix + std::string(limit.field), checked_text(limit, trimmed))) {
+  const std::string_view kept = limit.multi_line ? std::string_view(**change) : trimmed;
+  if (auto checked = faults.take(prefix + std::string(limit.field), checked_text(limit, kept))) {
     field = std::move(*checked);
   }
+}
+
+// Item specifics as given, each name and value trimmed; faults under
+// "<prefix>aspects" and "<prefix>aspects.<name>". Names are told apart
+// ignoring the case of A-Z, as eBay tells them apart.
+std::optional<Aspects> checked_aspects(const Aspects& given, const std::string& prefix, FieldFaults& faults) {
+  const std::string field = prefix + "aspects";
+  if (given.size() > kMaxAspects) {
+    faults.add(field, "must hold at most " + std::to_string(kMaxAspects) + " item specifics");
+    return std::nullopt;
+  }
+  Aspects kept;
+  std::set<std::string> names;
+  bool sound = true;
+  for (const auto& [name, value] : given) {
+    const std::string trimmed(trim(name));
+    if (trimmed.empty()) {
+      faults.add(field, "must not hold an item specific without a name");
+      sound = false;
+      continue;
+    }
+    const std::string at = field + "." + trimmed;
+    std::optional<std::string> kept_name;
+    if (auto checked = checked_text(kAspectName, trimmed); !checked) {
+      faults.add(at, "'s name " + checked.error().message);
+    } else if (!names.insert(ascii_lower(*checked)).second) {
+      faults.add(at, "is given more than once (names ignore case)");
+    } else {
+      kept_name = std::move(*checked);
+    }
+    auto kept_value = faults.take(at, checked_text(kAspectValue, value));
+    if (kept_name && kept_value) {
+      kept.emplace_back(std::move(*kept_name), std::move(*kept_value));
+    } else {
+      sound = false;
+    }
+  }
+  if (!sound) return std::nullopt;
+  return kept;
 }
 
 }  // namespace
@@ -59,6 +100,12 @@ std::vector<Listing> merge_listings(std::vector<Listing> current, const std::vec
     merge_text(patch.condition, listing->condition, kListingCondition, prefix, faults);
     merge_text(patch.shipping_profile, listing->shipping_profile, kListingShippingProfile, prefix, faults);
     merge_text(patch.listing_id, listing->listing_id, kListingId, prefix, faults);
+    merge_text(patch.title, listing->title, kTitle, prefix, faults);
+    merge_text(patch.description, listing->description, kDescription, prefix, faults);
+    if (patch.aspects) {
+      if (auto aspects = checked_aspects(*patch.aspects, prefix, faults)) listing->aspects = std::move(*aspects);
+    }
+    if (patch.without_reserve) listing->without_reserve = *patch.without_reserve;
   }
   std::sort(current.begin(), current.end(),
             [](const Listing& a, const Listing& b) { return platform_rank(a.platform) < platform_rank(b.platform); });

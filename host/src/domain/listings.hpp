@@ -11,9 +11,11 @@
 namespace gavelry::domain {
 
 // `current` with each patch merged by platform (a platform the lot has no
-// listing on gains one), in kListingPlatforms order. Texts are trimmed, and
-// one left empty clears its field. Faults go to `faults` under
-// "listings[i].field", i the patch's place in `patches`.
+// listing on gains one), in kListingPlatforms order. Texts are trimmed (a
+// description keeps its blanks, as the lot's does), and one left blank
+// clears its field; aspects are replaced whole. Faults go to `faults` under
+// "listings[i].field" (an aspect's under "listings[i].aspects.<name>"), i
+// the patch's place in `patches`.
 std::vector<Listing> merge_listings(std::vector<Listing> current, const std::vector<ListingPatch>& patches,
                                     FieldFaults& faults);
 

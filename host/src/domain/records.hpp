@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gavelry::domain {
@@ -40,6 +41,10 @@ std::optional<LotStatus> parse_status(std::string_view text);
 std::optional<ListingType> parse_listing_type(std::string_view text);
 bool takes_listings(Platform platform);  // one of kListingPlatforms
 
+// Item specifics, name -> value, in the order the user gave them (eBay
+// writes one column per name, in the order first met).
+using Aspects = std::vector<std::pair<std::string, std::string>>;
+
 // A lot as one platform knows it. Each platform has its own vocabulary, so
 // category and condition are kept per platform.
 struct Listing {
@@ -49,6 +54,14 @@ struct Listing {
   std::optional<std::string> condition;
   std::optional<std::string> shipping_profile;
   std::optional<std::string> listing_id;  // the platform's own id, once known
+  // The listing's own title and description there, when the lot's do not
+  // fit that platform (HiBid's titles are shorter than eBay's); none: the lot's.
+  std::optional<std::string> title;
+  std::optional<std::string> description;
+  Aspects aspects;
+  // The lot's reserve price stays off that platform's file: the seller sets
+  // it on the platform, or sells without one there.
+  bool without_reserve = false;
   // The last export of the lot to that platform: when, and the file's SHA-256.
   std::optional<TimeMs> exported_at;
   std::optional<std::string> export_hash;
@@ -65,8 +78,20 @@ struct ListingPatch {
   std::optional<std::optional<std::string>> condition;
   std::optional<std::optional<std::string>> shipping_profile;
   std::optional<std::optional<std::string>> listing_id;
+  std::optional<std::optional<std::string>> title;
+  std::optional<std::optional<std::string>> description;
+  std::optional<Aspects> aspects;  // replaces them whole; empty clears them
+  std::optional<bool> without_reserve;
 
   bool operator==(const ListingPatch&) const = default;
+};
+
+// One lot's listings changed by a request that changes several lots' at once.
+struct LotListingsPatch {
+  RecordId lot_id = 0;
+  std::vector<ListingPatch> listings;  // merged by platform, as a LotPatch's are
+
+  bool operator==(const LotListingsPatch&) const = default;
 };
 
 struct Lot {

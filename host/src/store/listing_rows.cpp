@@ -19,7 +19,35 @@ std::size_t rank(domain::Platform platform) {
   return static_cast<std::size_t>(std::find(order.begin(), order.end(), platform) - order.begin());
 }
 
+Result<domain::Aspects> aspects_of(const Json& pairs) {
+  if (pairs.is_null()) return domain::Aspects{};
+  const auto refused = [] {
+    return fail(ErrorKind::Internal, "the store holds a listing's aspects of an unknown shape");
+  };
+  if (!pairs.is_array()) return refused();
+  domain::Aspects aspects;
+  aspects.reserve(pairs.size());
+  for (const Json& pair : pairs) {
+    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) return refused();
+    aspects.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+  }
+  return aspects;
+}
+
 }  // namespace
+
+std::optional<std::string> aspects_json(const domain::Aspects& aspects) {
+  if (aspects.empty()) return std::nullopt;
+  Json pairs = Json::array();
+  for (const auto& [name, value] : aspects) pairs.push_back(Json::array({name, value}));
+  return pairs.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Result<domain::Aspects> read_aspects_json(std::string_view text) {
+  const Json pairs = Json::parse(text, nullptr, false);
+  if (pairs.is_discarded()) return fail(ErrorKind::Internal, "the store holds a listing's aspects that are not JSON");
+  return aspects_of(pairs);
+}
 
 Result<std::vector<domain::Listing>> read_listings_json(std::string_view text) {
   const Json rows = Json::parse(text, nullptr, false);
@@ -27,7 +55,7 @@ Result<std::vector<domain::Listing>> read_listings_json(std::string_view text) {
   std::vector<domain::Listing> listings;
   listings.reserve(rows.size());
   for (const Json& row : rows) {
-    if (!row.is_array() || row.size() != 8 || !row[0].is_string()) {
+    if (!row.is_array() || row.size() != 12 || !row[0].is_string()) {
       return fail(ErrorKind::Internal, "the store holds a listing row of an unknown shape");
     }
     const auto platform = domain::parse_platform(row[0].get<std::string>());
@@ -41,6 +69,12 @@ Result<std::vector<domain::Listing>> read_listings_json(std::string_view text) {
     listing.listing_id = optional_text(row[5]);
     if (row[6].is_number_integer()) listing.exported_at = row[6].get<std::int64_t>();
     listing.export_hash = optional_text(row[7]);
+    listing.title = optional_text(row[8]);
+    listing.description = optional_text(row[9]);
+    auto aspects = aspects_of(row[10]);
+    if (!aspects) return fail(std::move(aspects.error()));
+    listing.aspects = std::move(*aspects);
+    listing.without_reserve = row[11].is_boolean() && row[11].get<bool>();
     listings.push_back(std::move(listing));
   }
   sort_by_platform(listings);

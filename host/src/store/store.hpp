@@ -107,6 +107,14 @@ class Store {
   virtual Result<domain::Lot> update_lot(domain::RecordId id, const domain::LotPatch& patch, domain::TimeMs now) = 0;
   virtual Result<domain::Lot> change_status(domain::RecordId id, const domain::StatusChange& change,
                                             domain::TimeMs now) = 0;
+  // Each lot's listings changed, as update_lot would change them, all in one
+  // transaction: every lot or, when any is refused, none. InvalidArgument
+  // naming "lots[i].id" for a lot that is not there or is named twice and
+  // "lots[i].listings[j].<field>" for a value out of bounds; Conflict, naming
+  // "lots[i].listings[j].lotNumber", for a number another lot holds on that
+  // platform. The lots as changed, in the order named.
+  virtual Result<std::vector<domain::Lot>> update_listings(const std::vector<domain::LotListingsPatch>& lots,
+                                                           domain::TimeMs now) = 0;
   // Every lot named, in that order, from one snapshot; NotFound naming the
   // first id that is no lot.
   virtual Result<std::vector<domain::Lot>> get_lots(const std::vector<domain::RecordId>& ids) = 0;

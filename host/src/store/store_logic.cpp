@@ -1,6 +1,7 @@
 #include "store/store_logic.hpp"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -63,6 +64,27 @@ Result<void> save_changed_listings(Queries& queries, const Lot& before, const Lo
     if (auto saved = queries.save_listing(after.id, listing); !saved) return saved;
   }
   return {};
+}
+
+// `error` with each field it names taken as a field of `at` ("lots[2]"),
+// for a request that changes several lots at once.
+Error within(const std::string& at, Error error) {
+  for (FieldError& field : error.fields) field.field = at + "." + field.field;
+  return error;
+}
+
+// A request that changes several lots names each once: a lot named twice
+// would have its second change written over its first.
+Result<void> check_named_once(const std::vector<LotListingsPatch>& lots) {
+  FieldFaults faults;
+  std::unordered_set<RecordId> named;
+  for (std::size_t i = 0; i < lots.size(); ++i) {
+    if (!named.insert(lots[i].lot_id).second) {
+      faults.add("lots[" + std::to_string(i) + "].id",
+                 "names lot " + std::to_string(lots[i].lot_id) + " a second time");
+    }
+  }
+  return std::move(faults).verdict(kChangeFaults);
 }
 
 // A checked new lot numbered and written, inside the caller's write unit.
@@ -170,6 +192,60 @@ class LogicStore final : public Store {
       if (auto written = q.save_lot(*changed); !written) return fail(std::move(written.error()));
       if (auto saved = save_changed_listings(q, *lot, *changed, patch.listings); !saved) {
         return fail(std::move(saved.error()));
+      }
+      return changed;
+    });
+  }
+
+  Result<std::vector<Lot>> update_listings(const std::vector<LotListingsPatch>& lots, TimeMs now) override {
+    if (auto named = check_named_once(lots); !named) return fail(std::move(named.error()));
+    return write<std::vector<Lot>>([&](Queries& q) -> Result<std::vector<Lot>> {
+      // Locked in the order of their ids, so that two such requests over the
+      // same lots, from any program, wait for each other instead of
+      // deadlocking.
+      std::vector<std::size_t> by_id(lots.size());
+      std::iota(by_id.begin(), by_id.end(), std::size_t{0});
+      std::sort(by_id.begin(), by_id.end(),
+                [&](std::size_t x, std::size_t y) { return lots[x].lot_id < lots[y].lot_id; });
+      std::vector<std::optional<Lot>> found(lots.size());
+      for (const std::size_t i : by_id) {
+        auto lot = q.locked_lot(lots[i].lot_id);
+        if (lot) found[i] = std::move(*lot);
+        else if (lot.error().kind != ErrorKind::NotFound) return fail(std::move(lot.error()));
+      }
+      // Every lot is changed before any is written, so that one answer names
+      // every fault of every lot.
+      FieldFaults faults;
+      std::vector<std::pair<Lot, Lot>> changes;  // before, after
+      changes.reserve(lots.size());
+      for (std::size_t i = 0; i < lots.size(); ++i) {
+        const std::string at = "lots[" + std::to_string(i) + "]";
+        if (!found[i]) {
+          faults.add(at + ".id", "names no lot: there is no lot with id " + std::to_string(lots[i].lot_id));
+          continue;
+        }
+        LotPatch patch;
+        patch.listings = lots[i].listings;
+        auto changed = apply_patch(*found[i], patch, now);
+        if (!changed && changed.error().kind == ErrorKind::InvalidArgument) {
+          for (const FieldError& fault : within(at, std::move(changed.error())).fields) {
+            faults.add(fault.field, fault.message);
+          }
+          continue;
+        }
+        if (!changed) return fail(within(at, std::move(changed.error())));
+        changes.emplace_back(std::move(*found[i]), std::move(*changed));
+      }
+      if (auto verdict = std::move(faults).verdict(kChangeFaults); !verdict) return fail(std::move(verdict.error()));
+      std::vector<Lot> changed;
+      changed.reserve(changes.size());
+      for (std::size_t i = 0; i < changes.size(); ++i) {
+        auto& [before, after] = changes[i];
+        if (auto written = q.save_lot(after); !written) return fail(std::move(written.error()));
+        if (auto saved = save_changed_listings(q, before, after, lots[i].listings); !saved) {
+          return fail(within("lots[" + std::to_string(i) + "]", std::move(saved.error())));
+        }
+        changed.push_back(std::move(after));
       }
       return changed;
     });

@@ -88,6 +88,14 @@ TEST_F(ApiTest, EveryPathAndMethod) {
       {"DELETE", "/api/export/lots.csv", "", 405, "GET"},
       {"POST", "/api/export/bids.csv", "", 405, "GET"},
       {"GET", "/api/import/lots", "", 405, "POST"},
+      // Several lots' listings at once.
+      {"PATCH", "/api/lots/listings", R"({"lots":[{"id":"1","listings":[]}]})", 200, ""},
+      {"PATCH", "/api/lots/listings", R"({"lots":[{"id":"99","listings":[]}]})", 422, ""},
+      {"GET", "/api/lots/listings", "", 405, "PATCH"},
+      {"POST", "/api/lots/listings", "{}", 405, "PATCH"},
+      {"PUT", "/api/lots/listings", "{}", 405, "PATCH"},
+      {"PATCH", "/api/lots/listings/1", "{}", 404, ""},
+      {"PATCH", "/api/lots/1/listings", "{}", 404, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method + " " + c.path);
@@ -125,6 +133,87 @@ TEST_F(ApiTest, RefusedMethodsAndPathsAnswerInFull) {
   EXPECT_EQ(missing.headers[1], (serve::Header{"Cache-Control", "no-store"}));
   EXPECT_EQ(body_of(missing)["detail"], "There is no API resource at this path.");
   EXPECT_EQ(store.lots.size(), 1u);
+}
+
+TEST_F(ApiTest, SeveralLotsListingsChangeInOneRequest) {
+  domain::Lot second = store.lots[0];
+  second.id = 2;
+  second.lot_number = "AL-20261214-0002";
+  second.listings = {{.platform = domain::Platform::Ebay,
+                      .title = "Nikon F3 body",
+                      .aspects = {{"Type", "SLR"}, {"Brand", "Nikon"}},
+                      .without_reserve = true}};
+  store.lots.push_back(second);
+  const auto response = handle(request("PATCH", "/api/lots/listings", R"({"lots":[
+      {"id":"2","listings":[{"platform":"EBAY","title":"Nikon F3 body","aspects":{"Type":"SLR","Brand":"Nikon"},
+                             "withoutReserve":true}]},
+      {"id":1,"listings":[{"platform":"HIBID","description":null}]}]})"));
+  check_shape(response);
+  ASSERT_EQ(response.status, 200) << testing::text_of(response);
+  using Text = std::optional<std::optional<std::string>>;
+  const std::vector<domain::LotListingsPatch> sent = {
+      {2,
+       {{.platform = domain::Platform::Ebay,
+         .title = Text("Nikon F3 body"),
+         .aspects = domain::Aspects{{"Type", "SLR"}, {"Brand", "Nikon"}},
+         .without_reserve = true}}},
+      {1, {{.platform = domain::Platform::Hibid, .description = Text(std::in_place)}}},
+  };
+  EXPECT_EQ(store.listing_changes, sent);
+  EXPECT_EQ(store.now, clock.time);
+  // Each lot as GET /api/lots/{id} gives it, in the order sent.
+  const json body = body_of(response);
+  ASSERT_EQ(body.size(), 1u);
+  ASSERT_EQ(body["lots"].size(), 2u);
+  EXPECT_EQ(body["lots"][0], body_of(handle(request("GET", "/api/lots/2"))));
+  EXPECT_EQ(body["lots"][1], body_of(handle(request("GET", "/api/lots/1"))));
+  EXPECT_NE(testing::text_of(response).find(R"("listings":[{"platform":"EBAY","title":"Nikon F3 body",)"
+                                            R"("aspects":{"Type":"SLR","Brand":"Nikon"},"withoutReserve":true}])"),
+            std::string::npos)
+      << "the aspects in their order";
+}
+
+TEST_F(ApiTest, SeveralLotsListingsRefusedWhole) {
+  std::string large = R"({"lots":[{"id":"1","listings":[]}]})";
+  large.resize(kMaxJsonBody + 1, ' ');
+  const std::string one = R"({"lots":[{"id":"1","listings":[{"platform":"EBAY","title":"T"}]}]})";
+  const struct {
+    const char* what;
+    std::string body, content_type;
+    std::optional<Error> store_failure;
+    int status;
+    std::vector<std::string> fields;
+    bool asks_store;
+  } cases[] = {
+      {"over 1 MiB", large, "application/json", std::nullopt, 413, {}, false},
+      {"not JSON", one, "text/plain", std::nullopt, 415, {}, false},
+      {"unreadable", "{\"lots\":", "application/json", std::nullopt, 400, {}, false},
+      {"a listing out of bounds, named within its lot",
+       R"({"lots":[{"id":"1","listings":[]},{"id":"2","listings":[{"platform":"EBAY","aspects":{"Brand":7}}]}]})",
+       "application/json", std::nullopt, 422, {"lots[1].listings[0].aspects.Brand"}, false},
+      {"a name given twice",
+       R"({"lots":[{"id":"1","listings":[{"platform":"EBAY","aspects":{"Brand":"a","Brand":"b"}}]}]})",
+       "application/json", std::nullopt, 422, {"lots[0].listings[0].aspects.Brand"}, false},
+      {"a lot that is not there", R"({"lots":[{"id":"1","listings":[]},{"id":"99","listings":[]}]})",
+       "application/json", std::nullopt, 422, {"lots[1].id"}, true},
+      {"a number another lot holds", one, "application/json",
+       Error{ErrorKind::Conflict, "The lot number 7 is already the number of AL-20261214-0009 on HIBID.",
+             {{"lots[0].listings[0].lotNumber", "is already the number of AL-20261214-0009 on HIBID"}}},
+       409, {"lots[0].listings[0].lotNumber"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.failure = c.store_failure;
+    store.listing_changes.clear();
+    const auto response = handle(request("PATCH", "/api/lots/listings", c.body, c.content_type));
+    check_shape(response);
+    EXPECT_EQ(response.status, c.status);
+    const json problem = body_of(response);
+    std::vector<std::string> fields;
+    for (const auto& error : problem["errors"]) fields.push_back(error["field"]);
+    EXPECT_EQ(fields, c.fields);
+    EXPECT_EQ(!store.listing_changes.empty(), c.asks_store);
+  }
 }
 
 TEST_F(ApiTest, CreateAnswers201WithLocationAndTheLot) {

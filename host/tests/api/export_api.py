@@ -2,8 +2,10 @@
 """The platforms' listing files through HTTP, against gavelry-server --data:
 a lot's listing fields and listings, the checks of a dry run, each platform's
 file (CSV bytes read back with the csv module, ZIP files with zipfile, photos
-made by ImageMagick), the export recorded on its lots, and the warning before
-a second export makes duplicate listings.
+made by ImageMagick), a listing's own title, item specifics and reserve
+choice in its platform's file (set on several lots in one request), the
+export recorded on its lots, and the warning before a second export makes
+duplicate listings.
 
 usage: export_api.py PATH/TO/gavelry-server [--store postgresql://...]
 """
@@ -157,6 +159,79 @@ class Export(unittest.TestCase):
         problem = self.assertProblem(self.call("PATCH", "/api/lots/%s" % other["id"], {
             "listings": [{"platform": "HIBID", "lotNumber": "L00127"}]}), 409, "listings[0].lotNumber")
         self.assertIn(lot["lotId"], problem["errors"][0]["message"])
+
+    # ---- a listing's own text, item specifics and reserve ----------------------------------
+
+    def listing_file(self, platform, ids):
+        """The rows of the platform's listing file of `ids`, from the CSV or the ZIP."""
+        status, headers, body = self.export(platform, {"ids": ids})
+        self.assertEqual(status, 200, body)
+        if headers["content-type"] == "application/zip":
+            archive = zipfile.ZipFile(io.BytesIO(body))
+            body = archive.read(next(n for n in archive.namelist() if n.endswith(".csv")))
+        return records(body.decode())
+
+    def test_a_listings_own_title_aspects_and_reserve_choice_reach_its_platforms_file(self):
+        title = "Nikon F3 35mm SLR film camera body, black, with its strap"  # too long for HiBid's 50
+        lot = self.ready_lot(title=title, reservePrice=120)
+        lens = self.ready_lot(title="Nikkor 50mm f/1.4 lens")
+        status, _, report = self.export_json("ebay", {"ids": [lot["id"]]})
+        self.assertEqual([f["field"] for f in report["lots"][0]["faults"]], ["reservePrice"], report)
+        status, _, report = self.export_json("hibid", {"ids": [lot["id"]]})
+        self.assertEqual([f["field"] for f in report["lots"][0]["faults"]], ["title"], report)
+
+        # Both lots in one request, each answered as GET gives it, in the order sent.
+        status, _, answer = self.call("PATCH", "/api/lots/listings", {"lots": [
+            {"id": lens["id"], "listings": [{"platform": "EBAY", "aspects": {"Type": "Lens", "Brand": "Nikon"}}]},
+            {"id": lot["id"], "listings": [
+                {"platform": "EBAY", "title": " Nikon F3 SLR body ", "description": "Tested.",
+                 "aspects": {"Brand": "Nikon", "Type": "SLR", "Film Format": "35mm"}, "withoutReserve": True},
+                {"platform": "HIBID", "title": "Nikon F3 body"}]}]})
+        self.assertEqual(status, 200, answer)
+        self.assertEqual(answer["lots"], [self.lot(lens["id"]), self.lot(lot["id"])])
+        ebay = self.listing(lot, "EBAY")
+        self.assertEqual((ebay["title"], ebay["description"], ebay["withoutReserve"]),
+                         ("Nikon F3 SLR body", "Tested.", True))
+        self.assertEqual(list(ebay["aspects"].items()), [("Brand", "Nikon"), ("Type", "SLR"), ("Film Format", "35mm")])
+        self.assertNotIn("withoutReserve", self.listing(lot, "HIBID"))
+        mended = self.lot(lot["id"])
+        self.assertEqual((mended["title"], mended["reservePrice"]), (title, 120), "the lot's own stay")
+
+        status, _, report = self.export_json("ebay", {"ids": [lot["id"], lens["id"]]})
+        self.assertEqual((report["readyCount"], report["lots"][0]["faults"]), (2, []), report)
+        rows = self.listing_file("ebay", [lot["id"], lens["id"]])
+        header = rows[1]
+        self.assertEqual(header[header.index("*ConditionID") + 1:header.index("PicURL")],
+                         ["C:Brand", "C:Type", "C:Film Format"], "one column per name, in the order first met")
+        cells = [dict(zip(header, row)) for row in rows[2:]]
+        self.assertEqual([c["*Title"] for c in cells], ["Nikon F3 SLR body", "Nikkor 50mm f/1.4 lens"])
+        self.assertEqual([c["*Description"] for c in cells], ["Tested.", "Works."])
+        self.assertEqual([(c["C:Brand"], c["C:Type"], c["C:Film Format"]) for c in cells],
+                         [("Nikon", "SLR", "35mm"), ("Nikon", "Lens", "")])
+        # HiBid takes its own title and keeps the reserve, which it has a column for.
+        hibid = self.listing_file("hibid", [lot["id"]])
+        self.assertEqual((hibid[1][1], hibid[1][9]), ("Nikon F3 body", "120.00"))
+
+        # All or nothing: one lot refused leaves the other as it was too.
+        before = [self.lot(lot["id"]), self.lot(lens["id"])]
+        retitle = {"id": lot["id"], "listings": [{"platform": "EBAY", "title": "Changed"}]}
+        refusals = [
+            ({"lots": [retitle, {"id": "999999", "listings": []}]}, 422, ["lots[1].id"]),
+            ({"lots": [retitle, {"id": lens["id"], "listings": [{"platform": "EBAY", "aspects": {"Brand": "x" * 101}}]}]},
+             422, ["lots[1].listings[0].aspects.Brand"]),
+            ({"lots": [retitle, {"id": lens["id"], "listings": [
+                {"platform": "EBAY", "aspects": {"Brand": "Nikon", "brand": "Nikkor"}}]}]},
+             422, ["lots[1].listings[0].aspects.brand"]),
+            ({"lots": [retitle, {"id": lot["id"], "listings": []}]}, 422, ["lots[1].id"]),
+            ({"lots": [retitle, {"id": lens["id"], "listings": [{"platform": "EBAY", "lotNumber": lot["lotId"]}]}]},
+             409, ["lots[1].listings[0].lotNumber"]),
+        ]
+        for body, status, fields in refusals:
+            with self.subTest(body=body):
+                self.assertProblem(self.call("PATCH", "/api/lots/listings", body), status, *fields)
+                self.assertEqual([self.lot(lot["id"]), self.lot(lens["id"])], before)
+        status, headers, _ = self.call("GET", "/api/lots/listings")
+        self.assertEqual((status, headers["allow"]), (405, "PATCH"))
 
     # ---- checks -------------------------------------------------------------------------
 

@@ -98,6 +98,26 @@ class FakeStore final : public store::Store {
       return *lot;
     });
   }
+  // The lots named, as they stand: the changes are only recorded.
+  std::vector<domain::LotListingsPatch> listing_changes;
+  Result<std::vector<domain::Lot>> update_listings(const std::vector<domain::LotListingsPatch>& changes,
+                                                   domain::TimeMs at) override {
+    now = at;
+    listing_changes = changes;
+    return check().and_then([&]() -> Result<std::vector<domain::Lot>> {
+      std::vector<domain::Lot> out;
+      for (std::size_t i = 0; i < changes.size(); ++i) {
+        auto lot = find(changes[i].lot_id);
+        if (!lot) {
+          return fail(ErrorKind::InvalidArgument, "The change has invalid fields.",
+                      {{"lots[" + std::to_string(i) + "].id", "names no lot"}});
+        }
+        (*lot)->updated_at = at;
+        out.push_back(**lot);
+      }
+      return out;
+    });
+  }
   Result<std::vector<domain::Lot>> get_lots(const std::vector<domain::RecordId>& ids) override {
     std::vector<domain::Lot> out;
     for (const domain::RecordId id : ids) {

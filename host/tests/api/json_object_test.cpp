@@ -85,5 +85,40 @@ TEST(JsonObject, NumberBeyondADoubleNamesItsMember) {
   }
 }
 
+TEST(JsonObject, ANestedMemberKeepsTheOrderItsObjectsWereWrittenIn) {
+  const auto object =
+      read_json_object(R"({"listings":[{"platform":"EBAY","aspects":{"Type":"SLR","Brand":"Nikon"}}]})");
+  ASSERT_TRUE(object) << object.error().message;
+  ASSERT_EQ(object->members.size(), 1u);
+  EXPECT_EQ(object->members[0].value.text, R"([{"platform":"EBAY","aspects":{"Type":"SLR","Brand":"Nikon"}}])");
+}
+
+// A parser keeps one of two members of one name without a word: a nested
+// object that gives a name twice is refused, naming where it stands. The top
+// object's own are kept for the body's reader, which names them.
+TEST(JsonObject, ANestedObjectGivingANameTwiceNamesIt) {
+  const struct {
+    std::string_view text, field;
+  } cases[] = {
+      {R"({"listings":[{"platform":"EBAY","aspects":{"Brand":"Nikon","Brand":"Canon"}}]})",
+       "listings[0].aspects.Brand"},
+      {R"({"listings":[{"platform":"EBAY"},{"platform":"HIBID","category":"a","category":"b"}]})",
+       "listings[1].category"},
+      {R"({"lots":[{"id":"1","listings":[]},{"id":"2","listings":[[],{"a":{"b":1,"c":2,"b":3}}]}]})",
+       "lots[1].listings[1].a.b"},
+      {R"({"filter":{"q":"x","q":"y"},"filter":{}})", "filter.q"},
+      {R"({"a":[{"x":1,"y":{"x":1,"x":2}}]})", "a[0].y.x"},
+  };
+  for (const auto& c : cases) {
+    const auto object = read_json_object(c.text);
+    ASSERT_FALSE(object) << c.text;
+    ASSERT_EQ(object.error().fields.size(), 1u) << c.text;
+    EXPECT_EQ(object.error().fields[0].field, c.field);
+    EXPECT_EQ(object.error().fields[0].message, "is given more than once");
+  }
+  // Names apart in different objects, and the same name in sibling objects, are no repeat.
+  EXPECT_TRUE(read_json_object(R"({"a":[{"x":1},{"x":2}],"b":{"x":{"x":1}},"a":1})"));
+}
+
 }  // namespace
 }  // namespace gavelry::api

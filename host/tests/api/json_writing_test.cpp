@@ -78,6 +78,29 @@ TEST(JsonWriting, LotLeavesOutAbsentValues) {
             R"("updatedAt":"2026-12-15T14:30:00.001Z","photoCount":0,"listings":[]})");
 }
 
+TEST(JsonWriting, AListingsOwnTextAspectsInTheirOrderAndReserveChoice) {
+  domain::Listing listing{.platform = Platform::Ebay,
+                          .lot_number = "AL-20261215-0001",
+                          .listing_id = "1100",
+                          .title = "Nikon F3 body",
+                          .description = "Tested.\nNo lens.",
+                          .aspects = {{"Type", "SLR"}, {"Brand", "Nikon"}, {"Année", "1980"}},
+                          .without_reserve = true,
+                          .exported_at = 1797345000000};
+  EXPECT_EQ(listing_json(listing).dump(),
+            R"({"platform":"EBAY","lotNumber":"AL-20261215-0001","listingId":"1100","title":"Nikon F3 body",)"
+            R"("description":"Tested.\nNo lens.","aspects":{"Type":"SLR","Brand":"Nikon","Année":"1980"},)"
+            R"("withoutReserve":true,"exportedAt":"2026-12-15T14:30:00.000Z"})");
+  // Absent, none and false are left out, as every absent member is.
+  listing.title.reset();
+  listing.description.reset();
+  listing.aspects.clear();
+  listing.without_reserve = false;
+  EXPECT_EQ(listing_json(listing).dump(),
+            R"({"platform":"EBAY","lotNumber":"AL-20261215-0001","listingId":"1100",)"
+            R"("exportedAt":"2026-12-15T14:30:00.000Z"})");
+}
+
 TEST(JsonWriting, BidCarriesTheLotNumber) {
   const Bid bid_with_name{.id = 12, .lot_id = 7, .lot_number = "AL-20261215-0001", .bidder_id = "b-9",
                           .bidder_name = "Bo", .platform = Platform::Whatnot, .amount = 110, .bid_at = 0,

@@ -184,7 +184,10 @@ class CopyFromSqlite(unittest.TestCase):
         live = create_lot(server, title="Live clock", platform="WHATNOT", startingPrice=3.5)
         create_lot(server, title="Later", scheduledAt="2031-01-02T03:04", platform="EBAY", listingType="BUY_NOW",
                    buyNowPrice=19.5, quantity=3, listings=[{"platform": "EBAY", "category": "15230",
-                                                            "condition": "3000", "listingId": "110012345678"}])
+                                                            "condition": "3000", "listingId": "110012345678",
+                                                            "title": "Later, on eBay", "description": "Its own.",
+                                                            "aspects": {"Type": "SLR", "Brand": "Nikon"},
+                                                            "withoutReserve": True}])
         gone = create_lot(server, title="Deleted")
         for lot in (sold, live):
             self.assertEqual(server.call("POST", "/api/lots/%s/status" % lot["id"], {"status": "LIVE"})[0], 200)
@@ -209,7 +212,8 @@ class CopyFromSqlite(unittest.TestCase):
         self.assertEqual(exported[0], 200, exported[2])
         self.assertEqual(server.call("DELETE", "/api/lots/%s" % gone["id"])[0], 204)
         settings = {"photoBaseUrl": "https://photos.example.com/", "notifications": {"emailDigest": True},
-                    "platforms": {"EBAY": {"location": "Dayton, OH", "returnProfile": "30 days"}}}
+                    "platforms": {"EBAY": {"location": "Dayton, OH", "shippingProfile": "Flat",
+                                           "returnProfile": "30 days", "paymentProfile": "Managed"}}}
         self.assertEqual(server.call("PUT", "/api/settings", settings)[0], 200)
 
     @staticmethod
@@ -244,6 +248,11 @@ class CopyFromSqlite(unittest.TestCase):
         source = StoreServer(SERVER, self.sqlite)
         try:
             self.assertEqual(self.snapshot(target), before)
+            # A listing's own text, its item specifics in their order, and its reserve choice.
+            later = next(lot for lot in self.snapshot(target)[0] if lot["title"] == "Later")["listings"][0]
+            self.assertEqual((later["title"], later["description"], later["withoutReserve"]),
+                             ("Later, on eBay", "Its own.", True))
+            self.assertEqual(list(later["aspects"].items()), [("Type", "SLR"), ("Brand", "Nikon")])
             # Both stores go on alike: the next lot skips the deleted one's
             # number and id, and so does the next bid's id.
             fresh = [create_lot(server, title="After the move") for server in (source, target)]

@@ -7,6 +7,7 @@
 
 #include "api/field_reader.hpp"
 #include "api/request_bodies.hpp"
+#include "domain/field_limits.hpp"
 #include "api/photo_order.hpp"
 #include "../time_zone.hpp"
 
@@ -210,6 +211,90 @@ TEST(LotPatchBody, RequiredFieldsCannotBeCleared) {
   EXPECT_EQ(fault_fields(patch),
             (std::vector<std::string>{"title", "platform", "startingPrice", "itemCount", "status"}));
   EXPECT_EQ(patch.error().fields[0].message, "must not be null");
+}
+
+using Text = std::optional<std::optional<std::string>>;
+
+TEST(LotPatchBody, ListingsCarryTheirOwnTextAspectsInOrderAndReserveChoice) {
+  const auto patch = read(read_lot_patch, R"({"listings":[
+      {"platform":"EBAY","title":" Nikon F3 ","description":null,"aspects":{"Type":"SLR","Brand":"Nikon"},
+       "withoutReserve":true},
+      {"platform":"HIBID","aspects":null,"withoutReserve":false},
+      {"platform":"WHATNOT","aspects":{}}]})");
+  ASSERT_TRUE(patch) << patch.error().message;
+  const std::vector<domain::ListingPatch> expected = {
+      {.platform = Platform::Ebay,
+       .title = Text(" Nikon F3 "),  // trimmed by the rules, which check it
+       .description = Text(std::in_place),
+       .aspects = domain::Aspects{{"Type", "SLR"}, {"Brand", "Nikon"}},
+       .without_reserve = true},
+      {.platform = Platform::Hibid, .aspects = domain::Aspects{}, .without_reserve = false},
+      {.platform = Platform::Whatnot, .aspects = domain::Aspects{}},
+  };
+  EXPECT_EQ(patch->listings, expected);
+}
+
+TEST(LotPatchBody, ListingMembersOfTheWrongKindNameTheirPlace) {
+  const struct {
+    std::string listing;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {R"({"platform":"EBAY","title":7,"description":["x"]})", {"listings[0].title", "listings[0].description"}},
+      {R"({"platform":"EBAY","aspects":["Brand","Nikon"]})", {"listings[0].aspects"}},
+      {R"({"platform":"EBAY","aspects":"Brand: Nikon"})", {"listings[0].aspects"}},
+      {R"({"platform":"EBAY","aspects":{"Brand":"Nikon","Year":1980,"Lens":null}})",
+       {"listings[0].aspects.Year", "listings[0].aspects.Lens"}},
+      {R"({"platform":"EBAY","withoutReserve":"yes"})", {"listings[0].withoutReserve"}},
+      {R"({"platform":"EBAY","withoutReserve":null})", {"listings[0].withoutReserve"}},
+      {R"({"platform":"EBAY","aspect":{}})", {"listings[0].aspect"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fault_fields(read(read_lot_patch, R"({"listings":[)" + c.listing + "]}")), c.fields) << c.listing;
+  }
+}
+
+TEST(LotsListingsBody, ReadsEveryLotInOrder) {
+  const auto lots = read(read_lots_listings, R"({"lots":[
+      {"id":"12","listings":[{"platform":"EBAY","aspects":{"Brand":"Nikon"}}]},
+      {"listings":[],"id":7}]})");
+  ASSERT_TRUE(lots) << lots.error().message;
+  const std::vector<domain::LotListingsPatch> expected = {
+      {12, {{.platform = Platform::Ebay, .aspects = domain::Aspects{{"Brand", "Nikon"}}}}},
+      {7, {}},
+  };
+  EXPECT_EQ(*lots, expected);
+}
+
+TEST(LotsListingsBody, EachFaultNamesItsLotAndListing) {
+  std::string thousand_and_one;
+  for (int i = 1; i <= 1001; ++i) thousand_and_one += (i > 1 ? "," : "") + std::string(R"({"id":"1","listings":[]})");
+  const struct {
+    std::string body;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"{}", {"lots"}},
+      {R"({"lots":null})", {"lots"}},
+      {R"({"lots":{"id":"1"}})", {"lots"}},
+      {R"({"lots":[]})", {"lots"}},
+      {R"({"lots":[)" + thousand_and_one + "]}", {"lots"}},
+      {R"({"lots":[{"id":"1","listings":[]}],"ids":["1"]})", {"ids"}},
+      {R"({"lots":[7,{"listings":[]},{"id":"1"}]})", {"lots[0]", "lots[1].id", "lots[2].listings"}},
+      {R"({"lots":[{"id":"0","listings":[]},{"id":"01","listings":[]},{"id":-3,"listings":[]},)"
+       R"({"id":"x","listings":[]},{"id":1.5,"listings":[]}]})",
+       {"lots[0].id", "lots[1].id", "lots[2].id", "lots[3].id", "lots[4].id"}},
+      {R"({"lots":[{"id":"1","listings":{"platform":"EBAY"}}]})", {"lots[0].listings"}},
+      {R"({"lots":[{"id":"1","listings":[],"title":"x"}]})", {"lots[0].title"}},
+      {R"({"lots":[{"id":"1","listings":[]},{"id":"2","listings":[{"platform":"EBAY"},)"
+       R"({"platform":"ETSY","aspects":{"Year":1980},"exportHash":"x"}]}]})",
+       {"lots[1].listings[1].platform", "lots[1].listings[1].aspects.Year", "lots[1].listings[1].exportHash"}},
+  };
+  for (const auto& c : cases) {
+    const auto lots = read(read_lots_listings, c.body);
+    EXPECT_EQ(fault_fields(lots), c.fields) << c.body.substr(0, 200);
+    if (!lots) {
+      EXPECT_EQ(lots.error().message, domain::kChangeFaults);
+    }
+  }
 }
 
 TEST(StatusChangeBody, ReadsAndRefuses) {

@@ -7,6 +7,7 @@ add_executable(gavelry_domain_tests
   "${GAVELRY_DOMAIN_TESTS_DIR}/analytics_test.cpp"
   "${GAVELRY_DOMAIN_TESTS_DIR}/backup_policy_test.cpp"
   "${GAVELRY_DOMAIN_TESTS_DIR}/field_limits_test.cpp"
+  "${GAVELRY_DOMAIN_TESTS_DIR}/listings_test.cpp"
   "${GAVELRY_DOMAIN_TESTS_DIR}/local_time_test.cpp"
   "${GAVELRY_DOMAIN_TESTS_DIR}/report_results_test.cpp"
   "${GAVELRY_DOMAIN_TESTS_DIR}/tallies_test.cpp"

@@ -43,6 +43,14 @@ class V1Store {
   std::string path_;
 };
 
+// The file at `path` brought up to schema `version` only, as an older
+// program left it.
+void migrate_to(const std::string& path, int version) {
+  auto connection = must(store::sqlite::Connection::open(path));
+  must(store::sqlite::migrate(*connection, path, version));
+  ASSERT_EQ(RawSqlite(path).text("PRAGMA user_version"), std::to_string(version));
+}
+
 std::vector<std::vector<std::string>> schema_of(const std::string& path) {
   return RawSqlite(path).rows(
       "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name");
@@ -175,12 +183,8 @@ TEST(SqliteMigration, UpgradedFiguresKeepUpWithNewWrites) {
 // hang on: none of them may be lost or reset by it.
 TEST(SqliteMigration, RebuildingTheLotsTableKeepsBidsPhotosAndTheIdHighMark) {
   V1Store old;
-  {
-    auto connection = must(store::sqlite::Connection::open(old.path()));
-    must(store::sqlite::migrate(*connection, old.path(), 6));
-  }
+  migrate_to(old.path(), 6);
   RawSqlite raw(old.path());
-  ASSERT_EQ(raw.text("PRAGMA user_version"), "6");
   raw.exec(
       "INSERT INTO photos (id, lot_id, position, width, height, bytes, source_hash, created_at) "
       "VALUES (40, 2, 1, 4, 3, 2, 'abc', 1796115700000);"
@@ -211,6 +215,43 @@ TEST(SqliteMigration, RebuildingTheLotsTableKeepsBidsPhotosAndTheIdHighMark) {
   must(store->delete_lot(2));
   EXPECT_EQ(raw.text("SELECT count(*) FROM bids WHERE lot_id = 2"), "0");
   EXPECT_EQ(raw.text("SELECT count(*) FROM photo_files"), "0");
+}
+
+// Schema 9 gives each listing its own title, description, item specifics
+// and reserve choice: the listings a version-8 file holds are kept as they
+// were, with none of them, and take them from then on.
+TEST(SqliteMigration, AVersionEightFileKeepsItsListingsWithTheirNewFieldsEmpty) {
+  V1Store old;
+  migrate_to(old.path(), 8);
+  RawSqlite raw(old.path());
+  raw.exec(
+      "INSERT INTO listings (lot_id, platform, lot_number, category, condition, shipping_profile, listing_id, "
+      "exported_at, export_hash) VALUES "
+      "(2, 'EBAY', 'AL-20261201-0002', '15230', '3000', 'Light', '1100', 1796115800000, 'beef'), "
+      "(2, 'HIBID', '7', NULL, NULL, NULL, NULL, NULL, NULL)");
+
+  auto store = must(store::open_sqlite_store(old.path()));
+  EXPECT_EQ(raw.text("PRAGMA user_version"), std::to_string(store::sqlite::current_schema_version()));
+  const std::vector<Listing> kept = {
+      {.platform = Platform::Ebay, .lot_number = "AL-20261201-0002", .category = "15230", .condition = "3000",
+       .shipping_profile = "Light", .listing_id = "1100", .exported_at = 1796115800000, .export_hash = "beef"},
+      {.platform = Platform::Hibid, .lot_number = "7"},
+  };
+  EXPECT_EQ(must(store->get_lot(2)).listings, kept);
+  const std::vector<std::vector<std::string>> empty = {{"NULL", "NULL", "NULL", "0"}, {"NULL", "NULL", "NULL", "0"}};
+  EXPECT_EQ(raw.rows("SELECT title, description, aspects, without_reserve FROM listings ORDER BY platform"), empty);
+
+  // The lot is LIVE: its listings still change, the new fields with them.
+  LotPatch patch;
+  patch.listings = {{.platform = Platform::Ebay,
+                     .title = std::optional<std::optional<std::string>>(std::string("Nikon F3")),
+                     .aspects = Aspects{{"Type", "SLR"}, {"Brand", "Nikon"}},
+                     .without_reserve = true}};
+  const Lot edited = must(store->update_lot(2, patch, kDec1 + kDayMs));
+  EXPECT_EQ(edited.listings.at(0).lot_number, "AL-20261201-0002");
+  EXPECT_EQ(edited.listings.at(0).aspects, (Aspects{{"Type", "SLR"}, {"Brand", "Nikon"}}));
+  EXPECT_EQ(raw.rows("SELECT title, aspects, without_reserve FROM listings WHERE platform = 'EBAY'"),
+            (std::vector<std::vector<std::string>>{{"Nikon F3", R"([["Type","SLR"],["Brand","Nikon"]])", "1"}}));
 }
 
 TEST(SqliteMigration, UpgradeGivesTheSchemaOfANewFile) {

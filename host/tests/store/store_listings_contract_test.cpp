@@ -1,6 +1,7 @@
 // A lot's listing fields and its listings on the platforms through the Store
-// interface: kept on create, merged by platform on edit, a number unique per
-// platform, and an export recorded on every lot of the file or on none.
+// interface: kept on create, merged by platform on edit (one lot's, or
+// several lots' at once: all or none), a number unique per platform, and an
+// export recorded on every lot of the file or on none.
 
 #include "store_contract.hpp"
 
@@ -18,7 +19,10 @@ inline void PrintTo(const Listing& l, std::ostream* out) {
   *out << "{" << to_string(l.platform) << " number " << text(l.lot_number) << " category " << text(l.category)
        << " condition " << text(l.condition) << " shipping " << text(l.shipping_profile) << " id "
        << text(l.listing_id) << " exported " << (l.exported_at ? std::to_string(*l.exported_at) : "-") << " hash "
-       << text(l.export_hash) << "}";
+       << text(l.export_hash) << " title " << text(l.title) << " description " << text(l.description)
+       << " aspects [";
+  for (const auto& [name, value] : l.aspects) *out << "\"" << name << "\": \"" << value << "\" ";
+  *out << "]" << (l.without_reserve ? " without reserve" : "") << "}";
 }
 }  // namespace gavelry::domain
 
@@ -42,6 +46,13 @@ domain::NewLot new_lot(std::string title) {
 
 ListingPatch set_number(Platform platform, std::string number) {
   return {.platform = platform, .lot_number = std::optional<std::string>(std::move(number))};
+}
+
+// A lot whose listing on `platform` goes under `number`.
+domain::Lot numbered_lot(store::Store& store, std::string title, Platform platform, std::string number) {
+  domain::NewLot fields = new_lot(std::move(title));
+  fields.listings = {set_number(platform, std::move(number))};
+  return must(store.create_lot(fields, kT0, "20261216"));
 }
 
 TEST_P(StoreContract, ListingFieldsAreKeptOnCreateAndReadBackEverywhere) {
@@ -102,9 +113,7 @@ TEST_P(StoreContract, EditsMergeListingsByPlatformAndNullClears) {
 }
 
 TEST_P(StoreContract, AListingNumberBelongsToOneLotPerPlatform) {
-  domain::NewLot first = new_lot("First");
-  first.listings = {set_number(Platform::Hibid, "101")};
-  const domain::Lot a = must(store().create_lot(first, kT0, "20261216"));
+  const domain::Lot a = numbered_lot(store(), "First", Platform::Hibid, "101");
   const domain::Lot b = must(store().create_lot(new_lot("Second"), kT0, "20261216"));
 
   domain::LotPatch taken;
@@ -178,6 +187,125 @@ TEST_P(StoreContract, TermsLockOnceLiveButListingsStayEditable) {
   listing.listings = {{.platform = Platform::Ebay,
                        .listing_id = std::optional<std::optional<std::string>>(std::string("1234567890123"))}};
   EXPECT_EQ(must(store().update_lot(lot.id, listing, kT0 + 3)).listings.at(0).listing_id, "1234567890123");
+}
+
+using Text = std::optional<std::optional<std::string>>;
+
+ListingPatch ebay_title(std::string title) { return {.platform = Platform::Ebay, .title = Text(std::move(title))}; }
+
+TEST_P(StoreContract, AListingsOwnTextAspectsAndReserveAreKeptMergedAndCleared) {
+  domain::NewLot fields = new_lot("Nikon F3 35mm film camera body with its original strap, tested");
+  fields.reserve_price = 5000;
+  fields.listings = {{.platform = Platform::Ebay,
+                      .title = Text("Nikon F3 body"),
+                      .description = Text("  Tested.\r\nNo lens.\n"),
+                      .aspects = domain::Aspects{{"Type", "SLR"}, {"Brand", "Nikon"}, {"Note", "\"mint\" \\ \u00e9"}},
+                      .without_reserve = true},
+                     {.platform = Platform::Hibid, .title = Text("Nikon F3")}};
+  const domain::Lot created = must(store().create_lot(fields, kT0, "20261216"));
+  const std::vector<Listing> expected = {
+      {.platform = Platform::Ebay,
+       .title = "Nikon F3 body",
+       .description = "  Tested.\nNo lens.\n",
+       .aspects = {{"Type", "SLR"}, {"Brand", "Nikon"}, {"Note", "\"mint\" \\ \u00e9"}},  // in the order given
+       .without_reserve = true},
+      {.platform = Platform::Hibid, .title = "Nikon F3"},
+  };
+  EXPECT_EQ(created.listings, expected);
+  EXPECT_EQ(must(store().get_lot(created.id)), created);
+  EXPECT_EQ(must(store().list_lots({})).at(0), created);
+  EXPECT_EQ(must(store().get_lots({created.id})).at(0), created);
+
+  // Absent members stay, null and blanks clear, aspects are replaced whole.
+  domain::LotPatch patch;
+  patch.listings = {{.platform = Platform::Ebay,
+                     .description = Text(std::in_place),
+                     .aspects = domain::Aspects{{"Model", "F3"}, {"Brand", "Nikon"}},
+                     .without_reserve = false},
+                    {.platform = Platform::Hibid, .title = Text("  ")}};
+  const domain::Lot edited = must(store().update_lot(created.id, patch, kT0 + 1));
+  const std::vector<Listing> merged = {
+      {.platform = Platform::Ebay, .title = "Nikon F3 body", .aspects = {{"Model", "F3"}, {"Brand", "Nikon"}}},
+      {.platform = Platform::Hibid},
+  };
+  EXPECT_EQ(edited.listings, merged);
+  EXPECT_EQ(must(store().get_lot(created.id)), edited);
+
+  // An export leaves them be; no aspects at all clears them.
+  must(store().record_export(Platform::Ebay, {{created.id, "N-1"}}, kT0 + 2, "cafe"));
+  const Listing exported = must(store().get_lot(created.id)).listings.at(0);
+  EXPECT_EQ(exported.title, merged[0].title);
+  EXPECT_EQ(exported.aspects, merged[0].aspects);
+  patch.listings = {{.platform = Platform::Ebay, .aspects = domain::Aspects{}}};
+  EXPECT_TRUE(must(store().update_lot(created.id, patch, kT0 + 3)).listings.at(0).aspects.empty());
+  EXPECT_TRUE(must(store().get_lot(created.id)).listings.at(0).aspects.empty());
+}
+
+TEST_P(StoreContract, SeveralLotsListingsChangeAtOnceInTheOrderNamed) {
+  const domain::Lot a = must(store().create_lot(new_lot("A"), kT0, "20261216"));
+  const domain::Lot b = must(store().create_lot(new_lot("B"), kT0, "20261216"));
+  must(store().change_status(b.id, {.to = domain::LotStatus::Live}, kT0 + 1));  // a LIVE lot's listings still change
+  const auto generation = must(store().generation());
+
+  const auto changed = must(store().update_listings(
+      {{b.id, {{.platform = Platform::Ebay, .aspects = domain::Aspects{{"Brand", "Nikon"}}}}},
+       {a.id, {ebay_title("A on eBay"), {.platform = Platform::Hibid, .without_reserve = true}}}},
+      kT0 + 2));
+  ASSERT_EQ(changed.size(), 2u);
+  EXPECT_EQ(changed[0].id, b.id);
+  EXPECT_EQ(changed[0].status, domain::LotStatus::Live);
+  EXPECT_EQ(changed[0].listings, (std::vector<Listing>{{.platform = Platform::Ebay, .aspects = {{"Brand", "Nikon"}}}}));
+  EXPECT_EQ(changed[1].id, a.id);
+  EXPECT_EQ(changed[1].listings, (std::vector<Listing>{{.platform = Platform::Ebay, .title = "A on eBay"},
+                                                       {.platform = Platform::Hibid, .without_reserve = true}}));
+  for (const domain::Lot& lot : changed) {
+    EXPECT_EQ(lot.updated_at, kT0 + 2);
+    EXPECT_EQ(must(store().get_lot(lot.id)), lot);
+  }
+  EXPECT_NE(must(store().generation()), generation) << "the change must reach the cached answers";
+}
+
+TEST_P(StoreContract, SeveralLotsListingsChangeAllOrNone) {
+  const domain::Lot a = numbered_lot(store(), "Numbered", Platform::Hibid, "101");
+  const domain::Lot b = must(store().create_lot(new_lot("B"), kT0, "20261216"));
+  const domain::Lot c = must(store().create_lot(new_lot("C"), kT0, "20261216"));
+  const ListingPatch blank_aspect{.platform = Platform::Ebay, .aspects = domain::Aspects{{"Brand", " "}}};
+  const struct {
+    const char* what;
+    std::vector<domain::LotListingsPatch> lots;
+    ErrorKind kind;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"a lot that is not there",
+       {{b.id, {ebay_title("B")}}, {9999, {ebay_title("None")}}, {c.id, {ebay_title("C")}}},
+       ErrorKind::InvalidArgument,
+       {"lots[1].id"}},
+      {"a value out of bounds", {{b.id, {ebay_title("B")}}, {c.id, {blank_aspect}}}, ErrorKind::InvalidArgument,
+       {"lots[1].listings[0].aspects.Brand"}},
+      {"faults of several lots, all named",
+       {{b.id, {{.platform = Platform::Pellora}}}, {9999, {}}, {c.id, {ebay_title(std::string(201, 't'))}}},
+       ErrorKind::InvalidArgument,
+       {"lots[0].listings[0].platform", "lots[1].id", "lots[2].listings[0].title"}},
+      {"a lot named twice", {{b.id, {ebay_title("B")}}, {c.id, {}}, {b.id, {ebay_title("B again")}}},
+       ErrorKind::InvalidArgument,
+       {"lots[2].id"}},
+      {"a number another lot holds",
+       {{b.id, {ebay_title("B")}}, {c.id, {set_number(Platform::Whatnot, "7"), set_number(Platform::Hibid, "101")}}},
+       ErrorKind::Conflict,
+       {"lots[1].listings[1].lotNumber"}},
+      {"one number for two of its lots",
+       {{b.id, {set_number(Platform::Hibid, "202")}}, {c.id, {set_number(Platform::Hibid, "202")}}},
+       ErrorKind::Conflict,
+       {"lots[1].listings[0].lotNumber"}},
+  };
+  for (const auto& refused : cases) {
+    SCOPED_TRACE(refused.what);
+    const Error error = must_fail(store().update_listings(refused.lots, kT0 + 5), refused.kind);
+    std::vector<std::string> fields;
+    for (const FieldError& field : error.fields) fields.push_back(field.field);
+    EXPECT_EQ(fields, refused.fields);
+    for (const domain::Lot& lot : {a, b, c}) EXPECT_EQ(must(store().get_lot(lot.id)), lot) << "every lot as it was";
+  }
 }
 
 }  // namespace

@@ -121,16 +121,21 @@ Result<void> copy_photos(lite::Connection& from, pg::Connection& to, CopySummary
 Result<void> copy_listings(lite::Connection& from, pg::Connection& to, CopySummary& summary) {
   const std::string insert =
       "INSERT INTO listings (lot_id, platform, lot_number, category, condition, shipping_profile, listing_id, "
-      "exported_at, export_hash) VALUES ($1::bigint, $2::text, $3::text, $4::text, $5::text, $6::text, $7::text, "
-      "gavelry_time($8::bigint), $9::text)";
+      "exported_at, export_hash, title, description, aspects, without_reserve) VALUES ($1::bigint, $2::text, "
+      "$3::text, $4::text, $5::text, $6::text, $7::text, gavelry_time($8::bigint), $9::text, $10::text, $11::text, "
+      "$12::json, $13::boolean)";
   return each_row(from,
                   "SELECT lot_id, platform, lot_number, category, condition, shipping_profile, listing_id, "
-                  "exported_at, export_hash FROM listings ORDER BY lot_id, platform",
+                  "exported_at, export_hash, title, description, aspects, without_reserve FROM listings "
+                  "ORDER BY lot_id, platform",
                   [&](const lite::Statement& row) -> Result<void> {
                     pg::Params params;
                     params.add(row.int64(0)).add(row.text(1)).add(row.optional_text(2)).add(row.optional_text(3));
                     params.add(row.optional_text(4)).add(row.optional_text(5)).add(row.optional_text(6));
                     params.add(row.optional_int64(7)).add(row.optional_text(8));
+                    // The aspects' JSON text goes over as it is: both stores keep the same pairs.
+                    params.add(row.optional_text(9)).add(row.optional_text(10)).add(row.optional_text(11));
+                    params.add(row.int64(12) != 0);
                     auto inserted = to.query(insert, params);
                     if (!inserted) return fail(std::move(inserted.error()));
                     ++summary.listings;

@@ -18,7 +18,7 @@ struct CopySummary {
 };
 
 // Copies every lot (ids, lot numbers, statuses, times, prices, winners),
-// every bid, every photo with its bytes, every day's lot-number counter and
+// every bid, every listing on a platform, every photo with its bytes, every day's lot-number counter and
 // the settings of the SQLite store at
 // `sqlite_path` into the PostgreSQL store at `conninfo`, in one transaction,
 // and sets the new ids to continue past the copied ones (past deleted ones

@@ -408,11 +408,14 @@ Result<void> write_settings_document(Connection& connection, const std::string& 
 Result<void> write_listing(Connection& connection, RecordId lot_id, const Listing& listing) {
   auto rows = connection.query(
       "INSERT INTO listings (lot_id, platform, lot_number, category, condition, shipping_profile, listing_id, "
-      "exported_at, export_hash) VALUES ($1::bigint, $2::text, $3::text, $4::text, $5::text, $6::text, $7::text, "
-      "gavelry_time($8::bigint), $9::text) "
+      "exported_at, export_hash, title, description, aspects, without_reserve) VALUES ($1::bigint, $2::text, "
+      "$3::text, $4::text, $5::text, $6::text, $7::text, gavelry_time($8::bigint), $9::text, $10::text, $11::text, "
+      "$12::json, $13::boolean) "
       "ON CONFLICT (lot_id, platform) DO UPDATE SET lot_number = excluded.lot_number, "
       "category = excluded.category, condition = excluded.condition, shipping_profile = excluded.shipping_profile, "
-      "listing_id = excluded.listing_id, exported_at = excluded.exported_at, export_hash = excluded.export_hash",
+      "listing_id = excluded.listing_id, exported_at = excluded.exported_at, export_hash = excluded.export_hash, "
+      "title = excluded.title, description = excluded.description, aspects = excluded.aspects, "
+      "without_reserve = excluded.without_reserve",
       Params()
           .add(lot_id)
           .add(to_string(listing.platform))
@@ -422,7 +425,11 @@ Result<void> write_listing(Connection& connection, RecordId lot_id, const Listin
           .add(listing.shipping_profile)
           .add(listing.listing_id)
           .add(listing.exported_at)
-          .add(listing.export_hash));
+          .add(listing.export_hash)
+          .add(listing.title)
+          .add(listing.description)
+          .add(aspects_json(listing.aspects))
+          .add(listing.without_reserve));
   if (!rows) return fail(std::move(rows.error()));
   return {};
 }

@@ -23,7 +23,8 @@ namespace gavelry::store::postgres {
   "(SELECT photos.id FROM photos WHERE photos.lot_id = lots.id ORDER BY photos.position LIMIT 1), "           \
   "lots.listing_type, lots.buy_now_price, lots.quantity, "                                                      \
   "(SELECT coalesce(json_agg(json_build_array(platform, lot_number, category, condition, shipping_profile, "   \
-  "listing_id, gavelry_ms(exported_at), export_hash)), '[]') FROM listings WHERE listings.lot_id = lots.id) "   \
+  "listing_id, gavelry_ms(exported_at), export_hash, title, description, aspects, without_reserve)), '[]') "    \
+  "FROM listings WHERE listings.lot_id = lots.id) "                                                             \
   "FROM lots"
 
 // The same for read_bid().

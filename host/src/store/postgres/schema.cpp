@@ -219,9 +219,21 @@ CREATE TABLE documents (
 );
 )sql";
 
+// Version 6: a listing's own text on its platform, its item specifics (JSON
+// text: an array of [name, value] pairs, in order; json, not jsonb, keeps
+// the text as written) and whether the lot's reserve stays off that
+// platform's file. Listings already kept have none of them.
+constexpr std::string_view kVersion6 = R"sql(
+ALTER TABLE listings ADD COLUMN title text;
+ALTER TABLE listings ADD COLUMN description text;
+ALTER TABLE listings ADD COLUMN aspects json;
+ALTER TABLE listings ADD COLUMN without_reserve boolean NOT NULL DEFAULT false;
+)sql";
+
 // Step i takes a database from version i to version i + 1. Append only: a
 // step that has shipped is never edited, since databases out there have had it.
-constexpr std::array<std::string_view, 5> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5};
+constexpr std::array<std::string_view, 6> kSteps = {kVersion1, kVersion2, kVersion3,
+                                                    kVersion4, kVersion5, kVersion6};
 
 // Taken by every migrating transaction, so that one process at a time looks
 // at the version and applies what is missing.

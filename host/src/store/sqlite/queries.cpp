@@ -464,10 +464,13 @@ Result<void> write_settings_document(Connection& connection, const std::string& 
 Result<void> write_listing(Connection& connection, RecordId lot_id, const Listing& listing) {
   auto statement = connection.prepare(
       "INSERT INTO listings (lot_id, platform, lot_number, category, condition, shipping_profile, listing_id, "
-      "exported_at, export_hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+      "exported_at, export_hash, title, description, aspects, without_reserve) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) "
       "ON CONFLICT (lot_id, platform) DO UPDATE SET lot_number = excluded.lot_number, "
       "category = excluded.category, condition = excluded.condition, shipping_profile = excluded.shipping_profile, "
-      "listing_id = excluded.listing_id, exported_at = excluded.exported_at, export_hash = excluded.export_hash");
+      "listing_id = excluded.listing_id, exported_at = excluded.exported_at, export_hash = excluded.export_hash, "
+      "title = excluded.title, description = excluded.description, aspects = excluded.aspects, "
+      "without_reserve = excluded.without_reserve");
   if (!statement) return fail(std::move(statement.error()));
   statement->bind(1, lot_id)
       .bind(2, to_string(listing.platform))
@@ -477,7 +480,11 @@ Result<void> write_listing(Connection& connection, RecordId lot_id, const Listin
       .bind(6, listing.shipping_profile)
       .bind(7, listing.listing_id)
       .bind(8, listing.exported_at)
-      .bind(9, listing.export_hash);
+      .bind(9, listing.export_hash)
+      .bind(10, listing.title)
+      .bind(11, listing.description)
+      .bind(12, aspects_json(listing.aspects))
+      .bind(13, std::int64_t{listing.without_reserve ? 1 : 0});
   return statement->run();
 }
 

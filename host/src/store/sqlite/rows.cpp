@@ -1,5 +1,6 @@
 #include "store/sqlite/rows.hpp"
 
+#include "store/listing_rows.hpp"
 
 namespace gavelry::store::sqlite {
 
@@ -49,12 +50,22 @@ Result<domain::Lot> read_lot(const Statement& row) {
 Result<domain::Listing> read_listing(const Statement& row) {
   auto platform = platform_at(row, 0);
   if (!platform) return fail(std::move(platform.error()));
+  domain::Aspects aspects;
+  if (const auto text = row.optional_text(10)) {
+    auto read = read_aspects_json(*text);
+    if (!read) return fail(std::move(read.error()));
+    aspects = std::move(*read);
+  }
   return domain::Listing{.platform = *platform,
                          .lot_number = row.optional_text(1),
                          .category = row.optional_text(2),
                          .condition = row.optional_text(3),
                          .shipping_profile = row.optional_text(4),
                          .listing_id = row.optional_text(5),
+                         .title = row.optional_text(8),
+                         .description = row.optional_text(9),
+                         .aspects = std::move(aspects),
+                         .without_reserve = row.int64(11) != 0,
                          .exported_at = row.optional_int64(6),
                          .export_hash = row.optional_text(7)};
 }

@@ -32,7 +32,7 @@ namespace gavelry::store::sqlite {
 // parsed again per lot.
 #define GAVELRY_SQLITE_SELECT_LISTING                                                          \
   "SELECT platform, lot_number, category, condition, shipping_profile, listing_id, exported_at, " \
-  "export_hash FROM listings"
+  "export_hash, title, description, aspects, without_reserve FROM listings"
 
 // The same for read_photo().
 #define GAVELRY_SQLITE_SELECT_PHOTO \
@@ -41,7 +41,8 @@ namespace gavelry::store::sqlite {
 // Internal when a stored platform is not one this program knows.
 Result<domain::Platform> platform_at(const Statement& row, int column);
 
-// Internal when a stored status or platform is not one this program knows.
+// Internal when a stored status or platform (or a listing's aspects) is not
+// one this program knows.
 Result<domain::Lot> read_lot(const Statement& row);  // without its listings
 Result<domain::Listing> read_listing(const Statement& row);
 domain::Photo read_photo(const Statement& row);

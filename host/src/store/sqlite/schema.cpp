@@ -305,19 +305,31 @@ CREATE TABLE documents (
 ) WITHOUT ROWID;
 )sql";
 
+// Version 9: a listing's own text on its platform, its item specifics (a
+// JSON array of [name, value] pairs, in order) and whether the lot's reserve
+// stays off that platform's file. Listings already kept have none of them.
+constexpr std::string_view kVersion9 = R"sql(
+ALTER TABLE listings ADD COLUMN title TEXT;
+ALTER TABLE listings ADD COLUMN description TEXT;
+ALTER TABLE listings ADD COLUMN aspects TEXT;
+ALTER TABLE listings ADD COLUMN without_reserve INTEGER NOT NULL DEFAULT 0 CHECK (without_reserve IN (0, 1));
+)sql";
+
 // Step i takes a file from version i to version i + 1. Append only: a step
 // that has shipped is never edited, since files out there have had it.
-constexpr std::array<std::string_view, 8> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4,
-                                                    kVersion5, kVersion6, kVersion7, kVersion8};
+constexpr std::array<std::string_view, 9> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5,
+                                                    kVersion6, kVersion7, kVersion8, kVersion9};
 // The steps that rebuild a table other tables refer to: they run with foreign
 // keys off, which SQLite allows only outside a transaction, and are checked
 // against them before they commit.
-constexpr std::array<bool, kSteps.size()> kRebuilds = {false, false, false, false, false, false, true, false};
+constexpr std::array<bool, kSteps.size()> kRebuilds = {false, false, false, false, false,
+                                                       false, true,  false, false};
 // What records each step as done: a pragma takes no parameters, so one
 // literal per version.
 constexpr std::array<std::string_view, kSteps.size()> kStamps = {
     "PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3", "PRAGMA user_version = 4",
-    "PRAGMA user_version = 5", "PRAGMA user_version = 6", "PRAGMA user_version = 7", "PRAGMA user_version = 8"};
+    "PRAGMA user_version = 5", "PRAGMA user_version = 6", "PRAGMA user_version = 7", "PRAGMA user_version = 8",
+    "PRAGMA user_version = 9"};
 
 // A file at version 0 is new and empty, unless it is some other program's
 // SQLite database, which must not be filled with our tables.
