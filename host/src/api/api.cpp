@@ -147,19 +147,18 @@ serve::Response update_lot(const Call& call) {
   return answer(call.store.update_lot(call.params.id, *patch, call.clock.now()), 200, lot_json);
 }
 
-// The listings of several lots, changed in one transaction or not at all.
-serve::Response update_lots_listings(const Call& call) {
+serve::Response delete_lot(const Call& call) {
+  const auto deleted = call.store.delete_lot(call.params.id);
+  if (!deleted) return problem_for(deleted.error());
+  return no_content();
+}
+
+serve::Response update_listings(const Call& call) {
   const auto lots = read_json_body(call.request, read_lots_listings);
   if (!lots) return lots.error();
   return answer(call.store.update_listings(*lots, call.clock.now()), 200, [](const auto& changed) {
     return ordered_json{{"lots", array_of(changed, lot_json)}};
   });
-}
-
-serve::Response delete_lot(const Call& call) {
-  const auto deleted = call.store.delete_lot(call.params.id);
-  if (!deleted) return problem_for(deleted.error());
-  return no_content();
 }
 
 serve::Response change_status(const Call& call) {
@@ -302,10 +301,10 @@ constexpr Route kRoutes[] = {
     {"GET", "/api/health", health},
     {"GET", "/api/lots", list_lots},
     {"POST", "/api/lots", create_lot, &kJsonBody},
-    {"PATCH", "/api/lots/listings", update_lots_listings, &kJsonBody},
     {"GET", "/api/lots/{id}", get_lot},
     {"PATCH", "/api/lots/{id}", update_lot, &kJsonBody},
     {"DELETE", "/api/lots/{id}", delete_lot},
+    {"PATCH", "/api/lots/listings", update_listings, &kJsonBody},
     {"POST", "/api/lots/{id}/status", change_status, &kJsonBody},
     {"GET", "/api/lots/{id}/bids", lot_bids},
     {"POST", "/api/lots/{id}/bids", place_bid, &kJsonBody},
