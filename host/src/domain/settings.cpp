@@ -55,6 +55,20 @@ void check_base_url(const std::optional<std::string>& url, FieldFaults& faults) 
 
 }  // namespace
 
+EbayPolicies ebay_policies(const EbayDefaults& ebay) {
+  const std::pair<std::string_view, const std::optional<std::string>*> policies[] = {
+      {"shippingProfile", &ebay.shipping_profile},
+      {"returnProfile", &ebay.return_profile},
+      {"paymentProfile", &ebay.payment_profile}};
+  EbayPolicies out;
+  for (const auto& [member, value] : policies) {
+    if (*value && !trim(**value).empty()) out.any = true;
+    else out.missing.push_back(member);
+  }
+  if (!out.any) out.missing.clear();
+  return out;
+}
+
 void check_settings(const Settings& settings, FieldFaults& faults) {
   check_base_url(settings.photo_base_url, faults);
   check_text(settings.whatnot.shipping_profile, "platforms.WHATNOT.shippingProfile", faults);
@@ -67,16 +81,8 @@ void check_settings(const Settings& settings, FieldFaults& faults) {
   check_text(settings.ebay.shipping_profile, "platforms.EBAY.shippingProfile", faults);
   check_text(settings.ebay.return_profile, "platforms.EBAY.returnProfile", faults);
   check_text(settings.ebay.payment_profile, "platforms.EBAY.paymentProfile", faults);
-  // eBay takes all three business policies by name, or none of them.
-  const std::pair<std::string_view, const std::optional<std::string>*> policies[] = {
-      {"platforms.EBAY.shippingProfile", &settings.ebay.shipping_profile},
-      {"platforms.EBAY.returnProfile", &settings.ebay.return_profile},
-      {"platforms.EBAY.paymentProfile", &settings.ebay.payment_profile}};
-  const bool any = std::any_of(std::begin(policies), std::end(policies), [](const auto& p) { return p.second->has_value(); });
-  for (const auto& [field, value] : policies) {
-    if (any && !value->has_value()) {
-      faults.add(field, "is required beside the other business policies: eBay takes all three or none");
-    }
+  for (const std::string_view member : ebay_policies(settings.ebay).missing) {
+    faults.add("platforms.EBAY." + std::string(member), std::string(kEbayPolicyMissing));
   }
   check_choice(settings.ebay.returns_within, kEbayReturnsWithin, "platforms.EBAY.returnsWithin", faults);
   check_choice(settings.ebay.return_shipping_paid_by, kEbayReturnShippingPaidBy, "platforms.EBAY.returnShippingPaidBy",

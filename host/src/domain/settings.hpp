@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/field_faults.hpp"
 
@@ -66,6 +67,17 @@ struct Settings {
 inline constexpr std::size_t kMaxPhotoBaseUrlLength = 500;
 inline constexpr std::size_t kMaxSettingTextLength = 100;
 
+
+// eBay takes all three business policies by name, or none: whether any is
+// named, and the members a partial set leaves out ("returnProfile", ...). A
+// blank name counts as none.
+struct EbayPolicies {
+  bool any = false;
+  std::vector<std::string_view> missing;
+};
+EbayPolicies ebay_policies(const EbayDefaults& ebay);
+inline constexpr std::string_view kEbayPolicyMissing =
+    "is required beside the other business policies: eBay takes all three or none";
 
 // Every fault of `settings` into `faults`, under the wire's field names
 // ("photoBaseUrl", "platforms.EBAY.duration").

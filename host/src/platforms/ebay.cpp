@@ -105,10 +105,6 @@ void check_aspects(std::size_t i, const ListingRow& row, Faults& faults) {
   }
 }
 
-bool has_policies(const domain::EbayDefaults& ebay) {
-  return !blank(ebay.shipping_profile) || !blank(ebay.return_profile) || !blank(ebay.payment_profile);
-}
-
 constexpr PlatformFacts kFacts{
     .platform = domain::Platform::Ebay,
     .name = "eBay",
@@ -140,18 +136,11 @@ class Ebay final : public Marketplace {
     if (!domain::checked_number(domain::kDispatchTimeMax, ebay.dispatch_time_max)) {
       faults.setting("ebay.dispatchTimeMax", std::string(domain::kDispatchTimeMax.message));
     }
-    if (has_policies(ebay)) {
-      const std::pair<std::string_view, const std::optional<std::string>*> policies[] = {
-          {"ebay.shippingProfile", &ebay.shipping_profile},
-          {"ebay.returnProfile", &ebay.return_profile},
-          {"ebay.paymentProfile", &ebay.payment_profile}};
-      for (const auto& [field, value] : policies) {
-        if (blank(*value)) {
-          faults.setting(field, "is required beside the other business policies: eBay takes all three policy "
-                                "names or none");
-        }
-      }
-    } else if (blank(ebay.shipping_service)) {
+    const domain::EbayPolicies policies = domain::ebay_policies(ebay);
+    for (const std::string_view member : policies.missing) {
+      faults.setting("ebay." + std::string(member), std::string(domain::kEbayPolicyMissing));
+    }
+    if (!policies.any && blank(ebay.shipping_service)) {
       faults.setting("ebay.shippingService", "is required without business policies: eBay's code of the domestic "
                                              "service, such as USPSGroundAdvantage");
     }
@@ -243,7 +232,7 @@ class Ebay final : public Marketplace {
         {"*DispatchTimeMax", "", fixed(std::to_string(ebay.dispatch_time_max))},
     };
     out.columns.insert(out.columns.end(), more.begin(), more.end());
-    if (has_policies(ebay)) {
+    if (domain::ebay_policies(ebay).any) {
       out.columns.push_back({"ShippingProfileName", "", fixed(ebay.shipping_profile.value_or(""))});
       out.columns.push_back({"ReturnProfileName", "", fixed(ebay.return_profile.value_or(""))});
       out.columns.push_back({"PaymentProfileName", "", fixed(ebay.payment_profile.value_or(""))});

@@ -12,7 +12,6 @@
 namespace gavelry::platforms {
 namespace {
 
-bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 bool is_alnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The lot number names the photo files ("{lot number}-{n}.jpg") and stands in

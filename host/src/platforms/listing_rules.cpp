@@ -1,14 +1,11 @@
 #include "platforms/listing_rules.hpp"
 
+#include "codecs/decimal.hpp"
 #include "domain/field_limits.hpp"
 #include "domain/text.hpp"
 
 namespace gavelry::platforms {
-namespace {
-
 bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
-
-}  // namespace
 
 bool blank(const std::optional<std::string>& text) { return !text || domain::trim(*text).empty(); }
 
@@ -44,10 +41,7 @@ std::vector<Choice> choices_of(std::span<const std::string_view> values) {
   return out;
 }
 
-std::string dollars(domain::Cents cents) {
-  const std::int64_t fraction = cents % 100;
-  return std::to_string(cents / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
-}
+std::string dollars(domain::Cents cents) { return codecs::format_scaled(cents, 2); }
 
 std::string optional_dollars(const std::optional<domain::Cents>& cents) { return cents ? dollars(*cents) : ""; }
 

@@ -14,6 +14,7 @@
 
 namespace gavelry::platforms {
 
+bool is_control(char c);  // C0 controls and DEL
 bool blank(const std::optional<std::string>& text);
 bool all_digits(std::string_view text);
 
@@ -34,8 +35,7 @@ std::string joined(std::span<const std::string_view> values);
 // Each value its own label.
 std::vector<Choice> choices_of(std::span<const std::string_view> values);
 
-// Cents as dollars with two decimals: 1250 -> "12.50". Never negative here:
-// the checks refuse a negative amount first.
+// Cents as dollars with two decimals: 1250 -> "12.50".
 std::string dollars(domain::Cents cents);
 std::string optional_dollars(const std::optional<domain::Cents>& cents);
 

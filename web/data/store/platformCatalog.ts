@@ -114,9 +114,12 @@ export function usePlatformCatalog(): PlatformInfo[] | null {
   return value;
 }
 
+/** A listing field of one platform by its member name, if the platform describes one. */
+export const fieldOf = (info: PlatformInfo | undefined, name: string): PlatformField | undefined => info?.fields.find((field) => field.name === name);
+
 /** A platform's field by its member name, if the platform describes one. */
 export function platformField(catalog: readonly PlatformInfo[] | null, platform: ListingPlatform, name: string): PlatformField | undefined {
-  return catalog?.find((info) => info.platform === platform)?.fields.find((field) => field.name === name);
+  return fieldOf(catalog?.find((info) => info.platform === platform), name);
 }
 
 /** A value as the host compares it: case aside, and each part of "Category > Sub Category" trimmed. */

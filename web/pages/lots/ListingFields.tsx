@@ -1,7 +1,7 @@
 import { useId, useState } from "react";
 import { FormField, Input, PLAIN_FIELD_CLASSES, errorProps, mergeClasses } from "../../ui";
 import { LISTING_PLATFORMS, STORE_PLATFORM_LABELS, formatDateTime, type ListingPlatform, type ListingText, type StoreLot } from "../../domain";
-import type { PlatformInfo } from "../../data/store";
+import { fieldOf, type PlatformInfo } from "../../data/store";
 import { ChevronDown } from "../../ui/icons";
 import type { LotFormState } from "./LotFormModal";
 import { LISTING_MEMBERS, listingFieldKey, listingOf, type ListingTexts, type StoreLotFormFields } from "./storeListingForm";
@@ -132,7 +132,7 @@ function ListingBlock({ platform, info, texts, exportedAt, fieldErrors, onChange
         <div id={panelId} role="group" aria-label={`${label} listing`} className="grid grid-cols-2 gap-4 border-t border-border px-4 py-3">
           {members.map((member) => {
             const key = listingFieldKey(platform, member);
-            const spec = info?.fields.find((field) => field.name === member);
+            const spec = fieldOf(info, member);
             // What the platform's file needs of the member, said under it.
             const hint = [spec?.required ? `Required by ${label}` : null, spec?.hint].filter(Boolean).join(". ");
             const choicesId = spec && spec.choices.length > 0 ? `${key}-choices` : undefined;

@@ -1,4 +1,4 @@
-import type { ExportFault, ExportLotReview, ExportReview, ListingChange, PlatformInfo } from "../../../data/store";
+import { fieldOf, type ExportFault, type ExportLotReview, type ExportReview, type ListingChange, type PlatformInfo } from "../../../data/store";
 import type { ListingPlatform } from "../../../domain";
 
 // Which of a review's faults the review itself can mend, and the change
@@ -43,5 +43,5 @@ export function sharedFaults(review: ExportReview): SharedFault[] {
 
 /** The platform's own values for a member, for the review's fields to offer. */
 export function memberChoices(info: PlatformInfo | undefined, member: MendedMember) {
-  return info?.fields.find((field) => field.name === member)?.choices ?? [];
+  return fieldOf(info, member)?.choices ?? [];
 }
